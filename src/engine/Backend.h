@@ -1,0 +1,38 @@
+#pragma once
+// The small interfaces through which the engine reaches devices. The platform layer implements them
+// (SDL window and input, OpenGL, OpenAL, or the headless backend); the engine never sees a device.
+
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class World;
+class Input;
+
+// Feeds the frame's raw input events (Input::Feed…) and reports the screen size.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll(Input& input) = 0;
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // The window was closed or the platform asked the program to stop.
+    virtual bool CloseRequested() const { return false; }
+};
+
+// Draws the world's render description once per frame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Render(World& world) = 0;
+};
+
+// Platform services the game calls: opening a web address, quitting.
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    virtual void OpenUrl(std::string_view url) = 0;
+};
+
+}  // namespace engine

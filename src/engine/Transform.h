@@ -1,0 +1,90 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent, with world values derived
+// on demand. Every object has exactly one, reached with `Object::GetTransform()`; its lifetime is
+// the object's, so a `Ref<Object>` is also the way to hold on to a transform.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& GetObject() const { return _owner; }
+
+    // Local values (relative to the parent; world values when there is none).
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LocalEulerAngles() const;
+
+    // World values.
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    glm::vec3 EulerAngles() const;  // degrees
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& r);
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Forward() const;  // +z
+    glm::vec3 Right() const;    // +x
+    glm::vec3 Up() const;       // +y
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+    // Turns about the world up axis.
+    void RotateAroundUp(float degrees);
+    // Turns so that +z points at the target, keeping +y up.
+    void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+    // Hierarchy. With keepWorld the object stays where it is in the world.
+    Transform* Parent() const { return _parent; }
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
+    // The child with this name, searched one level down.
+    Transform* Find(std::string_view name) const;
+    Transform* Root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Bumped on every change of this transform or an ancestor; lets systems (physics, navigation)
+    // notice that game code moved an object.
+    uint64_t ChangeStamp() const;
+
+private:
+    friend class World;
+    void Touch() { ++_stamp; }
+    // Leaves the parent with no callbacks; only for an object about to be deleted.
+    void Detach();
+
+    Object& _owner;
+    glm::vec3 _localPosition{0.f};
+    glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 _localScale{1.f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    uint64_t _stamp = 1;
+};
+
+}  // namespace engine
