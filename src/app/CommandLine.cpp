@@ -1,0 +1,298 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#ifndef BATTLESTRIP_VERSION
+#error "BATTLESTRIP_VERSION must be defined by the build"
+#endif
+
+namespace app {
+
+namespace {
+
+// The reason a value is refused, phrased to follow "option '--x' ...", e.g. "needs a directory".
+using Refusal = std::optional<std::string>;
+using Apply = Refusal (*)(CommandLine&, std::string_view value);
+
+struct Option {
+    std::string_view name;
+    std::string_view valueName;  // empty for a flag
+    std::string_view help;
+    Apply apply = nullptr;
+    std::string (*exitText)() = nullptr;  // set for options that print and exit
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view help;
+    std::span<const Option> options;
+    // For rules that span several options; returns the whole error line.
+    std::optional<std::string> (*check)(const CommandLine&) = nullptr;
+};
+
+template <typename T>
+std::optional<T> Number(std::string_view text, T min, T max) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <typename T>
+std::string NumberRule(T min, T max) {
+    return "needs a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+constexpr int MaxInt = std::numeric_limits<int>::max();
+
+Refusal SetPositive(std::optional<int>& field, std::string_view value) {
+    field = Number(value, 1, MaxInt);
+    return field ? Refusal() : NumberRule(1, MaxInt);
+}
+
+Refusal SetPath(std::optional<std::filesystem::path>& field, std::string_view value,
+                std::string_view what) {
+    if (value.empty()) {
+        return "needs " + std::string(what);
+    }
+    field = std::filesystem::path(value);
+    return std::nullopt;
+}
+
+// "AxB": two positive numbers around one separator, as in "1280x720" or "3-5".
+std::optional<std::pair<int, int>> Pair(std::string_view text, char separator) {
+    const size_t at = text.find(separator);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto first = Number(text.substr(0, at), 1, MaxInt);
+    const auto second = Number(text.substr(at + 1), 1, MaxInt);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return std::pair(*first, *second);
+}
+
+const std::array CommonOptions = {
+    Option{"--data-dir", "DIR", "keep preferences in DIR",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.dataDir, value, "a directory");
+           }},
+    Option{"--help", "", "show this help and exit", nullptr, &Usage},
+    Option{"--version", "", "show the version and exit", nullptr, &VersionText},
+};
+
+const std::array PlayOptionTable = {
+    Option{"--window", "WxH", "open a window of W by H pixels",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               const auto size = Pair(value, 'x');
+               if (!size) {
+                   return "needs a size WxH of two positive whole numbers";
+               }
+               line.play.window = WindowSize{size->first, size->second};
+               return std::nullopt;
+           }},
+    Option{"--fullscreen", "", "fill the screen",
+           [](CommandLine& line, std::string_view) -> Refusal {
+               line.play.fullscreen = true;
+               return std::nullopt;
+           }},
+    Option{"--scene", "NAME", "start in the scene NAME",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               if (value.empty()) {
+                   return "needs a scene name";
+               }
+               line.play.scene = std::string(value);
+               return std::nullopt;
+           }},
+    Option{"--frames", "N", "quit after N frames",
+           [](CommandLine& line, std::string_view value) {
+               return SetPositive(line.play.frames, value);
+           }},
+    Option{"--screenshot", "FILE", "save the last frame to FILE as a PNG",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.play.screenshot, value, "a file name");
+           }},
+    Option{"--script", "FILE", "play the input events listed in FILE",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.play.script, value, "a file name");
+           }},
+};
+
+const std::array SimOptionTable = {
+    Option{"--level", "N", "fight level N",
+           [](CommandLine& line, std::string_view value) {
+               return SetPositive(line.sim.level, value);
+           }},
+    Option{"--levels", "A-B", "fight levels A to B, one after another",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               const auto range = Pair(value, '-');
+               if (!range || range->first > range->second) {
+                   return "needs levels A-B with 1 <= A <= B";
+               }
+               line.sim.levels = LevelRange{range->first, range->second};
+               return std::nullopt;
+           }},
+    Option{"--seed", "S", "seed the random numbers with S",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+               line.sim.seed = Number<std::uint64_t>(value, 0, max);
+               return line.sim.seed ? Refusal() : NumberRule<std::uint64_t>(0, max);
+           }},
+    Option{"--formation", "FILE", "place the player's army as FILE describes",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.sim.formation, value, "a file name");
+           }},
+};
+
+const std::array Commands = {
+    Command{"play", "play the game in a window (the default)", PlayOptionTable},
+    Command{"sim", "fight battles headless and report how they end", SimOptionTable,
+            [](const CommandLine& line) -> std::optional<std::string> {
+                if (line.sim.level && line.sim.levels) {
+                    return "battlestrip: options '--level' and '--levels' cannot be used together";
+                }
+                return std::nullopt;
+            }},
+};
+
+const Option* Find(std::span<const Option> options, std::string_view name) {
+    const auto it = std::find_if(options.begin(), options.end(),
+                                 [name](const Option& option) { return option.name == name; });
+    return it == options.end() ? nullptr : &*it;
+}
+
+ParseResult Fail(std::string message) {
+    ParseResult result;
+    result.action = ParseResult::Action::Fail;
+    result.message = std::move(message);
+    return result;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+    ParseResult result;
+    CommandLine& line = result.commandLine;
+    const Command* command = &Commands[0];
+    size_t i = 0;
+    if (!args.empty() && !args[0].starts_with("-")) {
+        const auto it = std::find_if(Commands.begin(), Commands.end(),
+                                     [&](const Command& c) { return c.name == args[0]; });
+        if (it == Commands.end()) {
+            return Fail("battlestrip: unknown command " + Quoted(args[0]));
+        }
+        command = &*it;
+        i = 1;
+    }
+    line.command = std::string(command->name);
+
+    for (; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("-")) {
+            return Fail("battlestrip: unexpected argument " + Quoted(arg));
+        }
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = Find(command->options, name);
+        if (!option) {
+            option = Find(CommonOptions, name);
+        }
+        if (!option) {
+            for (const Command& other : Commands) {
+                if (Find(other.options, name)) {
+                    return Fail("battlestrip: option " + Quoted(name) + " belongs to the " +
+                                Quoted(other.name) + " command");
+                }
+            }
+            return Fail("battlestrip: unknown option " + Quoted(name));
+        }
+
+        std::string_view value;
+        if (option->valueName.empty()) {
+            if (equals != std::string_view::npos) {
+                return Fail("battlestrip: option " + Quoted(name) + " takes no value");
+            }
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            value = args[++i];
+        } else {
+            return Fail("battlestrip: option " + Quoted(name) + " needs a value (" +
+                        std::string(option->valueName) + ")");
+        }
+
+        if (option->exitText) {
+            result.action = ParseResult::Action::Print;
+            result.message = option->exitText();
+            return result;
+        }
+        if (const Refusal refusal = option->apply(line, value)) {
+            return Fail("battlestrip: option " + Quoted(name) + " " + *refusal + ", got " +
+                        Quoted(value));
+        }
+    }
+
+    if (command->check) {
+        if (auto error = command->check(line)) {
+            return Fail(std::move(*error));
+        }
+    }
+    return result;
+}
+
+std::string Usage() {
+    size_t width = 0;
+    const auto label = [](const Option& option) {
+        return std::string(option.name) +
+               (option.valueName.empty() ? "" : " " + std::string(option.valueName));
+    };
+    for (const Option& option : CommonOptions) {
+        width = std::max(width, label(option).size());
+    }
+    for (const Command& command : Commands) {
+        for (const Option& option : command.options) {
+            width = std::max(width, label(option).size());
+        }
+    }
+    const auto list = [&](std::string& text, std::span<const Option> options) {
+        for (const Option& option : options) {
+            const std::string left = label(option);
+            text += "  " + left + std::string(width + 2 - left.size(), ' ') +
+                    std::string(option.help) + "\n";
+        }
+    };
+
+    std::string text = "usage: battlestrip [COMMAND] [OPTIONS]\n\nCommands:\n";
+    for (const Command& command : Commands) {
+        text += "  " + std::string(command.name) +
+                std::string(width + 2 - command.name.size(), ' ') + std::string(command.help) +
+                "\n";
+    }
+    text += "\nOptions for every command:\n";
+    list(text, CommonOptions);
+    for (const Command& command : Commands) {
+        text += "\nOptions for " + std::string(command.name) + ":\n";
+        list(text, command.options);
+    }
+    text +=
+        "\nA value can also follow an equals sign: --data-dir=DIR.\n"
+        "The data directory is $XDG_DATA_HOME/battlestrip by default, else "
+        "~/.local/share/battlestrip.\n";
+    return text;
+}
+
+std::string VersionText() {
+    return "battlestrip " BATTLESTRIP_VERSION "\n";
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+// The program's command line: `battlestrip [COMMAND] [OPTIONS]`, `play` when no command is given.
+// Each command has a table of its options in CommandLine.cpp; a new option is a row there and a
+// field here. Parsing only checks the values; it never touches files.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+struct LevelRange {
+    int first = 0;
+    int last = 0;  // inclusive
+    bool operator==(const LevelRange&) const = default;
+};
+
+struct PlayOptions {
+    std::optional<WindowSize> window;
+    bool fullscreen = false;
+    std::optional<std::string> scene;
+    std::optional<int> frames;  // quit after this many
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> script;
+    bool operator==(const PlayOptions&) const = default;
+};
+
+struct SimOptions {
+    std::optional<int> level;
+    std::optional<LevelRange> levels;  // never set together with level
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> formation;
+    bool operator==(const SimOptions&) const = default;
+};
+
+struct CommandLine {
+    std::string command = "play";
+    std::optional<std::filesystem::path> dataDir;
+    PlayOptions play;  // filled for `play` only
+    SimOptions sim;    // filled for `sim` only
+    bool operator==(const CommandLine&) const = default;
+};
+
+struct ParseResult {
+    enum class Action {
+        Run,    // go on with commandLine
+        Print,  // print message to stdout and exit (help, version)
+        Fail,   // print message and the usage to stderr and exit
+    };
+    Action action = Action::Run;
+    CommandLine commandLine;
+    std::string message;  // for Fail one line, "battlestrip: ...", with no newline
+
+    int ExitCode() const { return action == Action::Fail ? 2 : 0; }
+};
+
+// args are the arguments after the program name.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The help text, ending in a newline.
+std::string Usage();
+// "battlestrip <version>" and a newline.
+std::string VersionText();
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Run.h"
+#include "engine/Preferences.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    switch (parsed.action) {
+        case app::ParseResult::Action::Print:
+            std::cout << parsed.message;
+            return parsed.ExitCode();
+        case app::ParseResult::Action::Fail:
+            std::cerr << parsed.message << '\n' << app::Usage();
+            return parsed.ExitCode();
+        case app::ParseResult::Action::Run:
+            break;
+    }
+    app::CommandLine& commandLine = parsed.commandLine;
+    if (!commandLine.dataDir) {
+        commandLine.dataDir = engine::DefaultDataDir();
+    }
+    engine::Preferences::SetCurrent(engine::Preferences::Open(*commandLine.dataDir));
+    return app::RunCommand(commandLine);
+}
