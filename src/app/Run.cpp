@@ -1,18 +1,14 @@
 #include "app/Run.h"
 
-#include <iostream>
-
-#include "engine/Preferences.h"
+#include "app/Commands.h"
 
 namespace app {
 
-// Stands in until the game loop exists: proves the command line, data directory and preferences
-// are wired together.
 int RunCommand(const CommandLine& commandLine) {
-    std::cout << "battlestrip: headless run (no window yet): data in "
-              << commandLine.dataDir.value_or(std::filesystem::path()).string() << ", level "
-              << engine::Preferences::Current().GetInt("LEVEL", 1) << '\n';
-    return 0;
+    if (commandLine.command == "sim") {
+        return RunSim(commandLine);
+    }
+    return RunPlay(commandLine);
 }
 
 }  // namespace app
