@@ -118,6 +118,7 @@ void Input::Clear() {
     _pendingPressed.clear();
     _pendingReleased.clear();
     _scroll = _pendingScroll = 0.f;
+    _mouseHeld[0] = _mouseHeld[1] = _mouseHeld[2] = false;
 }
 
 }  // namespace engine

@@ -86,6 +86,9 @@ enum class Key {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// Mouse buttons as buttons; the left one also drives the primary touch.
+enum class MouseButton { Left, Middle, Right };
+
 struct Touch {
     int id = 0;
     glm::vec2 position{0.f};  // screen pixels, origin bottom-left
@@ -111,6 +114,7 @@ public:
     bool KeyReleasedThisFrame(Key k) const { return _keysReleased.count(k) > 0; }
     bool AnyKeyPressedThisFrame() const { return !_keysPressed.empty(); }
     float Scroll() const { return _scroll; }
+    bool MouseButtonHeld(MouseButton b) const { return _mouseHeld[static_cast<int>(b)]; }
 
     // ---- raw events, fed by a backend or a test before the frame ----
     void FeedTouchDown(int id, glm::vec2 position);
@@ -120,6 +124,7 @@ public:
     void FeedKeyDown(Key k);
     void FeedKeyUp(Key k);
     void FeedScroll(float amount);
+    void FeedMouseButton(MouseButton b, bool down) { _mouseHeld[static_cast<int>(b)] = down; }
 
     // Input phase: makes the fed events this frame's state.
     void BeginFrame();
@@ -152,6 +157,7 @@ private:
     std::set<Key> _pendingReleased;
     float _scroll = 0.f;
     float _pendingScroll = 0.f;
+    bool _mouseHeld[3] = {false, false, false};
 };
 
 }  // namespace engine
