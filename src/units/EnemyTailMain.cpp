@@ -1,0 +1,11 @@
+#include "units/EnemyTailMain.h"
+
+#include "engine/World.h"
+
+namespace game {
+
+void EnemyTailMain::OnUpdate() {
+    LastTailTime += GetWorld().DeltaTime();
+}
+
+}  // namespace game
