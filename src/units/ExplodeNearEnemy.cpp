@@ -1,0 +1,45 @@
+#include "units/ExplodeNearEnemy.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "model/GameModel.h"
+#include "units/Character.h"
+
+namespace game {
+
+void ExplodeNearEnemy::OnUpdate() {
+    Character* owner = _character.Get();
+    if (!owner) {
+        return;
+    }
+    Character* opponent = owner->currentTarget.Get();
+    if (!opponent || glm::distance(opponent->GetTransform().Position(),
+                                   GetTransform().Position()) >= kTriggerDistance) {
+        return;
+    }
+    Explode(*owner);
+}
+
+void ExplodeNearEnemy::Explode(Character& owner) {
+    const glm::vec3 pos = GetTransform().Position();
+    if (!_explosion.empty()) {
+        GetWorld().Instantiate(_explosion, pos);
+    }
+    const GameModel::ObjectList victims = owner._isArmy    ? GameModel::ArmyTargets
+                                          : owner._isEnemy ? GameModel::PlayerTroops
+                                                           : GameModel::PlayerTargets;
+    for (const auto& entry : victims) {
+        engine::Object* unit = entry.Get();
+        if (!unit || glm::distance(unit->GetTransform().Position(), pos) >= kTriggerDistance) {
+            continue;
+        }
+        if (Character* c = unit->GetComponent<Character>()) {
+            c->lives -= kDamage;
+        }
+    }
+    owner.Death();
+}
+
+}  // namespace game
