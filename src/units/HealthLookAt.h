@@ -1,0 +1,23 @@
+#pragma once
+// HealthLookAt: keeps a health bar level with the world. `_target` is the main camera's object,
+// taken when it starts; every frame the object is turned towards it and then its world rotation is
+// reset to zero, so the bar never tilts or spins with the unit under it.
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class HealthLookAt : public engine::Component {
+public:
+    engine::Ref<engine::Object> _target;
+
+    void OnStart() override;
+    void OnUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "units/SetAgentRadiusOnAttack.h"
+
+#include "engine/NavMeshAgent.h"
+#include "units/Character.h"
+
+namespace game {
+
+void SetAgentRadiusOnAttack::OnStart() {
+    StartActionIdle();
+}
+
+void SetAgentRadiusOnAttack::OnUpdate() {
+    if (_action) {
+        (this->*_action)();
+    }
+}
+
+void SetAgentRadiusOnAttack::StartActionIdle() {
+    if (engine::NavMeshAgent* agent = _agent.Get()) {
+        agent->SetRadius(_radiusNormal);
+    }
+    _action = &SetAgentRadiusOnAttack::ActionIdle;
+}
+
+void SetAgentRadiusOnAttack::ActionIdle() {
+    Character* c = _character.Get();
+    if (c && c->IsAttacking) {
+        Invoke("SetRadiusAttack", _delay);
+        StartActionAttack();
+    }
+}
+
+void SetAgentRadiusOnAttack::StartActionAttack() {
+    _action = &SetAgentRadiusOnAttack::ActionAttack;
+}
+
+void SetAgentRadiusOnAttack::ActionAttack() {
+    Character* c = _character.Get();
+    if (!c || !c->IsAttacking) {
+        StartActionIdle();
+    }
+}
+
+void SetAgentRadiusOnAttack::SetRadiusAttack() {
+    if (engine::NavMeshAgent* agent = _agent.Get()) {
+        agent->SetRadius(_radiusAttack);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// SetAgentRadiusOnAttack: widens a unit's navigation radius while it attacks, so attackers spread
+// around their victim instead of stacking. Idle: radius `_radiusNormal`. When the unit starts
+// attacking, the wide radius `_radiusAttack` follows `_delay` seconds later (a delayed call that is
+// not cancelled: landing after the unit went back to idle, it stays until the next return to idle).
+// Back to idle, the normal radius returns at once.
+
+#include "engine/Component.h"
+#include "engine/ComponentClass.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class NavMeshAgent;
+}
+
+namespace game {
+
+class Character;
+
+class SetAgentRadiusOnAttack : public engine::Component {
+public:
+    using StateAction = void (SetAgentRadiusOnAttack::*)();
+
+    engine::Ref<engine::NavMeshAgent> _agent;
+    StateAction _action = nullptr;
+    engine::Ref<Character> _character;
+    float _radiusNormal = 1.f;
+    float _radiusAttack = 2.f;
+    float _delay = 0.5f;
+
+    static void DescribeMethods(engine::MethodTable<SetAgentRadiusOnAttack> m) {
+        m.Add("SetRadiusAttack", &SetAgentRadiusOnAttack::SetRadiusAttack);
+    }
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    void StartActionIdle();
+    void ActionIdle();
+    void StartActionAttack();
+    void ActionAttack();
+    void SetRadiusAttack();
+};
+
+}  // namespace game
