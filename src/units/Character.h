@@ -138,6 +138,8 @@ public:
     int _attackCount = 0;
     bool _throwingGrenade = false;
     bool _grenadeDeath = false;
+    // A freshly summoned skeleton charges as soon as it starts (its side is already attacking).
+    bool _joinFightOnStart = false;
 
     // The castle battle's kill counter: called once per enemy death when set (its controller owns
     // the count and sets this while it runs).
@@ -225,6 +227,7 @@ private:
 
     bool _subscribed = false;
     bool _subscribedAsEnemy = false;
+    bool _dead = false;
 };
 
 }  // namespace game

@@ -1,0 +1,506 @@
+#include "content/UnitData.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/GameSounds.h"
+#include "engine/AnimationClip.h"
+#include "model/UnitTypes.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads the fields of one merged entry, remembering which were used so that a misspelt field is
+// reported instead of silently ignored.
+class EntryReader {
+public:
+    EntryReader(const Json& entry, std::string where) : _entry(entry), _where(std::move(where)) {}
+
+    [[noreturn]] void Fail(std::string_view field, std::string_view why) const {
+        throw UnitDataError(_where + ", field '" + std::string(field) + "': " + std::string(why));
+    }
+
+    bool Has(const char* field) const { return _entry.contains(field); }
+
+    const Json* Get(const char* field) {
+        _used.insert(field);
+        auto it = _entry.find(field);
+        return it == _entry.end() ? nullptr : &*it;
+    }
+
+    std::string String(const char* field, std::optional<std::string> fallback = std::nullopt) {
+        const Json* v = Get(field);
+        if (!v) {
+            if (fallback) {
+                return *fallback;
+            }
+            Fail(field, "is missing");
+        }
+        if (!v->is_string()) {
+            Fail(field, "must be a string");
+        }
+        return v->get<std::string>();
+    }
+
+    float Number(const char* field, std::optional<float> fallback, float min, float max,
+                 bool minExclusive = false) {
+        const Json* v = Get(field);
+        if (!v) {
+            if (fallback) {
+                return *fallback;
+            }
+            Fail(field, "is missing");
+        }
+        if (!v->is_number()) {
+            Fail(field, "must be a number");
+        }
+        float x = v->get<float>();
+        if (x < min || x > max || (minExclusive && x == min)) {
+            std::ostringstream why;
+            why << "must be " << (minExclusive ? "above " : "at least ") << min << " and at most "
+                << max << " (is " << x << ")";
+            Fail(field, why.str());
+        }
+        return x;
+    }
+
+    int Integer(const char* field, std::optional<int> fallback, int min, int max) {
+        const Json* v = Get(field);
+        if (!v) {
+            if (fallback) {
+                return *fallback;
+            }
+            Fail(field, "is missing");
+        }
+        if (!v->is_number_integer()) {
+            Fail(field, "must be a whole number");
+        }
+        int x = v->get<int>();
+        if (x < min || x > max) {
+            Fail(field, "must be from " + std::to_string(min) + " to " + std::to_string(max) +
+                            " (is " + std::to_string(x) + ")");
+        }
+        return x;
+    }
+
+    bool Bool(const char* field, bool fallback) {
+        const Json* v = Get(field);
+        if (!v) {
+            return fallback;
+        }
+        if (!v->is_boolean()) {
+            Fail(field, "must be true or false");
+        }
+        return v->get<bool>();
+    }
+
+    std::vector<std::string> Strings(const char* field, bool required) {
+        const Json* v = Get(field);
+        if (!v) {
+            if (required) {
+                Fail(field, "is missing");
+            }
+            return {};
+        }
+        if (!v->is_array()) {
+            Fail(field, "must be a list of names");
+        }
+        std::vector<std::string> out;
+        for (const Json& s : *v) {
+            if (!s.is_string() || s.get<std::string>().empty()) {
+                Fail(field, "must be a list of names");
+            }
+            out.push_back(s.get<std::string>());
+        }
+        return out;
+    }
+
+    // Unknown fields are errors: a typo in the data must not fall back to a default unnoticed.
+    void RejectUnused() const {
+        for (auto it = _entry.begin(); it != _entry.end(); ++it) {
+            if (!_used.count(it.key())) {
+                Fail(it.key(), "is not a unit field");
+            }
+        }
+    }
+
+private:
+    const Json& _entry;
+    std::string _where;
+    std::set<std::string> _used;
+};
+
+template <class E, size_t N>
+E Choice(EntryReader& r, const char* field, const std::array<std::string_view, N>& names,
+         std::optional<E> fallback) {
+    if (!r.Has(field) && fallback) {
+        r.Get(field);
+        return *fallback;
+    }
+    std::string s = r.String(field);
+    for (size_t i = 0; i < N; ++i) {
+        if (names[i] == s) {
+            return static_cast<E>(i);
+        }
+    }
+    std::string why = "must be one of";
+    for (size_t i = 0; i < N; ++i) {
+        why += (i ? ", " : " ") + std::string(names[i]);
+    }
+    r.Fail(field, why + " (is '" + s + "')");
+}
+
+constexpr std::array<std::string_view, 6> kLookNames = {"StickFigure", "Spider", "Wasp",
+                                                        "Fly",         "Giant",  "Zombie"};
+constexpr std::array<std::string_view, 6> kProjectileNames = {"None",   "Arrow", "Bullet",
+                                                              "Rocket", "Beam",  "Flame"};
+constexpr std::array<std::string_view, 3> kDeathNames = {"ragdoll", "clip", "vanish"};
+
+std::vector<ClipData> ParseClipSet(const Json& list, const std::string& file,
+                                   const std::string& set) {
+    std::string where = file + ": clip set '" + set + "'";
+    if (!list.is_array() || list.empty()) {
+        throw UnitDataError(where + ": must be a non-empty list of clips");
+    }
+    const auto& poses = UnitPoseNames();
+    std::vector<ClipData> clips;
+    for (const Json& c : list) {
+        if (!c.is_object()) {
+            throw UnitDataError(where + ": every clip must be an object");
+        }
+        std::string name = c.contains("name") && c["name"].is_string()
+                               ? c["name"].get<std::string>()
+                               : std::string("?");
+        EntryReader r(c, where + ", clip '" + name + "'");
+        ClipData clip;
+        clip.name = r.String("name");
+        clip.length = r.Number("length", std::nullopt, 0.f, 60.f, true);
+        clip.loop = r.Bool("loop", false);
+        clip.pose = r.String("pose");
+        if (std::find(poses.begin(), poses.end(), clip.pose) == poses.end()) {
+            r.Fail("pose", "is not a known pose ('" + clip.pose + "')");
+        }
+        if (const Json* events = r.Get("events")) {
+            if (!events->is_array()) {
+                r.Fail("events", "must be a list");
+            }
+            for (const Json& e : *events) {
+                EntryReader er(e, where + ", clip '" + clip.name + "', event");
+                ClipEventData ev;
+                ev.time = er.Number("time", std::nullopt, 0.f, clip.length);
+                ev.method = er.String("call");
+                if (ev.method.empty()) {
+                    er.Fail("call", "must name a method");
+                }
+                er.RejectUnused();
+                clip.events.push_back(std::move(ev));
+            }
+        }
+        r.RejectUnused();
+        if (std::any_of(clips.begin(), clips.end(),
+                        [&](const ClipData& o) { return o.name == clip.name; })) {
+            r.Fail("name", "appears twice in the set");
+        }
+        clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+UnitData ParseUnit(const Json& merged, const UnitDataSet& set, const std::string& where) {
+    EntryReader r(merged, where);
+    UnitData u;
+    u.kind = r.String("kind");
+    auto type = ParseUnitType(u.kind);
+    if (!type) {
+        r.Fail("kind", "is not a unit kind ('" + u.kind + "')");
+    }
+    u.type = *type;
+    u.role = r.String("role");
+    u.note = r.String("note", "");
+
+    u.figure = Choice<UnitLook>(r, "figure", kLookNames, std::nullopt);
+    u.scale = r.Number("scale", 1.f, 0.f, 10.f, true);
+    if (const Json* c = r.Get("colour")) {
+        if (!c->is_array() || c->size() != 3 ||
+            !std::all_of(c->begin(), c->end(), [](const Json& x) {
+                return x.is_number() && x.get<float>() >= 0.f && x.get<float>() <= 1.f;
+            })) {
+            r.Fail("colour", "must be three numbers from 0 to 1");
+        }
+        u.colour = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>()};
+    }
+    u.figureHeight = r.Number("figureHeight", 0.f, 0.f, 10.f);
+
+    u.lives = r.Number("lives", std::nullopt, 1.f, 100000.f);
+    u.damage = r.Number("damage", std::nullopt, 0.f, 10000.f);
+    u.attackRange = r.Number("attackRange", std::nullopt, 0.f, 200.f, true);
+    u.speed = r.Number("speed", std::nullopt, 0.f, 50.f, true);
+    // The crowd is sized for this radius; a wider agent would be refused.
+    u.radius = r.Number("radius", std::nullopt, 0.f, 2.5f, true);
+    u.attackRadius = r.Number("attackRadius", 0.f, 0.f, 2.5f);
+
+    u.clips = r.String("clips");
+    const std::vector<ClipData>* clips = set.Clips(u.clips);
+    if (!clips) {
+        r.Fail("clips", "names no clip set ('" + u.clips + "')");
+    }
+    auto hasClip = [&](const std::string& name) {
+        return std::any_of(clips->begin(), clips->end(),
+                           [&](const ClipData& c) { return c.name == name; });
+    };
+    for (const char* needed : {"Idle", "Running"}) {
+        if (!hasClip(needed)) {
+            r.Fail("clips", "set '" + u.clips + "' has no clip '" + needed + "'");
+        }
+    }
+    u.attackClips = r.Strings("attackClips", true);
+    if (u.attackClips.empty()) {
+        r.Fail("attackClips", "must name at least one clip");
+    }
+    u.runClips = r.Strings("runClips", false);
+    for (const char* field : {"attackClips", "runClips"}) {
+        for (const std::string& c :
+             std::string(field) == "attackClips" ? u.attackClips : u.runClips) {
+            if (!hasClip(c)) {
+                r.Fail(field, "clip '" + c + "' is not in set '" + u.clips + "'");
+            }
+        }
+    }
+    u.death = Choice<DeathKind>(r, "death", kDeathNames,
+                                hasClip("Death") ? DeathKind::Clip : DeathKind::Vanish);
+    if (u.death == DeathKind::Clip && !hasClip("Death")) {
+        r.Fail("death", "is 'clip' but set '" + u.clips + "' has no clip 'Death'");
+    }
+
+    std::string sound = r.String("attackSound", "None");
+    u.attackSound = GameSounds::AttackGroupIndex(sound);
+    if (u.attackSound == -2) {
+        r.Fail("attackSound", "is not an attack sound group ('" + sound + "')");
+    }
+    u.attackPitch = r.Number("attackPitch", 1.f, 0.f, 4.f, true);
+    u.particlesDelay = r.Number("particlesDelay", 0.f, 0.f, 10.f);
+    u.blood = r.Bool("blood", true);
+
+    u.ranged = r.Bool("ranged", false);
+    const char* rangedFields[] = {"projectile", "magazine", "cooldown",    "reloads",
+                                  "crouches",   "grenades", "alwaysStops", "weaponSound"};
+    if (u.ranged) {
+        u.projectile = Choice<ProjectileKind>(r, "projectile", kProjectileNames, std::nullopt);
+        u.magazine = r.Integer("magazine", std::nullopt, 1, 1000);
+        u.cooldown = r.Number("cooldown", std::nullopt, 0.f, 60.f);
+        u.reloads = r.Bool("reloads", true);
+        u.crouches = r.Bool("crouches", false);
+        u.grenades = r.Bool("grenades", false);
+        u.alwaysStops = r.Bool("alwaysStops", false);
+        if (r.Has("weaponSound")) {
+            u.weaponSound = static_cast<int>(
+                Choice<WeaponTypes>(r, "weaponSound", GameSounds::kWeaponTypeNames, std::nullopt));
+        }
+    } else {
+        for (const char* f : rangedFields) {
+            if (r.Has(f)) {
+                r.Fail(f, "is only for ranged units");
+            }
+        }
+    }
+
+    u.wizard = r.Bool("wizard", false);
+    if (u.wizard) {
+        u.skeletonAmount = r.Integer("skeletonAmount", std::nullopt, 1, 20);
+        u.skeletonWait = r.Number("skeletonWait", std::nullopt, 0.f, 600.f, true);
+    } else {
+        for (const char* f : {"skeletonAmount", "skeletonWait"}) {
+            if (r.Has(f)) {
+                r.Fail(f, "is only for wizards");
+            }
+        }
+    }
+    u.energyBalls = r.Bool("energyBalls", false);
+    u.selfDestruct = r.Bool("selfDestruct", false);
+    u.spikes = r.Bool("spikes", false);
+
+    if (const Json* f = r.Get("damageFactors")) {
+        if (!f->is_object()) {
+            r.Fail("damageFactors", "must map unit kinds to factors");
+        }
+        for (auto it = f->begin(); it != f->end(); ++it) {
+            auto victim = ParseUnitType(it.key());
+            if (!victim) {
+                r.Fail("damageFactors", "'" + it.key() + "' is not a unit kind");
+            }
+            if (!it->is_number() || it->get<float>() < 0.f) {
+                r.Fail("damageFactors", "factor for '" + it.key() + "' must be a number >= 0");
+            }
+            u.damageFactors[*victim] = it->get<float>();
+        }
+    }
+    r.RejectUnused();
+    return u;
+}
+
+}  // namespace
+
+const std::vector<std::string>& UnitPoseNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int k = 0; k <= static_cast<int>(engine::PoseKind::Spider); ++k) {
+            out.emplace_back(engine::PoseKindName(static_cast<engine::PoseKind>(k)));
+        }
+        return out;
+    }();
+    return names;
+}
+
+const UnitData* UnitDataSet::Find(UnitTypes type) const {
+    for (const UnitData& u : units) {
+        if (u.type == type) {
+            return &u;
+        }
+    }
+    return nullptr;
+}
+
+const UnitData* UnitDataSet::Find(std::string_view kind) const {
+    for (const UnitData& u : units) {
+        if (u.kind == kind) {
+            return &u;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<ClipData>* UnitDataSet::Clips(std::string_view set) const {
+    auto it = clipSets.find(set);
+    return it == clipSets.end() ? nullptr : &it->second;
+}
+
+UnitDataSet ParseUnitData(std::string_view text, std::string_view fileName) {
+    const std::string file(fileName);
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw UnitDataError(file + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) {
+        throw UnitDataError(file + ": must hold an object with clipSets, roles and units");
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "note" && it.key() != "clipSets" && it.key() != "roles" &&
+            it.key() != "units") {
+            throw UnitDataError(file + ": unknown section '" + it.key() + "'");
+        }
+    }
+    for (const char* section : {"clipSets", "roles", "units"}) {
+        if (!doc.contains(section)) {
+            throw UnitDataError(file + ": section '" + section + "' is missing");
+        }
+    }
+
+    UnitDataSet set;
+    set.file = file;
+    if (!doc["clipSets"].is_object()) {
+        throw UnitDataError(file + ": 'clipSets' must map set names to clip lists");
+    }
+    for (auto it = doc["clipSets"].begin(); it != doc["clipSets"].end(); ++it) {
+        set.clipSets[it.key()] = ParseClipSet(*it, file, it.key());
+    }
+
+    const Json& roles = doc["roles"];
+    if (!roles.is_object()) {
+        throw UnitDataError(file + ": 'roles' must map role names to default values");
+    }
+    const Json& units = doc["units"];
+    if (!units.is_array()) {
+        throw UnitDataError(file + ": 'units' must be a list of entries");
+    }
+    std::set<std::string> seen;
+    size_t index = 0;
+    for (const Json& entry : units) {
+        ++index;
+        std::string label = "entry " + std::to_string(index);
+        if (!entry.is_object()) {
+            throw UnitDataError(file + ": unit " + label + ": must be an object");
+        }
+        if (entry.contains("kind") && entry["kind"].is_string()) {
+            label = "'" + entry["kind"].get<std::string>() + "'";
+        }
+        std::string where = file + ": unit " + label;
+        if (!entry.contains("role") || !entry["role"].is_string()) {
+            throw UnitDataError(where + ", field 'role': is missing");
+        }
+        const std::string role = entry["role"].get<std::string>();
+        if (!roles.contains(role) || !roles[role].is_object()) {
+            throw UnitDataError(where + ", field 'role': names no role ('" + role + "')");
+        }
+        Json merged = roles[role];
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            merged[it.key()] = *it;
+        }
+        UnitData u = ParseUnit(merged, set, where);
+        if (!seen.insert(u.kind).second) {
+            throw UnitDataError(where + ", field 'kind': appears twice");
+        }
+        set.units.push_back(std::move(u));
+    }
+    return set;
+}
+
+UnitDataSet LoadUnitDataFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw UnitDataError(path + ": cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseUnitData(text.str(), path);
+}
+
+std::string AssetsDir() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("BATTLESTRIP_ASSETS_DIR"); env && *env) {
+        return env;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (int up = 0; up < 5 && !dir.empty(); ++up) {
+            if (fs::exists(dir / "assets" / "units.json", ec)) {
+                return (dir / "assets").string();
+            }
+            dir = dir.parent_path();
+        }
+    }
+    if (const char* src = std::getenv("BATTLESTRIP_SOURCE_DIR"); src && *src) {
+        return (fs::path(src) / "assets").string();
+    }
+    // A build from the source tree: this file is src/content/UnitData.cpp.
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
+}
+
+const UnitDataSet& GetUnitData() {
+    static const UnitDataSet data = [] {
+        try {
+            return LoadUnitDataFile(AssetsDir() + "/units.json");
+        } catch (const UnitDataError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::exit(1);
+        }
+    }();
+    return data;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// Internal to the unit code: the few calls Character makes into animators, particle effects and
+// sound sources, in one place so the state machine reads as the rules it follows. Every call
+// accepts an empty ref and then does nothing.
+
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+
+namespace engine {
+class Animator;
+class ParticleEffect;
+class SoundSource;
+class Object;
+}  // namespace engine
+
+namespace game::parts {
+
+// Every animator of the object and its children.
+std::vector<engine::Ref<engine::Animator>> FindAnimators(engine::Object& root);
+engine::Ref<engine::ParticleEffect> FindEffect(engine::Object& object);
+
+void AnimatorPlay(const engine::Ref<engine::Animator>& a, const std::string& state);
+void AnimatorSetBool(const engine::Ref<engine::Animator>& a, const std::string& name, bool value);
+bool AnimatorGetBool(const engine::Ref<engine::Animator>& a, const std::string& name);
+
+// Emission on or off, and the effect (re)started.
+void EffectSetEmissionAndPlay(const engine::Ref<engine::ParticleEffect>& p, bool emitting);
+void EffectPlay(const engine::Ref<engine::ParticleEffect>& p);
+void EffectStop(const engine::Ref<engine::ParticleEffect>& p);
+bool EffectIsPlaying(const engine::Ref<engine::ParticleEffect>& p);
+engine::Object* EffectObject(const engine::Ref<engine::ParticleEffect>& p);
+
+// Plays from a random point of its clip (footstep loops).
+void SoundPlayFromRandomTime(const engine::Ref<engine::SoundSource>& s);
+void SoundStop(const engine::Ref<engine::SoundSource>& s);
+
+}  // namespace game::parts
