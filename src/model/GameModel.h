@@ -1,0 +1,222 @@
+#pragma once
+// GameModel: the one global state of a battle and of the player's progress. Static members only;
+// it owns no scene object and has no frame update. Everything runs on the main thread.
+//
+// - Gold, each side's tactic, per-battle settings: plain static fields, read and written directly.
+// - Eleven events through which the battle flow commands every unit at once. Subscribe appends a
+//   GameEvent; Unsubscribe removes the most recently added equal entry (same receiver and method)
+//   and does nothing when there is none. Firing walks a copy of the list taken when the firing
+//   begins: a callback added while a list fires is first called the next time that list fires (or
+//   by a later list of the same invoke operation), and one removed while it fires is still called
+//   in that firing. Entries whose receiver was destroyed are skipped.
+// - Registries of units by side. A unit is passed by its scene object (our transforms live and die
+//   with their object), so "lists of transforms" and "lists of scene objects" alike hold
+//   Ref<Object>. Lists may hold an entry twice; a removal takes out the first equal entry and
+//   does nothing when there is none. Entries of destroyed units stay until their death is
+//   registered: readers test IsAlive() before use.
+// - Persisted progress: accessors over engine::Preferences::Current(), read and written at the
+//   moment of the call, nothing cached. A flag reads true only when the stored int is 1.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "model/BackgroundTypes.h"
+#include "model/GameEvent.h"
+#include "model/TacticTypes.h"
+
+namespace engine {
+struct Sprite;
+}  // namespace engine
+
+namespace game {
+
+class GoldResource;
+class CrouchCover;
+class LocationInfo;
+
+class GameModel {
+public:
+    using ObjectList = std::vector<engine::Ref<engine::Object>>;
+
+    // ---- constants ----
+    // From this level on the formation battle loads one of the last army templates.
+    static constexpr int MaxLevel = 24;
+    // Limit on live hostile units for enemy spawn points.
+    static constexpr int MaxEnemyUnits = 190;
+    // Gold and prices are shown to the player as the internal value times this.
+    static constexpr int GoldFakeMultiplier = 3;
+    static constexpr bool IsAmazon = false;
+    static constexpr bool Blood = true;
+
+    // ---- battle state ----
+    inline static int Gold = 0;
+    inline static TacticTypes PlayerTactic = TacticTypes::Defend;
+    inline static TacticTypes OpponentTactic = TacticTypes::Defend;
+
+    // ---- events ----
+    enum class Event : int {
+        OnPlayerTacticChange,
+        OnPlayerAttackStart,
+        OnPlayerDefenseStart,
+        OnPlayerIdleStart,
+        OnOpponentTacticChange,
+        OnOpponentAttackStart,
+        OnOpponentDefenseStart,
+        OnOpponentIdleStart,
+        OnPressMission,
+        OnPlayerWin,
+        OnStart,
+    };
+    static constexpr int kEventCount = 11;
+
+    static void Subscribe(Event event, const GameEvent& callback);
+    static void Unsubscribe(Event event, const GameEvent& callback);
+    // Entries in the list, including those whose receiver has died.
+    static size_t SubscriberCount(Event event);
+
+    static void SubscribeOnPlayerTacticChange(const GameEvent& e) {
+        Subscribe(Event::OnPlayerTacticChange, e);
+    }
+    static void UnsubscribeOnPlayerTacticChange(const GameEvent& e) {
+        Unsubscribe(Event::OnPlayerTacticChange, e);
+    }
+    static void SubscribeOnPlayerAttackStart(const GameEvent& e) {
+        Subscribe(Event::OnPlayerAttackStart, e);
+    }
+    static void UnsubscribeOnPlayerAttackStart(const GameEvent& e) {
+        Unsubscribe(Event::OnPlayerAttackStart, e);
+    }
+    static void SubscribeOnPlayerDefenseStart(const GameEvent& e) {
+        Subscribe(Event::OnPlayerDefenseStart, e);
+    }
+    static void UnsubscribeOnPlayerDefenseStart(const GameEvent& e) {
+        Unsubscribe(Event::OnPlayerDefenseStart, e);
+    }
+    static void SubscribeOnPlayerIdleStart(const GameEvent& e) {
+        Subscribe(Event::OnPlayerIdleStart, e);
+    }
+    static void UnsubscribeOnPlayerIdleStart(const GameEvent& e) {
+        Unsubscribe(Event::OnPlayerIdleStart, e);
+    }
+    static void SubscribeOnOpponentTacticChange(const GameEvent& e) {
+        Subscribe(Event::OnOpponentTacticChange, e);
+    }
+    static void UnsubscribeOnOpponentTacticChange(const GameEvent& e) {
+        Unsubscribe(Event::OnOpponentTacticChange, e);
+    }
+    static void SubscribeOnOpponentAttackStart(const GameEvent& e) {
+        Subscribe(Event::OnOpponentAttackStart, e);
+    }
+    static void UnsubscribeOnOpponentAttackStart(const GameEvent& e) {
+        Unsubscribe(Event::OnOpponentAttackStart, e);
+    }
+    static void SubscribeOnOpponentDefenseStart(const GameEvent& e) {
+        Subscribe(Event::OnOpponentDefenseStart, e);
+    }
+    static void UnsubscribeOnOpponentDefenseStart(const GameEvent& e) {
+        Unsubscribe(Event::OnOpponentDefenseStart, e);
+    }
+    static void SubscribeOnOpponentIdleStart(const GameEvent& e) {
+        Subscribe(Event::OnOpponentIdleStart, e);
+    }
+    static void UnsubscribeOnOpponentIdleStart(const GameEvent& e) {
+        Unsubscribe(Event::OnOpponentIdleStart, e);
+    }
+    static void SubscribeOnPressMission(const GameEvent& e) { Subscribe(Event::OnPressMission, e); }
+    static void UnsubscribeOnPressMission(const GameEvent& e) {
+        Unsubscribe(Event::OnPressMission, e);
+    }
+    static void SubscribeOnPlayerWin(const GameEvent& e) { Subscribe(Event::OnPlayerWin, e); }
+    static void UnsubscribeOnPlayerWin(const GameEvent& e) { Unsubscribe(Event::OnPlayerWin, e); }
+    static void SubscribeOnStart(const GameEvent& e) { Subscribe(Event::OnStart, e); }
+    static void UnsubscribeOnStart(const GameEvent& e) { Unsubscribe(Event::OnStart, e); }
+
+    // Player side: set the tactic (idle leaves it), fire the tactic change, then the order.
+    static void OnPlayerSelectAttackInvoke();
+    static void OnPlayerSelectDefenseInvoke();
+    static void OnPlayerSelectIdleInvoke();
+    // Opponent side: the same.
+    static void OnOpponentSelectAttackInvoke();
+    static void OnOpponentSelectDefenseInvoke();
+    static void OnOpponentSelectIdleInvoke();
+    static void OnPressMissionInvoke();
+    static void OnPlayerWinInvoke();
+    static void OnStartInvoke();
+
+    // ---- registries (replaced by InitGame; empty before the first one) ----
+    inline static std::vector<engine::Ref<GoldResource>> GoldResources;
+    inline static std::vector<engine::Ref<CrouchCover>> CrouchCoverList;
+    // No model operation fills the two collector lists; the battle code only reads their sizes.
+    inline static ObjectList PlayerGoldCollectors;
+    inline static ObjectList PlayerTroops;
+    inline static ObjectList PlayerStrongTroops;
+    inline static ObjectList PlayerHumanTroops;
+    inline static ObjectList PlayerNonHumanTroops;
+    inline static ObjectList EnemyGoldCollectors;
+    // What the player's units may attack: opponent and third-side units.
+    inline static ObjectList PlayerTargets;
+    // What the opponent's units may attack: player and third-side units.
+    inline static ObjectList ZombieTargets;
+    // What third-side units may attack: player and opponent units.
+    inline static ObjectList ArmyTargets;
+
+    // ---- per-battle settings ----
+    // The campaign location of the current battle, set by the map screen; not owned.
+    inline static const game::LocationInfo* LocationInfo = nullptr;
+    inline static std::shared_ptr<const engine::Sprite> EnemyHouseSprite;
+    inline static bool LoggedAppLaunch = false;
+    inline static int CurrentLocationIndex = 0;
+    inline static int EnemyUnitColor = 0;
+    inline static BackgroundTypes BackgroundType = BackgroundTypes::Forest;
+    // Reinforcements joined: units created from now on go straight for an opponent.
+    inline static bool AdditionalEnemyUnits = false;
+    // Thresholds on the size of PlayerTroops for damage scaling.
+    inline static int MinTroopsCountA = 8;
+    inline static int MinTroopsCountB = 4;
+    // Cap on the level term of the gold rule.
+    inline static int MaxLevelCappedGold = 55;
+
+    static void AddPlayerTroop(const engine::Ref<engine::Object>& troop, bool isStrong,
+                               bool isHuman);
+    static void AddZombieTroop(const engine::Ref<engine::Object>& troop);
+    static void AddArmyTroop(const engine::Ref<engine::Object>& troop);
+    static void RegisterPlayerTroopDeath(const engine::Ref<engine::Object>& troop);
+    static void RegisterArmyTroopDeath(const engine::Ref<engine::Object>& troop);
+    static void RegisterZombieTroopDeath(const engine::Ref<engine::Object>& troop);
+
+    // ---- battle set-up ----
+    // Gold from the level; fresh registries; player tactic Defend. Fires no event and draws one
+    // random integer only above level 7.
+    static void InitGame();
+    static void ResetGold();
+
+    // ---- persisted progress ----
+    static int Level();  // "LEVEL", default 1
+    static void SetLevel(int level);
+    static bool TutorialFinished();  // "TUTORIAL_FINISHEDA"
+    static void SetTutorialFinished(bool value);
+    static int PlayerColor();  // "PLAYER_COLOR", default 0
+    static void SetPlayerColor(int color);
+    static bool PlayerColorSet();  // "PLAYER_COLOR_SET"
+    static void SetPlayerColorSet(bool value);
+    static bool FirstLaunch();  // "FIRST_LAUNCH", default true
+    static void SetFirstLaunch(bool value);
+    static bool FirstMissionPressed();  // "FIRST_MISSION_PRESSED"
+    static void SetFirstMissionPressed(bool value);
+    static bool PlaceTutorialFinished();  // "PLACE_TUTORIAL_FINISHED"
+    static void SetPlaceTutorialFinished(bool value);
+    // "TAB_SHOWN" + index in decimal; the setter always writes 1.
+    static bool IsTabSquareShown(int index);
+    static void SetTabSquareShown(int index);
+
+private:
+    static void Fire(Event event);
+
+    inline static std::array<std::vector<GameEvent>, kEventCount> _events;
+};
+
+}  // namespace game
