@@ -1,0 +1,48 @@
+#include "engine/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/Animator.h"
+#include "engine/ClipPlayer.h"
+
+namespace engine {
+
+// Runs the players listed when the pass began (those enabled during it start next frame), then
+// drops the ones that were disabled or destroyed.
+template <class T>
+void AnimationSystem::RunList(std::vector<Ref<T>>& list, float dt) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (T* item = list[i].Get(); item && item->IsActiveAndEnabled()) {
+            item->Advance(dt);
+        }
+    }
+    auto gone = std::remove_if(list.begin(), list.end(), [](const Ref<T>& ref) {
+        T* item = ref.Get();
+        if (item && item->IsActiveAndEnabled()) {
+            return false;
+        }
+        if (item) {
+            item->_listed = false;
+        }
+        return true;
+    });
+    list.erase(gone, list.end());
+}
+
+void AnimationSystem::OnFrame(float dt) {
+    RunList(_players, dt);
+    RunList(_animators, dt);
+}
+
+void AnimationSystem::Add(ClipPlayer& player) {
+    player._listed = true;
+    _players.emplace_back(&player);
+}
+
+void AnimationSystem::Add(Animator& animator) {
+    animator._listed = true;
+    _animators.emplace_back(&animator);
+}
+
+}  // namespace engine
