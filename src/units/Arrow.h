@@ -1,0 +1,53 @@
+#pragma once
+// Arrow: any launched projectile — arrow, bullet, shell, beam. It lives 1.5 s. At its first trigger
+// contact with a unit tagged "Enemy" (never its own launcher) it stops, leaves its trail behind,
+// deals its optional splash damage, creates its hit effect and then vanishes or sticks in the unit;
+// on the field's floor ("Battle ground") it does the same and vanishes. Anything else is ignored,
+// and so is every contact after the first hit.
+//
+// Splash: every unit of the launcher's target list (ZombieTargets when IsZombie, else
+// PlayerTargets) strictly closer than `_splashDamageRadius` loses `_splashDamageAmount` lives;
+// health bars are not refreshed by it. The launcher (archer) sets `arrowOwner` and `IsZombie` at
+// launch and gives the projectile's rigid body its launch force.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class Arrow : public engine::Component {
+public:
+    static constexpr float kLifetime = 1.5f;
+
+    engine::Ref<engine::Object> arrowOwner;  // the launcher's object; never hit
+    bool _destroyOnEnemyCollision = false;   // vanish on a unit instead of sticking in it
+    std::string _hitFx;                      // effect template created at the first hit
+    bool _createdFX = false;
+    engine::Ref<engine::Object> _detachableParticles;  // trail left behind at the hit
+    bool _splashDamage = false;
+    float _splashDamageRadius = 20.f;
+    float _splashDamageAmount = 20.f;
+    bool IsZombie = false;  // launched by an enemy unit
+
+    void OnStart() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    // True once the projectile has hit something; it ignores contacts from then on.
+    bool HasHit() const { return _createdFX || _hit; }
+
+private:
+    bool IsLauncher(const engine::Object& other) const;
+    void DetachTrail();
+    void CreateHitFx();
+    void SplashDamage();
+
+    bool _hit = false;
+};
+
+}  // namespace game
