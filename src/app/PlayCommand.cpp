@@ -1,16 +1,183 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/Commands.h"
+#include "content/DemoScene.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "platform/GlRenderer.h"
+#include "platform/ScreenshotScript.h"
+#include "platform/SdlWindow.h"
 
 namespace app {
 
-// Stands in until the window exists: proves the command line, data directory and preferences
-// are wired together.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Draws through the renderer, keeps the last image when asked, then shows the frame.
+class WindowFrames : public engine::RenderBackend {
+public:
+    WindowFrames(platform::SdlWindow& window, platform::GlRenderer& renderer)
+        : _window(window), _renderer(renderer) {}
+
+    void Render(engine::World& world) override {
+        const auto start = Clock::now();
+        _renderer.Render(world);
+        if (_captureNext) {
+            _captured = _renderer.ReadFrame();
+            _captureNext = false;
+        }
+        _window.Swap();
+        _renderSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    void CaptureNextFrame() { _captureNext = true; }
+    const platform::Image& Captured() const { return _captured; }
+    double RenderSeconds() const { return _renderSeconds; }
+
+private:
+    platform::SdlWindow& _window;
+    platform::GlRenderer& _renderer;
+    bool _captureNext = false;
+    platform::Image _captured;
+    double _renderSeconds = 0.0;
+};
+
+std::string FirstScene(const PlayOptions& options) {
+    if (options.scene) {
+        return *options.scene;
+    }
+    return engine::FindScene("Game") ? "Game" : content::kDemoScene;
+}
+
+int RunSimInstead(const CommandLine& commandLine) {
+    CommandLine sim = commandLine;
+    sim.command = "sim";
+    sim.play = {};
+    sim.sim.level = std::max(1, engine::Preferences::Current().GetInt("LEVEL", 1));
+    std::cout << "battlestrip: no display available; running sim at level " << *sim.sim.level
+              << " instead\n";
+    return RunSim(sim);
+}
+
+}  // namespace
+
 int RunPlay(const CommandLine& commandLine) {
-    std::cout << "battlestrip: headless run (no window yet): data in "
-              << commandLine.dataDir.value_or(std::filesystem::path()).string() << ", level "
-              << engine::Preferences::Current().GetInt("LEVEL", 1) << '\n';
+    const PlayOptions& options = commandLine.play;
+    // A batch run renders a fixed number of frames with a fixed frame time, then exits.
+    const bool batch = options.frames.has_value() || options.screenshot.has_value();
+
+    std::optional<platform::ScreenshotScript> script;
+    if (options.script) {
+        auto loaded = platform::ScreenshotScript::Load(options.script->string());
+        if (auto* error = std::get_if<std::string>(&loaded)) {
+            std::cerr << "battlestrip: " << *error << '\n';
+            return 1;
+        }
+        script = std::move(std::get<platform::ScreenshotScript>(loaded));
+    }
+
+    content::RegisterDemoScene();
+    const std::string scene = FirstScene(options);
+    if (!engine::FindScene(scene)) {
+        std::string known;
+        for (const std::string& name : engine::SceneNames()) {
+            known += (known.empty() ? "" : ", ") + name;
+        }
+        std::cerr << "battlestrip: there is no scene '" << scene << "' (scenes: " << known << ")\n";
+        return 1;
+    }
+
+    platform::WindowOptions windowOptions;
+    if (options.window) {
+        windowOptions.size = {options.window->width, options.window->height};
+    }
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = !batch;
+    std::string error;
+    auto window = platform::SdlWindow::Open(windowOptions, &error);
+    if (!batch && (!window || !window->HasDisplay())) {
+        window.reset();
+        return RunSimInstead(commandLine);
+    }
+    if (!window) {
+        std::cerr << "battlestrip: cannot render: " << error << '\n';
+        return 1;
+    }
+    auto renderer = platform::GlRenderer::Create(&error);
+    if (!renderer) {
+        std::cerr << "battlestrip: cannot render: " << error << '\n';
+        return 1;
+    }
+    engine::Log("Rendering with " + window->GlRendererName() + " (" + window->VideoDriver() + ")");
+
+    WindowFrames frames(*window, *renderer);
+    engine::World world;
+    world.MakeCurrent();
+    world.SetInputSource(window.get());
+    world.SetPlatformServices(window.get());
+    world.SetRenderBackend(&frames);
+    world.SetScreenSize(window->ScreenSize());
+    if (!world.LoadSceneNow(scene)) {
+        return 1;
+    }
+
+    const int frameLimit =
+        options.frames.value_or(batch ? std::max(60, script ? script->LastFrame() + 1 : 0) : 0);
+    bool overlay = false;
+    double smoothedFrame = 1.0 / 60.0;
+    auto last = Clock::now();
+    for (int frame = 1; !world.QuitRequested(); ++frame) {
+        const auto now = Clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        smoothedFrame += (real - smoothedFrame) * 0.1;
+        // A long stall (a drag of the window, a breakpoint) must not become one giant step.
+        const float dt = batch ? 1.f / 60.f : static_cast<float>(std::clamp(real, 0.0, 0.1));
+
+        if (script) {
+            script->Feed(frame, world.GetInput(), world.ScreenSize());
+        }
+        if (world.GetInput().KeyPressedThisFrame(engine::Key::F3)) {
+            overlay = !overlay;
+        }
+        if (overlay) {
+            const platform::RenderStats& stats = renderer->Stats();
+            char line[96];
+            std::snprintf(line, sizeof line, "%.1f ms (%.0f fps), render %.1f ms",
+                          smoothedFrame * 1000.0, 1.0 / std::max(smoothedFrame, 1e-6),
+                          frames.RenderSeconds() * 1000.0);
+            renderer->SetOverlay({line, "units alive " + std::to_string(stats.figuresAlive),
+                                  "draw calls " + std::to_string(stats.drawCalls)});
+        } else {
+            renderer->SetOverlay({});
+        }
+        const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
+        if (lastFrame && options.screenshot) {
+            frames.CaptureNextFrame();
+        }
+        world.Step(dt);
+        if (lastFrame) {
+            break;
+        }
+        if (!batch && !window->Focused()) {
+            window->WaitForFocus(world.GetInput());
+            last = Clock::now();
+        }
+    }
+
+    if (options.screenshot) {
+        if (!platform::WritePng(frames.Captured(), *options.screenshot, &error)) {
+            std::cerr << "battlestrip: screenshot: " << error << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// Small owning wrappers over OpenGL objects for the renderer's own files (GL names are plain
+// unsigned ints here so this header needs no GL header). Everything needs a current context.
+
+#include <string>
+#include <utility>
+
+namespace platform::gl {
+
+// A linked shader program, or none with the compiler's message in error.
+class Program {
+public:
+    Program() = default;
+    static Program Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                         std::string* error);
+    ~Program();
+    Program(Program&& other) noexcept : _id(std::exchange(other._id, 0)) {}
+    Program& operator=(Program&& other) noexcept {
+        std::swap(_id, other._id);
+        return *this;
+    }
+
+    bool Valid() const { return _id != 0; }
+    unsigned Id() const { return _id; }
+    void Use() const;
+    int Uniform(const char* name) const;
+
+private:
+    unsigned _id = 0;
+};
+
+// A buffer, vertex array or texture name that is deleted with its owner.
+class Buffer {
+public:
+    Buffer();
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    unsigned Id() const { return _id; }
+
+private:
+    unsigned _id = 0;
+};
+
+class VertexArray {
+public:
+    VertexArray();
+    ~VertexArray();
+    VertexArray(const VertexArray&) = delete;
+    VertexArray& operator=(const VertexArray&) = delete;
+    unsigned Id() const { return _id; }
+    void Bind() const;
+
+private:
+    unsigned _id = 0;
+};
+
+class Texture {
+public:
+    Texture();
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    unsigned Id() const { return _id; }
+
+private:
+    unsigned _id = 0;
+};
+
+}  // namespace platform::gl

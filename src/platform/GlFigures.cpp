@@ -1,0 +1,173 @@
+#include "platform/GlFigures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/AnimationPose.h"
+#include "engine/ClipLibrary.h"
+
+namespace platform {
+
+namespace {
+
+using engine::FigureJoints;
+using engine::FigureLook;
+using engine::PoseKind;
+
+struct Placer {
+    glm::mat4 world;
+    float scale;  // world units per figure unit
+
+    glm::vec3 At(const glm::vec3& p) const { return glm::vec3(world * glm::vec4(p, 1.f)); }
+};
+
+glm::vec4 Shade(const glm::vec4& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+void Bone(FigureBatch& out, const Placer& at, glm::vec3 a, glm::vec3 b, float ra, float rb,
+          const glm::vec4& color) {
+    out.bones.push_back(
+        {glm::vec4(at.At(a), ra * at.scale), glm::vec4(at.At(b), rb * at.scale), color});
+}
+
+void Ball(FigureBatch& out, const Placer& at, glm::vec3 c, float r, const glm::vec4& color) {
+    out.balls.push_back({glm::vec4(at.At(c), r * at.scale), color});
+}
+
+// Arms, legs, spine and head of a two-legged figure; `thick` scales every radius.
+void Biped(FigureBatch& out, const Placer& at, const FigureJoints& j, float thick, float headRadius,
+           const glm::vec4& color) {
+    const glm::vec4 limbs = Shade(color, 0.9f);
+    const float arm = 0.045f * thick;
+    const float leg = 0.055f * thick;
+    Bone(out, at, j.pelvis, j.chest, 0.075f * thick, 0.085f * thick, color);
+    Bone(out, at, j.shoulder[0], j.shoulder[1], arm, arm, color);
+    for (int s = 0; s < 2; ++s) {
+        Bone(out, at, j.shoulder[s], j.elbow[s], arm, arm * 0.9f, limbs);
+        Bone(out, at, j.elbow[s], j.hand[s], arm * 0.9f, arm * 0.8f, limbs);
+        Bone(out, at, j.hip[s], j.knee[s], leg, leg * 0.9f, limbs);
+        Bone(out, at, j.knee[s], j.foot[s], leg * 0.9f, leg * 0.75f, limbs);
+    }
+    Ball(out, at, j.head, headRadius, color);
+}
+
+// Two flat wings from the chest, beating with the clock.
+void Wings(FigureBatch& out, const Placer& at, const FigureJoints& j, float time, float length) {
+    const float beat = std::sin(time * 40.f) * 0.6f;
+    const glm::vec4 wing{0.85f, 0.9f, 0.95f, 0.55f};
+    const glm::vec3 base = j.chest + (j.pelvis - j.chest) * 0.2f;
+    for (int s = 0; s < 2; ++s) {
+        const float side = s == 0 ? -1.f : 1.f;
+        const glm::vec3 tip = base + glm::vec3(side * std::cos(beat) * length,
+                                               std::sin(beat) * length + 0.1f, -0.15f * length);
+        Bone(out, at, base, tip, 0.03f, 0.12f, wing);
+    }
+}
+
+}  // namespace
+
+void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
+    const auto clip = figure.pose.empty() ? nullptr : engine::ClipLibrary::Find(figure.pose);
+    engine::Pose pose = clip ? engine::SamplePose(*clip, figure.poseTime) : engine::RestPose();
+    const bool dead = clip && clip->Kind() == PoseKind::Death;
+
+    const float scale = glm::length(glm::vec3(figure.world[0]));
+    const Placer at{figure.world, scale};
+    const glm::vec4 color = figure.color;
+    ++out.figures;
+    if (!dead) {
+        ++out.alive;
+    }
+
+    switch (figure.look) {
+        case FigureLook::StickFigure:
+            Biped(out, at, engine::ComputeJoints(pose), 1.f, 0.14f, color);
+            break;
+        case FigureLook::Zombie:
+            // Hunched, arms reaching forward, a sickly cast over the side's colour.
+            if (!dead) {
+                pose.spinePitch += 0.3f;
+                pose.headPitch -= 0.2f;
+                pose.leftArm.swing = std::max(pose.leftArm.swing, 1.35f);
+                pose.rightArm.swing = std::max(pose.rightArm.swing, 1.25f);
+            }
+            Biped(out, at, engine::ComputeJoints(pose), 1.f, 0.14f,
+                  glm::mix(color, glm::vec4(0.45f, 0.6f, 0.3f, color.a), 0.35f));
+            break;
+        case FigureLook::Giant: {
+            engine::FigureDimensions dims;
+            dims.shoulderHalfWidth = 0.28f;
+            dims.hipHalfWidth = 0.14f;
+            Biped(out, at, engine::ComputeJoints(pose, dims), 2.2f, 0.13f, color);
+            break;
+        }
+        case FigureLook::Spider: {
+            // A body low between eight legs: the pose's four limbs and a copy of each turned aside.
+            const FigureJoints j = engine::ComputeJoints(pose);
+            const glm::vec4 legs = Shade(color, 0.7f);
+            const glm::vec3 body = (j.pelvis + j.chest) * 0.5f;
+            Ball(out, at, body - glm::vec3(0, 0, 0.25f), 0.3f, color);
+            Ball(out, at, body + glm::vec3(0, 0, 0.15f), 0.16f, color);
+            const glm::vec3 roots[4] = {j.shoulder[0], j.shoulder[1], j.hip[0], j.hip[1]};
+            const glm::vec3 mids[4] = {j.elbow[0], j.elbow[1], j.knee[0], j.knee[1]};
+            const glm::vec3 ends[4] = {j.hand[0], j.hand[1], j.foot[0], j.foot[1]};
+            for (int k = 0; k < 4; ++k) {
+                for (int copy = 0; copy < 2; ++copy) {
+                    const glm::quat turn = glm::angleAxis(copy == 0 ? 0.f : (k < 2 ? 0.5f : -0.5f),
+                                                          glm::vec3(0, 1, 0));
+                    const glm::vec3 mid = body + turn * (mids[k] - body) * 1.1f;
+                    const glm::vec3 end = body + turn * (ends[k] - body) * 1.1f;
+                    const glm::vec3 root = body + turn * (roots[k] - body) * 0.5f;
+                    Bone(out, at, root, mid, 0.035f, 0.03f, legs);
+                    Bone(out, at, mid, end, 0.03f, 0.015f, legs);
+                }
+            }
+            break;
+        }
+        case FigureLook::Wasp:
+        case FigureLook::Fly: {
+            const bool wasp = figure.look == FigureLook::Wasp;
+            const FigureJoints j = engine::ComputeJoints(pose);
+            const glm::vec4 dark{0.08f, 0.08f, 0.08f, color.a};
+            const glm::vec4 bodyColor = wasp ? glm::vec4(0.95f, 0.75f, 0.1f, color.a) : dark;
+            // The side's colour on the thorax tells whose insect it is.
+            Ball(out, at, j.chest, 0.16f, color);
+            const glm::vec3 tail = j.pelvis + (j.pelvis - j.chest) * 0.4f;
+            Ball(out, at, (j.pelvis + j.chest) * 0.5f, 0.15f, bodyColor);
+            Ball(out, at, j.pelvis, 0.17f, wasp ? dark : bodyColor);
+            Ball(out, at, tail, 0.13f, bodyColor);
+            Ball(out, at, j.head, 0.12f, dark);
+            if (!wasp) {
+                for (int s = 0; s < 2; ++s) {
+                    const float side = s == 0 ? -1.f : 1.f;
+                    Ball(out, at, j.head + glm::vec3(side * 0.08f, 0.03f, 0.06f), 0.07f,
+                         {0.6f, 0.08f, 0.05f, color.a});
+                }
+            }
+            for (int s = 0; s < 2; ++s) {
+                Bone(out, at, j.hip[s], j.knee[s], 0.02f, 0.02f, dark);
+                Bone(out, at, j.knee[s], j.foot[s], 0.02f, 0.012f, dark);
+            }
+            if (!dead) {
+                Wings(out, at, j, time + figure.poseTime, wasp ? 0.55f : 0.45f);
+            }
+            break;
+        }
+    }
+
+    // A soft dark disc on the ground under the figure stands in for its shadow; fliers have no
+    // ground under them that we know of.
+    if (figure.look == FigureLook::Wasp || figure.look == FigureLook::Fly) {
+        return;
+    }
+    const glm::vec3 ground = glm::vec3(figure.world[3]);
+    const float radius = (figure.look == FigureLook::Giant ? 0.9f : 0.45f) * scale;
+    out.groundShadows.push_back({ground, radius});
+}
+
+}  // namespace platform

@@ -1,0 +1,468 @@
+#include "platform/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Log.h"
+#include "engine/RenderFrame.h"
+#include "engine/World.h"
+#include "platform/GlCore.h"
+#include "platform/GlFigures.h"
+#include "platform/GlMeshes.h"
+#include "platform/GlShaders.h"
+#include "platform/GlShapes.h"
+#include "platform/GlText.h"
+
+namespace platform {
+
+namespace {
+
+using engine::MeshKind;
+
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 emission;
+};
+
+// A static mesh with a per-instance buffer of the given layout.
+struct GpuMesh {
+    gl::VertexArray vao;
+    gl::Buffer vertices;
+    gl::Buffer indices;
+    gl::Buffer instances;
+    GLsizei indexCount = 0;
+    size_t triangles = 0;
+};
+
+void Upload(GpuMesh& mesh, const MeshData& data) {
+    mesh.vao.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh.triangles = data.TriangleCount();
+}
+
+// Instance attributes from location 2 on: `vec4s` four-float columns, one step per instance.
+void InstanceLayout(GpuMesh& mesh, int vec4s) {
+    mesh.vao.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.Id());
+    const GLsizei stride = static_cast<GLsizei>(vec4s * sizeof(glm::vec4));
+    for (int i = 0; i < vec4s; ++i) {
+        const GLuint location = static_cast<GLuint>(2 + i);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<size_t>(i) * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+template <class T>
+void StreamInstances(GpuMesh& mesh, const std::vector<T>& items) {
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.Id());
+    const auto bytes = static_cast<GLsizeiptr>(items.size() * sizeof(T));
+    // Orphan the old storage so the driver need not wait for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data());
+}
+
+MeshShape ShapeOf(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Box:
+            return MeshShape::Box;
+        case MeshKind::Sphere:
+            return MeshShape::Sphere;
+        case MeshKind::Cylinder:
+            return MeshShape::Cylinder;
+        case MeshKind::Capsule:
+            return MeshShape::Capsule;
+        case MeshKind::Cone:
+            return MeshShape::Cone;
+        case MeshKind::Plane:
+            return MeshShape::Plane;
+        case MeshKind::Quad:
+            return MeshShape::Quad;
+    }
+    return MeshShape::Box;
+}
+
+constexpr int kMeshKinds = static_cast<int>(MeshKind::Quad) + 1;
+
+glm::vec3 Rgb(const engine::Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    gl::Program mesh, bone, ball, sky, shape;
+    std::array<GpuMesh, kMeshKinds> meshes;
+    GpuMesh bones, balls;
+    gl::VertexArray emptyVao;  // the sky's triangle comes from gl_VertexID
+    gl::VertexArray shapeVao;
+    gl::Buffer shapeVertices, shapeIndices;
+    gl::Texture atlas;
+
+    engine::RenderFrame frame;
+    FontAtlas font;
+    FigureBatch figures;
+    ShapeBatch shapes;
+    std::array<std::vector<MeshInstance>, kMeshKinds> opaque;
+    std::vector<std::pair<float, const engine::MeshDraw*>> transparent;
+    std::vector<MeshInstance> single;
+
+    bool Init(std::string* error);
+    void UploadAtlas();
+    void SetLighting(const gl::Program& p) const;
+    void SetFog(const gl::Program& p, bool on) const;
+    void DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats);
+};
+
+bool GlRenderer::Impl::Init(std::string* error) {
+    mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error);
+    bone = gl::Program::Build("bone", shaders::kBoneVertex, shaders::kLitFragment, error);
+    ball = gl::Program::Build("ball", shaders::kBallVertex, shaders::kLitFragment, error);
+    sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    shape = gl::Program::Build("shape", shaders::kShapeVertex, shaders::kShapeFragment, error);
+    if (!mesh.Valid() || !bone.Valid() || !ball.Valid() || !sky.Valid() || !shape.Valid()) {
+        return false;
+    }
+    for (int k = 0; k < kMeshKinds; ++k) {
+        Upload(meshes[static_cast<size_t>(k)], BuildMesh(ShapeOf(static_cast<MeshKind>(k))));
+        InstanceLayout(meshes[static_cast<size_t>(k)], 6);
+    }
+    Upload(bones, BuildMesh(MeshShape::Bone));
+    InstanceLayout(bones, 3);
+    Upload(balls, BuildMesh(MeshShape::Ball));
+    InstanceLayout(balls, 2);
+
+    shapeVao.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVertices.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeIndices.Id());
+    const auto attrib = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(ShapeVertex, position));
+    attrib(1, 2, offsetof(ShapeVertex, local));
+    attrib(2, 4, offsetof(ShapeVertex, color));
+    attrib(3, 4, offsetof(ShapeVertex, shape));
+    attrib(4, 4, offsetof(ShapeVertex, extent));
+    glBindVertexArray(0);
+
+    glBindTexture(GL_TEXTURE_2D, atlas.Id());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    font.LoadDefault();
+    return true;
+}
+
+void GlRenderer::Impl::UploadAtlas() {
+    if (!font.TakeChanged()) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas.Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.Pixels().data());
+}
+
+void GlRenderer::Impl::SetFog(const gl::Program& p, bool on) const {
+    const engine::RenderSettings& s = frame.settings;
+    float mode = 0.f;
+    if (on && s.fog) {
+        mode = s.fogMode == engine::FogMode::Linear        ? 1.f
+               : s.fogMode == engine::FogMode::Exponential ? 2.f
+                                                           : 3.f;
+    }
+    glUniform4f(p.Uniform("uFog"), s.fogStart, s.fogEnd, s.fogDensity, mode);
+    glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(s.fogColor)));
+    glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(frame.camera.position));
+}
+
+void GlRenderer::Impl::SetLighting(const gl::Program& p) const {
+    glm::vec3 direction{0.f, -1.f, 0.f};
+    glm::vec3 color{0.f};
+    if (const engine::LightDraw* light = frame.MainLight()) {
+        direction = glm::normalize(light->direction);
+        color = Rgb(light->color) * light->intensity;
+    }
+    const engine::RenderSettings& s = frame.settings;
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(frame.camera.projection * frame.camera.view));
+    glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(direction));
+    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(color));
+    glUniform3fv(p.Uniform("uAmbient"), 1,
+                 glm::value_ptr(Rgb(s.ambientLight) * s.ambientIntensity));
+    SetFog(p, true);
+}
+
+void GlRenderer::Impl::DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats) {
+    if (shapes.Empty()) {
+        return;
+    }
+    UploadAtlas();
+    shape.Use();
+    glUniformMatrix4fv(shape.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(shape.Uniform("uAtlas"), 0);
+    SetFog(shape, fog);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas.Id());
+    shapeVao.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, shapeVertices.Id());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shapes.vertices.size() * sizeof(ShapeVertex)),
+                 shapes.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeIndices.Id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shapes.indices.size() * sizeof(uint32_t)),
+                 shapes.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapes.indices.size()), GL_UNSIGNED_INT,
+                   nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(shapes.indices.size() / 3);
+}
+
+GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error) {
+            *error = "OpenGL 3.3 is needed";
+        }
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->_impl->Init(error)) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+void GlRenderer::Render(engine::World& world) {
+    Impl& g = *_impl;
+    engine::RenderFrame& frame = g.frame;
+    engine::BuildRenderFrame(world, frame);
+    _size = glm::max(frame.screenSize, glm::ivec2(1));
+    _stats = {};
+
+    glViewport(0, 0, _size.x, _size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const engine::CameraView& cam = frame.camera;
+    const engine::CameraClear clear = cam.present ? cam.clear : engine::CameraClear::SolidColor;
+    const engine::Color background =
+        cam.present ? cam.background : engine::Color(0.1f, 0.1f, 0.12f, 1.f);
+    glClearColor(background.r, background.g, background.b, 1.f);
+    glClear((clear == engine::CameraClear::SolidColor ? GL_COLOR_BUFFER_BIT : 0) |
+            (clear == engine::CameraClear::Nothing ? 0 : GL_DEPTH_BUFFER_BIT));
+
+    if (cam.present) {
+        const glm::mat4 viewProj = cam.projection * cam.view;
+        if (clear == engine::CameraClear::Skybox) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            g.sky.Use();
+            const engine::Skybox& sky = frame.settings.skybox;
+            glUniformMatrix4fv(g.sky.Uniform("uInvViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(glm::inverse(viewProj)));
+            glUniform3fv(g.sky.Uniform("uTop"), 1, glm::value_ptr(Rgb(sky.top)));
+            glUniform3fv(g.sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
+            glUniform3fv(g.sky.Uniform("uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+            g.emptyVao.Bind();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++_stats.drawCalls;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        // The engine's axes are left-handed: outward faces wind clockwise on screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+
+        // Opaque meshes, one instanced draw per kind.
+        for (auto& list : g.opaque) {
+            list.clear();
+        }
+        g.transparent.clear();
+        for (const engine::MeshDraw& m : frame.meshes) {
+            if (m.transparent && m.color.a < 1.f) {
+                const float d = glm::length(glm::vec3(m.world[3]) - cam.position);
+                g.transparent.emplace_back(d, &m);
+                continue;
+            }
+            g.opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+        }
+        g.mesh.Use();
+        g.SetLighting(g.mesh);
+        for (int k = 0; k < kMeshKinds; ++k) {
+            const auto& list = g.opaque[static_cast<size_t>(k)];
+            if (list.empty()) {
+                continue;
+            }
+            GpuMesh& gm = g.meshes[static_cast<size_t>(k)];
+            // Flat shapes are seen from both sides.
+            const bool flat =
+                k == static_cast<int>(MeshKind::Plane) || k == static_cast<int>(MeshKind::Quad);
+            if (flat) {
+                glDisable(GL_CULL_FACE);
+            }
+            StreamInstances(gm, list);
+            gm.vao.Bind();
+            glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
+            if (flat) {
+                glEnable(GL_CULL_FACE);
+            }
+            ++_stats.drawCalls;
+            _stats.triangles += static_cast<int>(gm.triangles * list.size());
+        }
+
+        // Stick figures: every bone in one draw, every ball in another.
+        g.figures.Clear();
+        const float time = static_cast<float>(world.Time());
+        for (const engine::FigureDraw& f : frame.figures) {
+            AddFigure(f, time, g.figures);
+        }
+        _stats.figures = g.figures.figures;
+        _stats.figuresAlive = g.figures.alive;
+        if (!g.figures.bones.empty()) {
+            g.bone.Use();
+            g.SetLighting(g.bone);
+            StreamInstances(g.bones, g.figures.bones);
+            g.bones.vao.Bind();
+            glDrawElementsInstanced(GL_TRIANGLES, g.bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(g.figures.bones.size()));
+            ++_stats.drawCalls;
+            _stats.triangles += static_cast<int>(g.bones.triangles * g.figures.bones.size());
+        }
+        if (!g.figures.balls.empty()) {
+            g.ball.Use();
+            g.SetLighting(g.ball);
+            StreamInstances(g.balls, g.figures.balls);
+            g.balls.vao.Bind();
+            glDrawElementsInstanced(GL_TRIANGLES, g.balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(g.figures.balls.size()));
+            ++_stats.drawCalls;
+            _stats.triangles += static_cast<int>(g.balls.triangles * g.figures.balls.size());
+        }
+
+        // Blended world things: ground shadows, then sprites in sorting order, without writing
+        // depth so that they never hide what is drawn after them.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        g.shapes.Clear();
+        const engine::LightDraw* sun = frame.MainLight();
+        if (sun && sun->shadows != engine::LightShadows::None &&
+            frame.quality.shadowDistance > 0.f) {
+            const float strength = 0.45f * std::clamp(sun->shadowStrength, 0.f, 1.f);
+            for (const glm::vec4& s : g.figures.groundShadows) {
+                if (glm::length(glm::vec3(s) - cam.position) < frame.quality.shadowDistance * 3.f) {
+                    g.shapes.AddGroundShadow(glm::vec3(s), s.w, strength);
+                }
+            }
+        }
+        for (const engine::SpriteDraw& s : frame.sprites) {
+            g.shapes.AddWorldSprite(s);
+        }
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -1.f);
+        g.DrawShapes(viewProj, true, _stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        // Transparent meshes, farthest first.
+        if (!g.transparent.empty()) {
+            std::sort(g.transparent.begin(), g.transparent.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            g.mesh.Use();
+            g.SetLighting(g.mesh);
+            glEnable(GL_CULL_FACE);
+            for (const auto& [distance, m] : g.transparent) {
+                GpuMesh& gm = g.meshes[static_cast<size_t>(m->kind)];
+                g.single.assign(1, {m->world, m->color, m->emission});
+                StreamInstances(gm, g.single);
+                gm.vao.Bind();
+                glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+                ++_stats.drawCalls;
+                _stats.triangles += static_cast<int>(gm.triangles);
+            }
+            glDisable(GL_CULL_FACE);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // The UI and the overlay, in pixels with the origin at the bottom left.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    g.shapes.Clear();
+    for (const engine::UiDraw& d : frame.ui) {
+        g.shapes.AddUi(d, g.font);
+    }
+    if (!_overlay.empty()) {
+        std::vector<engine::TextRun> runs;
+        std::string text;
+        for (const std::string& line : _overlay) {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+        engine::TextRun run;
+        run.text = text;
+        run.size = 15.f;
+        run.color = {1.f, 1.f, 0.85f, 1.f};
+        runs.push_back(run);
+        const float top = static_cast<float>(_size.y);
+        const engine::Rect box{8.f, top - 8.f - 400.f, 600.f, 400.f};
+        const TextBlock block =
+            LayoutText(g.font, runs, box, engine::TextAlignment::UpperLeft, 1.f, false);
+        g.shapes.AddRect({0.f, top - block.size.y - 16.f, block.size.x + 16.f, block.size.y + 16.f},
+                         {0.f, 0.f, 0.f, 0.6f});
+        g.shapes.AddText(block, {0.f, 0.f}, nullptr);
+    }
+    const glm::mat4 pixels =
+        glm::ortho(0.f, static_cast<float>(_size.x), 0.f, static_cast<float>(_size.y), -1.f, 1.f);
+    g.DrawShapes(pixels, false, _stats);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+Image GlRenderer::ReadFrame() const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(_size.x) * static_cast<size_t>(_size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Image image = Image::FromBottomUpRows(_size.x, _size.y, pixels.data());
+    // The window's alpha is whatever blending left behind; a screenshot is opaque.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+    return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// The renderer's GLSL sources (3.3 core; GlCore adds the #version line).
+
+namespace platform::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kBoneVertex;
+extern const char* const kBallVertex;
+extern const char* const kLitFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kShapeVertex;
+extern const char* const kShapeFragment;
+
+}  // namespace platform::shaders
