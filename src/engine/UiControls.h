@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -72,10 +73,9 @@ public:
     UiEvent<> onPressed;   // the pointer went down on the button (held buttons)
     UiEvent<> onReleased;  // and came up again, wherever it is
 
-    template <class T>
-    void BindClick(T& component, void (T::*method)()) {
-        onClick.AddListener(component, method);
-    }
+    template <class T, class U>
+    requires std::is_base_of_v<U, T>
+    void BindClick(T& component, void (U::*method)()) { onClick.AddListener(component, method); }
     void BindClick(Component& component, std::string_view method) {
         onClick.AddListener(component, method);
     }

@@ -31,9 +31,9 @@ public:
     }
 
     // An operation that takes no arguments; the event's values are dropped.
-    template <class T>
-    requires std::is_base_of_v<Component, T>
-    int AddListener(T& component, void (T::*method)()) {
+    template <class T, class U>
+    requires(std::is_base_of_v<Component, T>&& std::is_base_of_v<U, T>) int AddListener(
+        T& component, void (U::*method)()) {
         return AddListener([ref = Ref<T>(component), method](Args...) {
             if (T* t = ref.Get()) {
                 (t->*method)();

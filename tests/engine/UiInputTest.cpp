@@ -265,10 +265,12 @@ struct Menu : engine::Component {
     void Start() { ++starts; }
     int starts = 0;
 };
+// Bindings reach operations a component inherits.
+struct StartMenu : Menu {};
 
 TEST_F(UiTaps, ClicksBindToComponentOperationsByPointerOrName) {
     Object& holder = World().CreateObject("Menu");
-    Menu& menu = holder.AddComponent<Menu>();
+    StartMenu& menu = holder.AddComponent<StartMenu>();
     UiButton& byPointer = Button(*canvas, {0.f, 0.f}, {100.f, 100.f});
     UiButton& byName = Button(*canvas, {200.f, 0.f}, {100.f, 100.f});
     byPointer.BindClick(menu, &Menu::Start);
