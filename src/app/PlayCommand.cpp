@@ -9,8 +9,10 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Registry.h"
+#include "engine/SoundSystem.h"
 #include "engine/World.h"
 #include "platform/GlRenderer.h"
+#include "platform/OpenAlAudio.h"
 #include "platform/ScreenshotScript.h"
 #include "platform/SdlWindow.h"
 
@@ -117,6 +119,9 @@ int RunPlay(const CommandLine& commandLine) {
     }
     engine::Log("Rendering with " + window->GlRendererName() + " (" + window->VideoDriver() + ")");
 
+    // Silent (and one log line) where there is no sound device. Declared before the world, which
+    // holds a pointer to it.
+    auto audio = platform::OpenAlAudio::Open();
     WindowFrames frames(*window, *renderer);
     engine::World world;
     world.MakeCurrent();
@@ -124,6 +129,9 @@ int RunPlay(const CommandLine& commandLine) {
     world.SetPlatformServices(window.get());
     world.SetRenderBackend(&frames);
     world.SetScreenSize(window->ScreenSize());
+    if (audio) {
+        world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
+    }
     if (!world.LoadSceneNow(scene)) {
         return 1;
     }
