@@ -1,0 +1,255 @@
+#include "content/EffectTemplates.h"
+
+#include <string>
+
+#include "engine/Collider.h"
+#include "engine/Object.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Physics.h"
+#include "engine/Registry.h"
+#include "engine/Renderers.h"
+#include "engine/Rigidbody.h"
+#include "engine/World.h"
+#include "units/DestroyAfterTime.h"
+#include "units/EnergyBall.h"
+#include "units/Grenade.h"
+#include "units/HealthBarsVisuals.h"
+#include "units/HealthLookAt.h"
+
+namespace game {
+
+namespace {
+
+engine::Object& Child(engine::Object& parent, const char* name,
+                      const glm::vec3& at = glm::vec3(0)) {
+    engine::Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    o.GetTransform().SetLocalPosition(at);
+    return o;
+}
+
+void RemoveAfter(engine::Object& root, float seconds) {
+    root.AddComponent<DestroyAfterTime>().TimerMax = seconds;
+}
+
+// A one-shot burst of `count` particles that plays as soon as the effect exists.
+engine::ParticleSettings Burst(int count, const glm::vec4& a, const glm::vec4& b) {
+    engine::ParticleSettings s;
+    s.duration = 0.2f;
+    s.loop = false;
+    s.playOnAwake = true;
+    s.rate = 0.f;
+    s.bursts = {{0.f, count}};
+    s.colorA = a;
+    s.colorB = b;
+    s.shape = engine::ParticleShape::Sphere;
+    s.maxParticles = count;
+    return s;
+}
+
+engine::ParticleEffect& AddEffect(engine::Object& o, engine::ParticleSettings s) {
+    auto& fx = o.AddComponent<engine::ParticleEffect>();
+    fx.SetSettings(std::move(s));
+    return fx;
+}
+
+// Effects never stop a ray or a tap.
+void NoRaycasts(engine::Object& root) {
+    root.SetLayer(engine::Physics::kIgnoreRaycastLayer);
+}
+
+void BuildBlood(engine::Object& root) {
+    NoRaycasts(root);
+    auto s = Burst(40, {0.45f, 0.02f, 0.02f, 1.f}, {0.3f, 0.f, 0.f, 1.f});
+    s.lifetimeMin = 0.6f;
+    s.lifetimeMax = 1.2f;
+    s.speedMin = 1.5f;
+    s.speedMax = 5.f;
+    s.sizeMin = 0.08f;
+    s.sizeMax = 0.22f;
+    s.endSize = 0.6f;
+    s.endColor = {0.8f, 0.8f, 0.8f, 0.f};
+    s.gravity = {0.f, -9.81f, 0.f};
+    s.drag = 0.5f;
+    AddEffect(root, std::move(s));
+    RemoveAfter(root, 2.f);
+}
+
+void BuildHealthBars(engine::Object& root) {
+    NoRaycasts(root);
+    auto& bars = root.AddComponent<HealthBarsVisuals>();
+    root.AddComponent<HealthLookAt>();
+    auto green = engine::MakeMaterial({0.2f, 0.85f, 0.25f, 1.f}, "HealthSegment");
+    constexpr float kWidth = 0.09f;
+    constexpr float kGap = 0.015f;
+    constexpr float kHeight = 2.6f;
+    const float left = -0.5f * (kHealthBarSegments * (kWidth + kGap) - kGap) + 0.5f * kWidth;
+    for (int i = 0; i < kHealthBarSegments; ++i) {
+        engine::Object& seg = Child(root, "Segment", {left + i * (kWidth + kGap), kHeight, 0.f});
+        NoRaycasts(seg);
+        auto& mesh = seg.AddComponent<engine::MeshRenderer>();
+        mesh.SetKind(engine::MeshKind::Box);
+        mesh.SetSize({kWidth, 0.12f, 0.03f});
+        mesh.SetSharedMaterial(green);
+        mesh.SetCastShadows(false);
+        bars._healthBars.push_back(seg);
+    }
+}
+
+void BuildGrenade(engine::Object& root) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(1.f);
+    body.SetDrag(0.1f);
+    body.SetAngularDrag(0.5f);
+    body.SetContinuous(true);
+    auto& shape = root.AddComponent<engine::SphereCollider>();
+    shape.SetRadius(0.15f);
+    shape.SetBounciness(0.35f);
+    shape.SetFriction(0.8f);
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(engine::MeshKind::Sphere);
+    mesh.SetSize(glm::vec3(0.3f));
+    mesh.SetSharedMaterial(engine::MakeMaterial({0.25f, 0.3f, 0.15f, 1.f}, "Grenade"));
+    root.AddComponent<Grenade>();
+}
+
+void BuildExplosion(engine::Object& root, float scale) {
+    NoRaycasts(root);
+    auto fire =
+        Burst(static_cast<int>(50 * scale), {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.4f, 0.05f, 1.f});
+    fire.lifetimeMin = 0.3f;
+    fire.lifetimeMax = 0.7f;
+    fire.speedMin = 3.f * scale;
+    fire.speedMax = 9.f * scale;
+    fire.sizeMin = 0.4f * scale;
+    fire.sizeMax = 1.f * scale;
+    fire.endSize = 1.8f;
+    fire.drag = 2.f;
+    AddEffect(root, std::move(fire));
+
+    engine::Object& smoke = Child(root, "Smoke", {0.f, 0.5f, 0.f});
+    NoRaycasts(smoke);
+    auto s =
+        Burst(static_cast<int>(20 * scale), {0.3f, 0.3f, 0.3f, 0.8f}, {0.5f, 0.48f, 0.45f, 0.6f});
+    s.lifetimeMin = 1.f;
+    s.lifetimeMax = 2.f;
+    s.speedMin = 0.5f * scale;
+    s.speedMax = 2.5f * scale;
+    s.sizeMin = 0.8f * scale;
+    s.sizeMax = 1.6f * scale;
+    s.endSize = 2.5f;
+    s.gravity = {0.f, 1.2f, 0.f};
+    s.drag = 1.f;
+    AddEffect(smoke, std::move(s));
+    RemoveAfter(root, 3.f);
+}
+
+void BuildEnergyBall(engine::Object& root) {
+    NoRaycasts(root);
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(engine::MeshKind::Sphere);
+    mesh.SetSize(glm::vec3(0.45f));
+    auto glow = engine::MakeMaterial({0.55f, 0.7f, 1.f, 1.f}, "EnergyBall");
+    glow->emission = {0.4f, 0.6f, 1.f, 1.f};
+    mesh.SetSharedMaterial(glow);
+    mesh.SetCastShadows(false);
+
+    engine::Object& trail = Child(root, "Trail");
+    NoRaycasts(trail);
+    engine::ParticleSettings s;
+    s.rate = 40.f;
+    s.lifetimeMin = 0.3f;
+    s.lifetimeMax = 0.6f;
+    s.speedMin = 0.1f;
+    s.speedMax = 0.5f;
+    s.sizeMin = 0.15f;
+    s.sizeMax = 0.3f;
+    s.endSize = 0.2f;
+    s.colorA = {0.5f, 0.7f, 1.f, 0.9f};
+    s.colorB = {0.8f, 0.9f, 1.f, 0.7f};
+    s.shape = engine::ParticleShape::Sphere;
+    s.radius = 0.15f;
+    s.maxParticles = 40;
+    AddEffect(trail, std::move(s));
+    root.AddComponent<EnergyBall>();
+}
+
+void BuildHit(engine::Object& root, int count, const glm::vec4& a, const glm::vec4& b, float speed,
+              float gravity) {
+    NoRaycasts(root);
+    auto s = Burst(count, a, b);
+    s.lifetimeMin = 0.15f;
+    s.lifetimeMax = 0.4f;
+    s.speedMin = 0.4f * speed;
+    s.speedMax = speed;
+    s.sizeMin = 0.05f;
+    s.sizeMax = 0.15f;
+    s.endSize = 0.5f;
+    s.gravity = {0.f, -gravity, 0.f};
+    AddEffect(root, std::move(s));
+    RemoveAfter(root, 1.f);
+}
+
+void BuildMuzzleFlash(engine::Object& root, const glm::vec4& a, const glm::vec4& b) {
+    NoRaycasts(root);
+    engine::ParticleSettings s;
+    s.duration = 0.05f;
+    s.loop = false;
+    s.playOnAwake = true;
+    s.rate = 0.f;
+    s.bursts = {{0.f, 5}};
+    s.lifetimeMin = s.lifetimeMax = 0.06f;
+    s.speedMin = 1.f;
+    s.speedMax = 3.f;
+    s.sizeMin = 0.15f;
+    s.sizeMax = 0.3f;
+    s.colorA = a;
+    s.colorB = b;
+    s.coneAngle = 15.f;
+    s.maxParticles = 10;
+    AddEffect(root, std::move(s));
+    auto& cone = root.AddComponent<engine::MeshRenderer>();
+    cone.SetKind(engine::MeshKind::Cone);
+    cone.SetSize({0.12f, 0.12f, 0.25f});
+    cone.SetCenter({0.f, 0.f, 0.12f});
+    auto m = engine::MakeMaterial(a, "MuzzleFlash");
+    m->emission = a;
+    cone.SetSharedMaterial(m);
+    cone.SetCastShadows(false);
+    root.SetActive(false);
+}
+
+}  // namespace
+
+void RegisterEffectTemplates() {
+    engine::RegisterTemplate(std::string(kBloodTemplate), BuildBlood);
+    engine::RegisterTemplate(std::string(kHealthBarsTemplate), BuildHealthBars);
+    engine::RegisterTemplate(std::string(kGrenadeTemplate), BuildGrenade);
+    engine::RegisterTemplate(std::string(kExplosionTemplate),
+                             [](engine::Object& root) { BuildExplosion(root, 1.f); });
+    engine::RegisterTemplate(std::string(kGrenadeExplosionTemplate),
+                             [](engine::Object& root) { BuildExplosion(root, 1.6f); });
+    engine::RegisterTemplate(std::string(kEnergyBallTemplate), BuildEnergyBall);
+    engine::RegisterTemplate(std::string(kHitSparksTemplate), [](engine::Object& root) {
+        BuildHit(root, 12, {1.f, 0.9f, 0.5f, 1.f}, {1.f, 0.6f, 0.2f, 1.f}, 6.f, 9.81f);
+    });
+    engine::RegisterTemplate(std::string(kHitDustTemplate), [](engine::Object& root) {
+        BuildHit(root, 10, {0.55f, 0.5f, 0.4f, 0.8f}, {0.4f, 0.35f, 0.3f, 0.7f}, 2.f, 2.f);
+    });
+    engine::RegisterTemplate(std::string(kHitLaserTemplate), [](engine::Object& root) {
+        BuildHit(root, 14, {0.4f, 0.95f, 1.f, 1.f}, {0.8f, 1.f, 1.f, 1.f}, 4.f, 0.f);
+    });
+    engine::RegisterTemplate(std::string(kHitFlameTemplate), [](engine::Object& root) {
+        BuildHit(root, 16, {1.f, 0.6f, 0.1f, 1.f}, {1.f, 0.3f, 0.f, 1.f}, 2.5f, -1.5f);
+    });
+    engine::RegisterTemplate(std::string(kHitBloodTemplate), [](engine::Object& root) {
+        BuildHit(root, 10, {0.5f, 0.03f, 0.03f, 1.f}, {0.3f, 0.f, 0.f, 1.f}, 3.f, 9.81f);
+    });
+    engine::RegisterTemplate(std::string(kMuzzleFlashTemplate), [](engine::Object& root) {
+        BuildMuzzleFlash(root, {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.6f, 0.1f, 1.f});
+    });
+    engine::RegisterTemplate(std::string(kLaserFlashTemplate), [](engine::Object& root) {
+        BuildMuzzleFlash(root, {0.4f, 0.95f, 1.f, 1.f}, {0.8f, 1.f, 1.f, 1.f});
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "units/RagdollController.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Rigidbody.h"
+#include "engine/World.h"
+
+namespace game {
+
+std::vector<engine::Ref<RagdollController>> RagdollController::_live;
+
+size_t RagdollController::LiveCount() {
+    std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
+    return _live.size();
+}
+
+void RagdollController::OnCreate() {
+    auto& physics = GetWorld().GetSystem<engine::Physics>();
+    physics.SetLayerCollision(kRagdollLayer, kRagdollLayer, false);
+    physics.SetLayerCollision(kRagdollLayer, engine::Physics::kUnitLayer, false);
+
+    std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
+    _live.push_back(*this);
+    // Over the limit the oldest figure makes room; one that is already going counts no more.
+    size_t alive = 0;
+    for (const auto& r : _live) {
+        alive += r->GetObject().IsDestroying() ? 0 : 1;
+    }
+    for (const auto& r : _live) {
+        if (alive <= static_cast<size_t>(kMaxRagdolls)) {
+            break;
+        }
+        if (!r->GetObject().IsDestroying()) {
+            GetWorld().Destroy(r->GetObject());
+            --alive;
+        }
+    }
+}
+
+void RagdollController::OnDestroy() {
+    std::erase_if(
+        _live, [this](const engine::Ref<RagdollController>& r) { return !r || r.Get() == this; });
+}
+
+void RagdollController::AddExplosiveForce() {
+    if (engine::Rigidbody* body = _forceAddPoint.Get()) {
+        const float f = static_cast<float>(force);
+        body->AddForce({f, f, f}, engine::ForceMode::Force);
+        body->WakeUp();
+        _settled = false;
+        _restTimer = 0.f;
+    }
+}
+
+void RagdollController::OnUpdate() {
+    const float dt = GetWorld().DeltaTime();
+    _timer += dt;
+    if (_timer > ClearAfter) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    if (_settled) {
+        return;
+    }
+    bool resting = true;
+    for (const auto& ref : _bodies) {
+        engine::Rigidbody* b = ref.Get();
+        if (!b || b->IsKinematic()) {
+            continue;
+        }
+        // Angular speed counts at a limb's reach of about 0.1 m.
+        if (glm::length(b->Velocity()) > SettleSpeed ||
+            glm::length(b->AngularVelocity()) * 0.1f > SettleSpeed) {
+            resting = false;
+            break;
+        }
+    }
+    _restTimer = resting ? _restTimer + dt : 0.f;
+    if (_restTimer > SettleSeconds) {
+        Settle();
+    }
+}
+
+void RagdollController::Settle() {
+    _settled = true;
+    for (const auto& ref : _bodies) {
+        if (engine::Rigidbody* b = ref.Get()) {
+            b->SetVelocity(glm::vec3(0.f));
+            b->SetAngularVelocity(glm::vec3(0.f));
+            b->SetKinematic(true);
+        }
+    }
+}
+
+}  // namespace game
