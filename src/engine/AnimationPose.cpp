@@ -222,10 +222,11 @@ Pose SpiderPose(float cycle, float amp) {
     p.rootPitch = 1.4f;
     p.headPitch = -1.2f;
     // diagonal pairs step together, like a crawling beast
-    p.leftArm = {1.0f + s, 0.9f, 0.6f};
-    p.rightLeg = {0.4f + s, 0.9f, 1.3f};
-    p.rightArm = {1.0f - s, 0.9f, 0.6f};
-    p.leftLeg = {0.4f - s, 0.9f, 1.3f};
+    // the body is tipped flat, so limbs swing forward by about as much to reach the ground
+    p.leftArm = {1.6f + s, 0.8f, 0.2f};
+    p.rightLeg = {1.5f + s, 0.8f, 1.0f};
+    p.rightArm = {1.6f - s, 0.8f, 0.2f};
+    p.leftLeg = {1.5f - s, 0.8f, 1.0f};
     return p;
 }
 
@@ -431,7 +432,8 @@ FigureJoints ComputeJoints(const Pose& pose, const FigureDimensions& d) {
 
     auto limb = [&](const glm::quat& frame, const LimbPose& l, float side, float upper, float lower,
                     float bendSign, glm::vec3 base, glm::vec3& mid, glm::vec3& end) {
-        glm::quat q1 = frame * glm::angleAxis(side * l.spread, kZ) * glm::angleAxis(-l.swing, kX);
+        // spread first, so that an outward limb stays outward whichever way it swings
+        glm::quat q1 = frame * glm::angleAxis(-l.swing, kX) * glm::angleAxis(side * l.spread, kZ);
         mid = base + q1 * down * upper;
         glm::quat q2 = q1 * glm::angleAxis(bendSign * l.bend, kX);
         end = mid + q2 * down * lower;

@@ -1,0 +1,88 @@
+#include "engine/SoundSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Object.h"
+#include "engine/SoundListener.h"
+#include "engine/SoundSource.h"
+
+namespace engine {
+
+// Drops the entries that are destroyed or no longer enabled, clearing their listed mark.
+template <class T>
+void SoundSystem::Compact(std::vector<Ref<T>>& list) {
+    auto gone = std::remove_if(list.begin(), list.end(), [](const Ref<T>& ref) {
+        T* item = ref.Get();
+        if (item && item->IsActiveAndEnabled()) {
+            return false;
+        }
+        if (item) {
+            item->_listed = false;
+        }
+        return true;
+    });
+    list.erase(gone, list.end());
+}
+
+void SoundSystem::SetListenerVolume(float volume) {
+    _listenerVolume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+void SoundSystem::OnFrame(float dt) {
+    // sources enabled during the pass join next frame
+    const size_t count = _sources.size();
+    _voices.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
+            s->CollectVoices(_voices, _listenerVolume);
+        }
+    }
+    if (_backend) {
+        AudioFrame frame;
+        frame.listenerVolume = _listenerVolume;
+        for (const auto& ref : _listeners) {
+            if (SoundListener* l = ref.Get(); l && l->IsActiveAndEnabled()) {
+                frame.listenerPosition = l->GetTransform().Position();
+                frame.listenerRotation = l->GetTransform().Rotation();
+                break;
+            }
+        }
+        frame.voices = _voices;
+        _endedSent.swap(_ended);
+        frame.ended = _endedSent;
+        _backend->Update(frame);
+        _endedSent.clear();
+    } else {
+        _ended.clear();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
+            s->Advance(dt);
+        }
+    }
+    Compact(_sources);
+    Compact(_listeners);
+}
+
+size_t SoundSystem::PlayingSourceCount() const {
+    size_t n = 0;
+    for (const auto& ref : _sources) {
+        if (SoundSource* s = ref.Get(); s && s->IsActiveAndEnabled() && s->IsPlaying()) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void SoundSystem::Add(SoundSource& source) {
+    source._listed = true;
+    _sources.emplace_back(&source);
+}
+
+void SoundSystem::Add(SoundListener& listener) {
+    listener._listed = true;
+    _listeners.emplace_back(&listener);
+}
+
+}  // namespace engine
