@@ -2,6 +2,7 @@
 
 #include "audio/SoundsGroup.h"
 #include "engine/Random.h"
+#include "engine/SoundSource.h"
 #include "engine/World.h"
 
 namespace game {
@@ -10,8 +11,11 @@ engine::Ref<GameSounds> GameSounds::Instance;
 
 namespace {
 
-// TODO: play through engine::SoundSource once the sound engine lands.
-void PlaySource(const engine::Ref<engine::SoundSource>& /*source*/) {}
+void PlaySource(const engine::Ref<engine::SoundSource>& source) {
+    if (engine::SoundSource* s = source.Get()) {
+        s->Play();
+    }
+}
 
 void Play(const engine::Ref<SoundsGroup>& group) {
     if (SoundsGroup* g = group.Get()) {

@@ -44,9 +44,9 @@ public:
     static engine::Ref<GameSounds> Instance;
 
     // The attack sound groups, by index into `_attackSounds`; the unit data names them.
-    static constexpr std::array<std::string_view, 12> kAttackGroupNames = {
-        "Sword", "Punch",  "Pick", "Smash", "Bite",  "Growl",
-        "Buzz",  "Blades", "Bow",  "Gun",   "Laser", "Flame"};
+    static constexpr std::array<std::string_view, 13> kAttackGroupNames = {
+        "Sword",  "Punch", "Pick", "Smash", "Bite",  "Growl", "Buzz",
+        "Blades", "Bow",   "Gun",  "Laser", "Flame", "Magic"};
     // Index of a named attack group, -1 for "None", -2 when the name is unknown.
     static int AttackGroupIndex(std::string_view name);
     static constexpr std::array<std::string_view, 11> kWeaponTypeNames = {

@@ -23,6 +23,7 @@
 #include "units/DestroyAfterTime.h"
 #include "units/HUDFPS.h"
 #include "units/HealthBarsVisuals.h"
+#include "units/RagdollController.h"
 #include "units/SetRandomMaterial.h"
 #include "units/SetRandomSkinnedMesh.h"
 #include "units/archer.h"
@@ -294,8 +295,19 @@ void Character::Death() {
         engine::Object* ragdoll = GameFactory::CreateSceneObject(
             _ragdollTemplate, glm::vec3(position.x, y, position.z), t.Rotation());
         if (ragdoll) {
-            // TODO: push it (RagdollController::AddExplosiveForce when _grenadeDeath) and mark
-            // its UnitColors once those components land.
+            if (_grenadeDeath) {
+                if (auto* push = ragdoll->GetComponent<RagdollController>()) {
+                    push->AddExplosiveForce();
+                }
+            }
+            // The figure wears the unit's colours (UnitColors takes over the enemy flag once
+            // player colours exist).
+            if (!_renderers.empty() && _renderers.front()) {
+                const engine::Color body = _renderers.front()->BodyColor();
+                for (auto* r : ragdoll->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                    r->MaterialInstance().color = body;
+                }
+            }
             if (SetRandomSkinnedMesh* mine = _setRandomSkinnedMesh.Get()) {
                 if (auto* theirs = ragdoll->GetComponentInChildren<SetRandomSkinnedMesh>(true)) {
                     theirs->SetSkinnedMesh(mine->Index);

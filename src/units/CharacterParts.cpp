@@ -1,5 +1,13 @@
 #include "units/CharacterParts.h"
 
+#include <algorithm>
+
+#include "engine/Animator.h"
+#include "engine/Object.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Random.h"
+#include "engine/SoundSource.h"
+
 namespace game::parts {
 
 // TODO: forward to engine::Animator, ParticleEffect and SoundSource once they land.

@@ -1,0 +1,159 @@
+#include "content/UnitArena.h"
+
+#include <string>
+
+#include "audio/GameSounds.h"
+#include "content/EffectTemplates.h"
+#include "content/UnitTemplates.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/NavSurface.h"
+#include "engine/Navigation.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
+#include "model/GameFactory.h"
+#include "model/GameModel.h"
+#include "model/UnitTypes.h"
+#include "model/UnitsRegistry.h"
+#include "units/Character.h"
+#include "units/HUDFPS.h"
+
+namespace game {
+
+namespace {
+
+// The depth band that armies line up in: the pavement, 1.8 < z < 23.3.
+constexpr float kFirstRowZ = 3.f;
+constexpr float kRowSpacing = 2.f;
+constexpr int kRows = 10;
+constexpr float kColumnSpacing = 3.f;
+
+int LiveIn(const GameModel::ObjectList& list) {
+    int n = 0;
+    for (const auto& e : list) {
+        if (e.IsAlive()) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
+    GameModel::InitGame();
+    UnitsRegistry::Init();
+    RegisterEffectTemplates();
+    RegisterUnitTemplates();
+
+    engine::World::BuildScope build(world);
+    engine::Object& ground = world.CreateObject("Ground");
+    ground.SetTag("Battle ground");
+    ground.SetLayer(engine::Physics::kGroundLayer);
+    const glm::vec3 center{0.5f * s.length, -0.5f, 0.5f * (s.zMin + s.zMax)};
+    const glm::vec3 size{s.length, 1.f, s.zMax - s.zMin};
+    ground.GetTransform().SetPosition(center);
+    ground.AddComponent<engine::BoxCollider>().SetSize(size);
+    auto& walk = ground.AddComponent<engine::NavSurface>();
+    walk.center = {0.f, 0.f, 0.f};
+    walk.size = size;
+
+    world.CreateObject("GameSounds").AddComponent<GameSounds>();
+    world.CreateObject("HUDFPS").AddComponent<HUDFPS>();
+    engine::Object& cam = world.CreateObject("Main Camera");
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.GetTransform().SetPosition({0.5f * s.length, 25.f, -30.f});
+    cam.GetTransform().LookAt({0.5f * s.length, 0.f, 12.f});
+    cam.AddComponent<engine::Camera>();
+}
+
+engine::Object* SpawnArenaUnit(UnitTypes kind, ArenaSide side, const glm::vec3& pos) {
+    const std::string name(UnitTypeName(kind));
+    const glm::quat facing =
+        glm::angleAxis(glm::radians(side == ArenaSide::Player ? 90.f : -90.f), glm::vec3(0, 1, 0));
+    engine::Object* unit = GameFactory::CreateSceneObject("Units/" + name, pos, facing);
+    if (!unit) {
+        return nullptr;
+    }
+    Character* c = unit->GetComponent<Character>();
+    engine::Ref<engine::Object> troop(unit);
+    switch (side) {
+        case ArenaSide::Player:
+            unit->SetName("Player" + name + std::to_string(GameModel::PlayerTroops.size()));
+            GameModel::AddPlayerTroop(troop, UnitsRegistry::IsStrong(kind),
+                                      UnitsRegistry::IsHuman(kind));
+            break;
+        case ArenaSide::Enemy:
+            unit->SetName("Enemy" + name + std::to_string(GameModel::PlayerTargets.size()));
+            unit->SetTag("Enemy");
+            if (c) {
+                c->SetIsEnemy();
+            }
+            GameModel::AddZombieTroop(troop);
+            break;
+        case ArenaSide::Army:
+            unit->SetName("Army" + name + std::to_string(GameModel::ArmyTargets.size()));
+            unit->SetTag("Army");
+            if (c) {
+                c->_isArmy = true;
+            }
+            GameModel::AddArmyTroop(troop);
+            break;
+    }
+    return unit;
+}
+
+std::vector<engine::Object*> SpawnArenaArmy(const std::vector<UnitTypes>& kinds, int count,
+                                            ArenaSide side, float frontX) {
+    std::vector<engine::Object*> out;
+    if (kinds.empty()) {
+        return out;
+    }
+    const float back = side == ArenaSide::Player ? -1.f : 1.f;
+    for (int i = 0; i < count; ++i) {
+        int column = i / kRows;
+        int row = i % kRows;
+        glm::vec3 pos{frontX + back * kColumnSpacing * static_cast<float>(column), 0.f,
+                      kFirstRowZ + kRowSpacing * static_cast<float>(row)};
+        if (engine::Object* u =
+                SpawnArenaUnit(kinds[static_cast<size_t>(i) % kinds.size()], side, pos)) {
+            out.push_back(u);
+        }
+    }
+    return out;
+}
+
+void OrderArenaAttack() {
+    GameModel::OnPlayerSelectAttackInvoke();
+    GameModel::OnOpponentSelectAttackInvoke();
+}
+
+int ArenaLiveCount(ArenaSide side) {
+    switch (side) {
+        case ArenaSide::Player:
+            return LiveIn(GameModel::PlayerTroops);
+        case ArenaSide::Enemy: {
+            // Enemy units are the zombie troops: they are in PlayerTargets, but so is the army.
+            int n = 0;
+            for (const auto& e : GameModel::PlayerTargets) {
+                if (engine::Object* o = e.Get(); o && o->CompareTag("Enemy")) {
+                    ++n;
+                }
+            }
+            return n;
+        }
+        case ArenaSide::Army: {
+            int n = 0;
+            for (const auto& e : GameModel::PlayerTargets) {
+                if (engine::Object* o = e.Get(); o && o->CompareTag("Army")) {
+                    ++n;
+                }
+            }
+            return n;
+        }
+    }
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The unit arena: a bare battle field for exercising units headless — flat ground tagged
+// "Battle ground" with a nav mesh, a sound board, a frame-rate meter (so wizards summon) and a
+// camera — and helpers that spawn units on a side and register them the way the game's spawners
+// do. Used by the unit tests and the benchmarks.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace game {
+
+enum class UnitTypes : int;
+
+enum class ArenaSide { Player, Enemy, Army };
+
+struct ArenaSettings {
+    float length = 320.f;  // along x, from 0
+    float zMin = -12.f;    // the ground's depth range; the pavement band lies inside it
+    float zMax = 36.f;
+};
+
+// Builds the arena into the (empty) world and readies the game model for a battle: fresh
+// registries, the catalogue, unit templates registered.
+void BuildUnitArena(engine::World& world, const ArenaSettings& settings = {});
+
+// Instantiates "Units/<kind>" at pos facing along +x (player) or -x (others), marks its side,
+// names and tags it and registers it with the game model. nullptr when there is no template.
+engine::Object* SpawnArenaUnit(UnitTypes kind, ArenaSide side, const glm::vec3& pos);
+
+// `count` units cycling through `kinds`, in a block of rows 2 apart in z (inside the pavement band)
+// and columns 3 apart in x, starting at frontX and growing away from the enemy.
+std::vector<engine::Object*> SpawnArenaArmy(const std::vector<UnitTypes>& kinds, int count,
+                                            ArenaSide side, float frontX);
+
+// Both sides' attack orders, as the battle flow gives them.
+void OrderArenaAttack();
+
+// Live units of a side in the registries (entries whose object still exists).
+int ArenaLiveCount(ArenaSide side);
+
+}  // namespace game

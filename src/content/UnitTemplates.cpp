@@ -1,0 +1,333 @@
+#include "content/UnitTemplates.h"
+
+#include <glm/common.hpp>
+
+#include "content/EffectTemplates.h"
+#include "content/UnitClips.h"
+#include "content/UnitData.h"
+#include "engine/Animator.h"
+#include "engine/ClipPlayer.h"
+#include "engine/Collider.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Object.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Physics.h"
+#include "engine/Registry.h"
+#include "engine/Renderers.h"
+#include "engine/Rigidbody.h"
+#include "engine/World.h"
+#include "model/UnitTypes.h"
+#include "units/Arrow.h"
+#include "units/Character.h"
+#include "units/CharacterFigure.h"
+#include "units/ExplodeNearEnemy.h"
+#include "units/SetAgentRadiusOnAttack.h"
+#include "units/ShootEnergyBall.h"
+#include "units/archer.h"
+
+namespace game {
+
+namespace {
+
+// A figure is about this tall at scale 1.
+constexpr float kFigureHeight = 1.8f;
+constexpr const char* kSkeletonTemplate = "Units/Skeleton";
+
+engine::FigureLook LookOf(UnitLook look) {
+    switch (look) {
+        case UnitLook::StickFigure:
+            return engine::FigureLook::StickFigure;
+        case UnitLook::Spider:
+            return engine::FigureLook::Spider;
+        case UnitLook::Wasp:
+            return engine::FigureLook::Wasp;
+        case UnitLook::Fly:
+            return engine::FigureLook::Fly;
+        case UnitLook::Giant:
+            return engine::FigureLook::Giant;
+        case UnitLook::Zombie:
+            return engine::FigureLook::Zombie;
+    }
+    return engine::FigureLook::StickFigure;
+}
+
+engine::Object& Child(engine::Object& parent, const char* name,
+                      const glm::vec3& at = glm::vec3(0)) {
+    engine::Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    o.GetTransform().SetLocalPosition(at);
+    return o;
+}
+
+engine::ParticleEffect& AddDust(engine::Object& root, float scale) {
+    engine::Object& dust = Child(root, "dust", {0.f, 0.1f, -0.3f * scale});
+    auto& fx = dust.AddComponent<engine::ParticleEffect>();
+    engine::ParticleSettings s;
+    s.playOnAwake = false;
+    s.rate = 6.f;
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.8f;
+    s.speedMin = 0.3f;
+    s.speedMax = 0.8f;
+    s.sizeMin = 0.2f * scale;
+    s.sizeMax = 0.4f * scale;
+    s.endSize = 2.f;
+    s.colorA = {0.6f, 0.55f, 0.45f, 0.5f};
+    s.colorB = {0.5f, 0.45f, 0.4f, 0.4f};
+    s.shape = engine::ParticleShape::Sphere;
+    s.maxParticles = 16;
+    fx.SetSettings(std::move(s));
+    return fx;
+}
+
+void BuildUnit(engine::Object& root, const UnitData& u) {
+    root.SetLayer(engine::Physics::kUnitLayer);
+    const float height = kFigureHeight * u.scale;
+
+    auto& agent = root.AddComponent<engine::NavMeshAgent>();
+    agent.SetSpeed(u.speed);
+    agent.SetRadius(u.radius);
+    agent.SetHeight(height);
+    agent.SetAcceleration(4.f * u.speed);
+    agent.SetAngularSpeed(540.f);
+    agent.SetStoppingDistance(std::min(0.5f * u.attackRange, 1.f));
+
+    auto& body = root.AddComponent<engine::CapsuleCollider>();
+    body.SetTrigger(true);
+    body.SetRadius(u.radius);
+    body.SetHeight(std::max(height, 2.f * u.radius));
+    body.SetCenter({0.f, u.figureHeight + 0.5f * height, 0.f});
+
+    // The figure, its clips and how it is drawn.
+    engine::Object& figureObj = Child(root, "Figure", {0.f, u.figureHeight, 0.f});
+    auto& clips = figureObj.AddComponent<engine::ClipPlayer>();
+    AddUnitClips(clips, u.clips);
+    auto& figure = figureObj.AddComponent<engine::StickFigureRenderer>();
+    figure.SetLook(LookOf(u.figure));
+    figure.SetScale(u.scale);
+    figure.SetBodyColor(engine::Color(u.colour, 1.f));
+    auto& poser = figureObj.AddComponent<CharacterFigure>();
+    poser.clipSet = u.clips;
+    poser.clips = &clips;
+    poser.figure = &figure;
+
+    auto& c = root.AddComponent<Character>();
+    c.UnitType = u.type;
+    c.lives = u.lives;
+    c.damage = u.damage;
+    c.minAttackDistance = u.attackRange;
+    c.agent = &agent;
+    poser.character = &c;
+    c._animation = &clips;
+    c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure)};
+    c._enemyMaterial = engine::Color(glm::mix(u.colour, glm::vec3(0.5f, 0.08f, 0.06f), 0.45f), 1.f);
+    c._attackingAnimNames = u.attackClips;
+    c.ATTACKING = u.attackClips.front();
+    c._walkingAnimNames = u.runClips;
+    c._attackSoundsGroupA = u.attackSound;
+    c._attackSoundsPitch = u.attackPitch;
+    c._particlesDelay = u.particlesDelay;
+    c._useBlood = u.blood;
+    c._unitDamageFactors = u.damageFactors;
+    switch (u.death) {
+        case DeathKind::Ragdoll:
+            c._ragdollTemplate = std::string(kUnitRagdollTemplate);
+            break;
+        case DeathKind::Clip:
+            c.DEATH = "Death";
+            break;
+        case DeathKind::Vanish:
+            break;
+    }
+
+    // The legacy bar, the selection marker and the dust the unit kicks up while it runs.
+    engine::Object& healthObj = Child(root, "Health", {0.f, height + u.figureHeight + 0.4f, 0.f});
+    Child(healthObj, "Healthbar");
+    engine::Object& marker = Child(root, "selected object", {0.f, 0.05f, 0.f});
+    auto& ring = marker.AddComponent<engine::MeshRenderer>();
+    ring.SetKind(engine::MeshKind::Cylinder);
+    ring.SetSize({2.2f * u.radius, 0.02f, 2.2f * u.radius});
+    ring.SetSharedMaterial(engine::MakeMaterial(engine::colors::kGreen, "Selection"));
+    AddDust(root, u.scale);
+
+    if (u.ranged) {
+        c.AmmoMaxCount = u.magazine;
+        c.AmmoCurrent = u.magazine;
+        c._attackCooldownMax = u.cooldown;
+        c._needsReload = u.reloads;
+        c._canCrouchAttack = u.crouches;
+        if (u.crouches) {
+            c.CROUCH_SHOOT = "CrouchShoot";
+        }
+        c._canThrowGrenade = u.grenades;
+        c._alwaysStopsWhenShoots = u.alwaysStops;
+
+        const glm::vec3 hand{0.2f * u.scale, 1.35f * u.scale, 0.5f * u.scale};
+        engine::Object& spawner = Child(figureObj, "ArrowSpawner", hand);
+        engine::Object& grenadePos = Child(figureObj, "GrenadePos", hand + glm::vec3(0, 0.3f, 0));
+        const bool laser = u.projectile == ProjectileKind::Beam;
+        engine::Object* flash = root.GetWorld().Instantiate(
+            laser ? kLaserFlashTemplate : kMuzzleFlashTemplate, glm::vec3(0.f),
+            glm::quat(1, 0, 0, 0), &figureObj.GetTransform());
+        if (flash) {
+            flash->GetTransform().SetLocalPosition(hand + glm::vec3(0, 0, 0.2f * u.scale));
+        }
+        auto& weapon = root.AddComponent<archer>();
+        weapon.arrow = ProjectileTemplatePath(u.projectile);
+        weapon.arrowSpawner = &spawner;
+        weapon._grenadePos = &grenadePos;
+        weapon._muzzleFlash = flash;
+        weapon._animation = &clips;
+        weapon._character = &c;
+        c._archer = &weapon;
+    } else {
+        // Melee units never reload; their magazine count simply runs down.
+        c.AmmoMaxCount = 1;
+        c.AmmoCurrent = 1;
+    }
+
+    if (u.wizard) {
+        c.wizard = true;
+        c.skeleton = kSkeletonTemplate;
+        c.skeletonAmount = u.skeletonAmount;
+        c.newSkeletonsWaitTime = u.skeletonWait;
+        c._skeletonSpawnPos = &Child(root, "SkeletonSpawn", {0.f, 0.f, 2.f});
+        engine::Object& glow = Child(root, "SpawnEffect", {0.f, 0.2f, 2.f});
+        auto& fx = glow.AddComponent<engine::ParticleEffect>();
+        engine::ParticleSettings s;
+        s.playOnAwake = false;
+        s.rate = 30.f;
+        s.lifetimeMin = 0.5f;
+        s.lifetimeMax = 1.f;
+        s.speedMin = 0.5f;
+        s.speedMax = 2.f;
+        s.sizeMin = 0.1f;
+        s.sizeMax = 0.3f;
+        s.colorA = {0.5f, 0.4f, 1.f, 1.f};
+        s.colorB = {0.8f, 0.6f, 1.f, 1.f};
+        s.shape = engine::ParticleShape::Sphere;
+        s.radius = 0.8f;
+        s.maxParticles = 60;
+        fx.SetSettings(std::move(s));
+        c.spawnEffect = &fx;
+        // A wizard's first animator carries the "Attacking" and "Spawning" flags.
+        auto& animator = figureObj.AddComponent<engine::Animator>();
+        animator.SetController(UnitAnimatorController(u.clips));
+        poser.animator = &animator;
+    }
+    if (u.energyBalls) {
+        engine::Object& staff = Child(root, "EnergyBallEmitter", {0.f, height + 0.3f, 0.3f});
+        staff.AddComponent<ShootEnergyBall>()._character = &c;
+    }
+    if (u.selfDestruct) {
+        auto& bomb = root.AddComponent<ExplodeNearEnemy>();
+        bomb._character = &c;
+        bomb._explosion = std::string(kExplosionTemplate);
+    }
+    if (u.attackRadius > 0.f) {
+        auto& widen = root.AddComponent<SetAgentRadiusOnAttack>();
+        widen._agent = &agent;
+        widen._character = &c;
+        widen._radiusNormal = u.radius;
+        widen._radiusAttack = u.attackRadius;
+    }
+}
+
+struct ProjectileLook {
+    ProjectileKind kind;
+    const char* path;
+    engine::MeshKind mesh;
+    glm::vec3 size;
+    engine::Color color;
+    bool destroyOnHit;
+    bool splash;
+    std::string_view hitFx;
+};
+
+constexpr ProjectileLook kProjectiles[] = {
+    {ProjectileKind::Arrow,
+     "Projectiles/Arrow",
+     engine::MeshKind::Cylinder,
+     {0.04f, 0.04f, 0.8f},
+     {0.45f, 0.3f, 0.15f, 1.f},
+     false,
+     false},
+    {ProjectileKind::Bullet,
+     "Projectiles/Bullet",
+     engine::MeshKind::Capsule,
+     {0.05f, 0.05f, 0.3f},
+     {1.f, 0.85f, 0.4f, 1.f},
+     true,
+     false},
+    {ProjectileKind::Rocket,
+     "Projectiles/Rocket",
+     engine::MeshKind::Cylinder,
+     {0.12f, 0.12f, 0.6f},
+     {0.35f, 0.4f, 0.3f, 1.f},
+     true,
+     true},
+    {ProjectileKind::Beam,
+     "Projectiles/Beam",
+     engine::MeshKind::Capsule,
+     {0.06f, 0.06f, 0.9f},
+     {0.3f, 0.9f, 1.f, 1.f},
+     true,
+     false},
+    {ProjectileKind::Flame,
+     "Projectiles/Flame",
+     engine::MeshKind::Sphere,
+     {0.35f, 0.35f, 0.35f},
+     {1.f, 0.5f, 0.1f, 0.8f},
+     true,
+     false},
+};
+
+void BuildProjectile(engine::Object& root, const ProjectileLook& look) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(1.f);
+    body.SetContinuous(true);
+    body.SetFreezeRotation(true);
+    auto& hit = root.AddComponent<engine::SphereCollider>();
+    hit.SetTrigger(true);
+    hit.SetRadius(0.15f);
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(look.mesh);
+    mesh.SetSize(look.size);
+    mesh.SetSharedMaterial(engine::MakeMaterial(look.color, look.path));
+    auto& arrow = root.AddComponent<Arrow>();
+    arrow._destroyOnEnemyCollision = look.destroyOnHit;
+    arrow._hitFx = std::string(look.hitFx);
+    if (look.splash) {
+        arrow._splashDamage = true;
+        arrow._splashDamageRadius = 6.f;
+        arrow._splashDamageAmount = 20.f;
+    }
+}
+
+}  // namespace
+
+std::string ProjectileTemplatePath(ProjectileKind kind) {
+    for (const ProjectileLook& p : kProjectiles) {
+        if (p.kind == kind) {
+            return p.path;
+        }
+    }
+    return {};
+}
+
+void RegisterUnitTemplates() {
+    RegisterUnitTemplates(GetUnitData());
+}
+
+void RegisterUnitTemplates(const UnitDataSet& data) {
+    RegisterUnitClips(data);
+    for (const UnitData& u : data.units) {
+        // Templates outlive this call; they keep their own copy of the entry.
+        engine::RegisterTemplate("Units/" + u.kind,
+                                 [u](engine::Object& root) { BuildUnit(root, u); });
+    }
+    for (const ProjectileLook& p : kProjectiles) {
+        engine::RegisterTemplate(p.path, [p](engine::Object& root) { BuildProjectile(root, p); });
+    }
+}
+
+}  // namespace game

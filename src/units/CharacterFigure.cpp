@@ -1,0 +1,50 @@
+#include "units/CharacterFigure.h"
+
+#include "engine/Animator.h"
+#include "engine/ClipPlayer.h"
+#include "engine/Renderers.h"
+#include "units/Character.h"
+
+namespace game {
+
+void CharacterFigure::DescribeMethods(engine::MethodTable<CharacterFigure> m) {
+    m.Add("OnSwordAttackSound", &CharacterFigure::OnSwordAttackSound);
+    m.Add("OnGoldMinerAttack", &CharacterFigure::OnGoldMinerAttack);
+}
+
+void CharacterFigure::OnSwordAttackSound() {
+    if (Character* c = character.Get()) {
+        c->OnSwordAttackSound();
+    }
+}
+
+void CharacterFigure::OnGoldMinerAttack() {
+    if (Character* c = character.Get()) {
+        c->OnGoldMinerAttack();
+    }
+}
+
+void CharacterFigure::OnLateUpdate() {
+    engine::StickFigureRenderer* r = figure.Get();
+    if (!r) {
+        return;
+    }
+    std::string_view name;
+    float time = 0.f;
+    if (engine::Animator* a = animator.Get(); a && !a->CurrentStateName().empty()) {
+        name = a->CurrentStateName();
+        time = a->NormalizedTime() * a->CurrentStateLength();
+    } else if (engine::ClipPlayer* c = clips.Get(); c && c->CurrentClip()) {
+        name = c->CurrentClipName();
+        time = c->Time();
+    } else {
+        return;
+    }
+    if (name != _lastShort) {
+        _lastShort = name;
+        _lastLibraryName = clipSet + "/" + _lastShort;
+    }
+    r->SetPose(_lastLibraryName, time);
+}
+
+}  // namespace game
