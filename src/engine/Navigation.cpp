@@ -101,10 +101,19 @@ void Navigation::SetBuildSettings(const NavBuildSettings& settings) {
 }
 
 void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
+    bool regrid = settings.capacity != _crowdSettings.capacity ||
+                  settings.neighbourCellSize != _crowdSettings.neighbourCellSize;
     _crowdSettings = settings;
     _crowdSettings.capacity = std::max(1, settings.capacity);
     _crowdSettings.maxAgentRadius = std::max(0.01f, settings.maxAgentRadius);
     _crowdSettings.neighbourCellSize = std::max(0.1f, settings.neighbourCellSize);
+    if (regrid && _impl->mesh) {
+        if (!InitCrowd()) {
+            Log("Navigation: out of memory for a crowd of " +
+                std::to_string(_crowdSettings.capacity));
+        }
+        return;
+    }
     for (NavMeshAgent* a : _agents) {
         SendParams(*a);
     }
@@ -156,11 +165,31 @@ bool Navigation::BuildFrom(const NavBuildSettings& settings, const std::vector<N
     }
     built.data.Release();  // the mesh frees it now
     im.query = dtAllocNavMeshQuery();
-    im.crowd = dtAllocCrowd();
-    if (!im.query || dtStatusFailed(im.query->init(im.mesh, kQueryNodes)) || !im.crowd ||
-        !im.crowd->init(_crowdSettings.capacity, _crowdSettings.neighbourCellSize / 3.f, im.mesh)) {
+    if (!im.query || dtStatusFailed(im.query->init(im.mesh, kQueryNodes)) || !InitCrowd()) {
         Log("Navigation: no nav mesh: out of memory for the query or the crowd");
         im.Reset();
+        return false;
+    }
+    _polygons = built.polygons;
+    _lastBuildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+}
+
+bool Navigation::InitCrowd() {
+    Impl& im = *_impl;
+    for (NavMeshAgent* a : _agents) {
+        UnplaceAgent(*a);
+    }
+    _refused = 0;
+    dtFreeCrowd(im.crowd);
+    im.crowd = dtAllocCrowd();
+    // Detour sizes its neighbour grid from the "maximum radius" (cells of three radii); larger
+    // agents still work, the grid only decides which neighbours are found first.
+    if (!im.crowd ||
+        !im.crowd->init(_crowdSettings.capacity, _crowdSettings.neighbourCellSize / 3.f, im.mesh)) {
+        dtFreeCrowd(im.crowd);
+        im.crowd = nullptr;
         return false;
     }
     // Low, Medium and High sample fewer velocities than Detour's own setting (kept for Full).
@@ -173,15 +202,12 @@ bool Navigation::BuildFrom(const NavBuildSettings& settings, const std::vector<N
         p.adaptiveDepth = presets[i][2];
         im.crowd->setObstacleAvoidanceParams(i, &p);
     }
-    _polygons = built.polygons;
     _fullLogged = false;
     for (NavMeshAgent* a : _agents) {
         PlaceAgent(*a, a->GetTransform().Position());
         a->_written = a->GetTransform().Position();
         a->_writtenStamp = a->GetTransform().ChangeStamp();
     }
-    _lastBuildSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return true;
 }
 

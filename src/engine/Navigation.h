@@ -63,7 +63,8 @@ struct NavBuildSettings {
 // several times the cost of High.
 enum class NavAvoidance { Off, Low, Medium, High, Full };
 
-// The crowd. Capacity and the neighbour grid take effect at the next build. The defaults are
+// The crowd. Changing the capacity or the neighbour grid starts a new crowd (agents are placed
+// again where they stand, destinations kept). The defaults are
 // measured (bench/NavigationBench.cpp): two armies of 250 walking through each other cost about a
 // third of Detour's own settings per simulated second, with far fewer agents overlapping.
 struct NavCrowdSettings {
@@ -164,6 +165,8 @@ private:
     bool BuildFrom(const NavBuildSettings& settings, const std::vector<NavBox>& walkable,
                    const std::vector<NavBox>& obstacles);
     bool SourcesMoved() const;
+    // A new crowd on the current mesh, with every agent placed again.
+    bool InitCrowd();
     void PlaceAgent(NavMeshAgent& agent, const glm::vec3& pos);
     void UnplaceAgent(NavMeshAgent& agent);
     void RetryRefused();

@@ -391,6 +391,13 @@ TEST_F(Nav, AFullCrowdLogsOnceAndLetsLateAgentsInWhenOthersLeave) {
     EXPECT_EQ(N().CrowdAgentCount(), 2);
     int moved = (Pos(*agents[2]).x > 6.f ? 1 : 0) + (Pos(*agents[3]).x > 6.f ? 1 : 0);
     EXPECT_EQ(moved, 1) << "one late agent took the free place";
+
+    cs.capacity = 8;
+    N().SetCrowdSettings(cs);
+    EXPECT_EQ(N().CrowdAgentCount(), 3) << "a bigger crowd takes everyone in";
+    StepSeconds(1.0);
+    EXPECT_GT(Pos(*agents[2]).x, 6.f);
+    EXPECT_GT(Pos(*agents[3]).x, 6.f);
 }
 
 }  // namespace
