@@ -141,6 +141,7 @@ int RunPlay(const CommandLine& commandLine) {
     bool overlay = false;
     double smoothedFrame = 1.0 / 60.0;
     auto last = Clock::now();
+    int played = 0;
     for (int frame = 1; !world.QuitRequested(); ++frame) {
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
@@ -171,6 +172,7 @@ int RunPlay(const CommandLine& commandLine) {
             frames.CaptureNextFrame();
         }
         world.Step(dt);
+        played = frame;
         if (lastFrame) {
             break;
         }
@@ -180,7 +182,15 @@ int RunPlay(const CommandLine& commandLine) {
         }
     }
 
+    if (batch) {
+        engine::Log("Played " + std::to_string(played) + " frames");
+    }
     if (options.screenshot) {
+        // The game quit before the last frame: the screenshot shows where it stopped.
+        if (frames.Captured().Empty()) {
+            frames.CaptureNextFrame();
+            frames.Render(world);
+        }
         if (!platform::WritePng(frames.Captured(), *options.screenshot, &error)) {
             std::cerr << "battlestrip: screenshot: " << error << '\n';
             return 1;
