@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/UiCanvas.h"
 #include "engine/UiControls.h"
 #include "engine/UiGraphics.h"
@@ -329,6 +330,8 @@ UiSystem::TapResult UiSystem::TapScene(glm::vec2 point) {
     std::optional<RaycastHit> hit;
     if (_raycaster) {
         hit = _raycaster(ray, range);
+    } else if (const auto* physics = _world.FindSystem<Physics>()) {
+        hit = physics->Raycast(ray, range);
     }
     if (!hit || !hit->object || !hit->object->ActiveInHierarchy()) {
         return {};

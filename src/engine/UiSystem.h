@@ -80,7 +80,8 @@ public:
     // The last ray hit that reached the scene (the tapped point).
     const std::optional<RaycastHit>& LastSceneTap() const { return _lastSceneTap; }
 
-    // What a scene tap's ray hits; by default the physics raycast. Tests may fake it.
+    // What a scene tap's ray hits; by default the physics raycast (engine/Physics.h), which skips
+    // layer 2 and finds triggers. Tests may fake it.
     using SceneRaycaster = std::function<std::optional<RaycastHit>(const Ray&, float maxDistance)>;
     void SetSceneRaycaster(SceneRaycaster raycaster) { _raycaster = std::move(raycaster); }
 

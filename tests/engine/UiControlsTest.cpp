@@ -143,8 +143,7 @@ TEST_F(UiControls, ATogglesTapFlipsItAndReportsTheNewValue) {
 }
 
 TEST_F(UiControls, ADropdownOpensPicksAnOptionAndCloses) {
-    UseFakeRaycaster();
-    TapCounter& scene = SceneTarget({0.f, 0.f, 0.f}, 100.f);  // the whole view is scene
+    TapCounter& scene = SceneTarget({0.f, 0.f, 50.f}, {400.f, 400.f, 1.f});  // fills the view
     Object& o = Element(*canvas, {500.f, 400.f}, {200.f, 40.f}, "Dropdown");
     o.AddComponent<engine::UiImage>();
     auto& dropdown = o.AddComponent<UiDropdown>();

@@ -1,12 +1,9 @@
 #pragma once
 // A world with a main camera, a UI canvas and helpers that place UI elements by screen pixels.
 
-#include <optional>
-
-#include <glm/geometric.hpp>
-
 #include "WorldFixture.h"
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/Object.h"
 #include "engine/UiCanvas.h"
 #include "engine/UiControls.h"
@@ -58,34 +55,13 @@ protected:
         return b;
     }
 
-    // A scene object the fake raycaster hits within `radius` of its position.
-    TapCounter& SceneTarget(glm::vec3 at, float radius = 1.f) {
+    // A scene object with a box collider of the given size, which the physics raycast finds.
+    TapCounter& SceneTarget(glm::vec3 at, glm::vec3 size = glm::vec3(2.f)) {
         engine::Object& o = World().CreateObject("Target");
         o.GetTransform().SetPosition(at);
-        targetRadius = radius;
+        o.AddComponent<engine::BoxCollider>().SetSize(size);
         target = &o;
         return o.AddComponent<TapCounter>();
-    }
-
-    // Ray against the one scene target's sphere.
-    void UseFakeRaycaster() {
-        Ui().SetSceneRaycaster(
-            [this](const engine::Ray& ray, float maxDistance) -> std::optional<engine::RaycastHit> {
-                if (!target) {
-                    return std::nullopt;
-                }
-                glm::vec3 c = target->GetTransform().Position();
-                float along = glm::dot(c - ray.origin, ray.direction);
-                glm::vec3 closest = ray.At(along);
-                if (along < 0.f || along > maxDistance || glm::length(closest - c) > targetRadius) {
-                    return std::nullopt;
-                }
-                engine::RaycastHit hit;
-                hit.object = target;
-                hit.point = closest;
-                hit.distance = along;
-                return hit;
-            });
     }
 
     glm::vec2 ScreenCenter() { return glm::vec2(World().ScreenSize()) * 0.5f; }
@@ -93,7 +69,6 @@ protected:
     engine::Camera* camera = nullptr;
     engine::Object* canvas = nullptr;
     engine::Object* target = nullptr;
-    float targetRadius = 1.f;
     std::vector<std::string> clicks;
 };
 

@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 
 using engine::Object;
 using engine::UiButton;
@@ -19,7 +20,6 @@ class UiTaps : public UiWorldTest {
 protected:
     void SetUp() override {
         UiWorldTest::SetUp();
-        UseFakeRaycaster();
         scene = &SceneTarget({0.f, 0.f, 0.f});
     }
     TapCounter* scene = nullptr;
@@ -44,6 +44,21 @@ TEST_F(UiTaps, ATapOnEmptyScreenReachesTheObjectUnderThePointer) {
     h.Tap({ScreenCenter().x + 300.f, ScreenCenter().y});  // beside the target: nothing there
     EXPECT_EQ(scene->taps, 1);
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiTaps, TheNearestObjectOnTheRayIsTappedAndLayerTwoIsSeenThrough) {
+    Object* far = target;
+    TapCounter& nearer = SceneTarget({0.f, 0.f, -5.f});
+    Step();
+    h.Tap(ScreenCenter());
+    EXPECT_EQ(nearer.taps, 1);
+    EXPECT_EQ(scene->taps, 0);
+
+    target->SetLayer(engine::Physics::kIgnoreRaycastLayer);
+    h.Tap(ScreenCenter());
+    EXPECT_EQ(nearer.taps, 1);
+    EXPECT_EQ(scene->taps, 1);
+    EXPECT_EQ(Ui().LastSceneTap()->object, far);
 }
 
 TEST_F(UiTaps, WhoGetsATapOnAButtonThatCannotBeUsed) {
