@@ -176,8 +176,15 @@ int RunPlay(const CommandLine& commandLine) {
         if (lastFrame) {
             break;
         }
+        // Paused while the window has no focus: nothing steps, nothing sounds.
         if (!batch && !window->Focused()) {
+            if (audio) {
+                audio->SetPaused(true);
+            }
             window->WaitForFocus(world.GetInput());
+            if (audio) {
+                audio->SetPaused(false);
+            }
             last = Clock::now();
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Light.h"
 #include "engine/Object.h"
+#include "engine/ParticleEffect.h"
 #include "engine/Registry.h"
 #include "engine/RenderSystem.h"
 #include "engine/Renderers.h"
@@ -105,8 +106,23 @@ engine::Object& MeshObject(engine::World& world, const char* name, engine::MeshK
     return o;
 }
 
-void Figure(engine::World& world, engine::FigureLook look, Color color, glm::vec3 at, float targetX,
-            float scale = 1.f) {
+engine::SpriteRef HealthBarSprite() {
+    // Five segments on a dark back, the last one spent.
+    std::vector<engine::SpritePart> parts = {
+        {engine::SpriteShape::Rectangle, {0, 0, 1, 1}, ColorFromHex(0x202020), 0.f, 0.f}};
+    for (int i = 0; i < 5; ++i) {
+        parts.push_back({engine::SpriteShape::Rectangle,
+                         {0.02f + 0.196f * static_cast<float>(i), 0.15f, 0.18f, 0.7f},
+                         i < 4 ? ColorFromHex(0x4cd137) : ColorFromHex(0x555555),
+                         0.f,
+                         0.f});
+    }
+    static engine::SpriteRef sprite = engine::MakeSprite("Demo/HealthBar", {100, 14}, parts);
+    return sprite;
+}
+
+engine::Object& Figure(engine::World& world, engine::FigureLook look, Color color, glm::vec3 at,
+                       float targetX, float scale = 1.f) {
     engine::Object& o = world.CreateObject(color == kPlayerBlue ? "Player unit" : "Enemy unit");
     o.GetTransform().SetPosition(at);
     // Facing the other side: +x for the player, -x for the opponent.
@@ -118,6 +134,7 @@ void Figure(engine::World& world, engine::FigureLook look, Color color, glm::vec
     figure.SetPose(kIdleClip, 0.f);
     auto& marcher = o.AddComponent<DemoMarcher>();
     marcher.targetX = targetX;
+    return o;
 }
 
 engine::SpriteRef PanelSprite() {
@@ -229,7 +246,34 @@ void Build(engine::World& world) {
         Figure(world, engine::FigureLook::StickFigure, kEnemyRed, {11.f + lane * 0.7f, 0.f, z},
                0.7f);
     }
-    Figure(world, engine::FigureLook::Giant, kEnemyRed, {15.f, 0.f, 9.f}, 2.f, 1.6f);
+    engine::Object& giant =
+        Figure(world, engine::FigureLook::Giant, kEnemyRed, {15.f, 0.f, 9.f}, 2.f, 1.6f);
+    // A health bar over the giant: a world sprite, turned back to face the camera.
+    engine::Object& bar = world.CreateObject("Health bar", &giant.GetTransform());
+    bar.GetTransform().SetLocalPosition({0.f, 3.6f, 0.f});
+    bar.GetTransform().SetEulerAngles({0.f, 0.f, 0.f});
+    bar.AddComponent<engine::SpriteRenderer>().SetSprite(HealthBarSprite());
+
+    // Dust where the lines meet.
+    engine::Object& dust = world.CreateObject("Dust");
+    dust.GetTransform().SetPosition({0.f, 0.2f, 9.f});
+    dust.GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});
+    auto& effect = dust.AddComponent<engine::ParticleEffect>();
+    engine::ParticleSettings puff;
+    puff.rate = 40.f;
+    puff.lifetimeMin = 0.6f;
+    puff.lifetimeMax = 1.2f;
+    puff.speedMin = 1.f;
+    puff.speedMax = 3.f;
+    puff.sizeMin = 0.2f;
+    puff.sizeMax = 0.5f;
+    puff.endSize = 2.f;
+    puff.coneAngle = 60.f;
+    puff.radius = 3.f;
+    puff.colorA = {0.85f, 0.75f, 0.55f, 0.8f};
+    puff.colorB = {0.7f, 0.6f, 0.45f, 0.6f};
+    puff.gravity = {0.f, -1.f, 0.f};
+    effect.SetSettings(puff);
     Figure(world, engine::FigureLook::Spider, kEnemyRed, {13.f, 0.f, 3.f}, 1.5f);
     Figure(world, engine::FigureLook::Zombie, kPlayerBlue, {-14.f, 0.f, 13.f}, -1.5f);
     Figure(world, engine::FigureLook::Wasp, kPlayerBlue, {-12.f, 2.5f, 7.f}, -2.f);

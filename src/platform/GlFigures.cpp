@@ -56,19 +56,6 @@ void Biped(FigureBatch& out, const Placer& at, const FigureJoints& j, float thic
     Ball(out, at, j.head, headRadius, color);
 }
 
-// Two flat wings from the chest, beating with the clock.
-void Wings(FigureBatch& out, const Placer& at, const FigureJoints& j, float time, float length) {
-    const float beat = std::sin(time * 40.f) * 0.6f;
-    const glm::vec4 wing{0.85f, 0.9f, 0.95f, 0.55f};
-    const glm::vec3 base = j.chest + (j.pelvis - j.chest) * 0.2f;
-    for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.f : 1.f;
-        const glm::vec3 tip = base + glm::vec3(side * std::cos(beat) * length,
-                                               std::sin(beat) * length + 0.1f, -0.15f * length);
-        Bone(out, at, base, tip, 0.03f, 0.12f, wing);
-    }
-}
-
 }  // namespace
 
 void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
@@ -131,30 +118,49 @@ void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
         }
         case FigureLook::Wasp:
         case FigureLook::Fly: {
+            // An insect's body lies along its heading whatever the clip; the clip gives the bob
+            // and the legs, the clock the wing beat.
             const bool wasp = figure.look == FigureLook::Wasp;
             const FigureJoints j = engine::ComputeJoints(pose);
             const glm::vec4 dark{0.08f, 0.08f, 0.08f, color.a};
-            const glm::vec4 bodyColor = wasp ? glm::vec4(0.95f, 0.75f, 0.1f, color.a) : dark;
+            const glm::vec4 stripe = wasp ? glm::vec4(0.95f, 0.75f, 0.1f, color.a) : dark;
+            const glm::vec3 c = glm::vec3(0.f, 0.9f + pose.rootOffset.y * 0.3f, 0.f);
+            const glm::vec3 head = c + glm::vec3(0.f, 0.05f, 0.32f);
             // The side's colour on the thorax tells whose insect it is.
-            Ball(out, at, j.chest, 0.16f, color);
-            const glm::vec3 tail = j.pelvis + (j.pelvis - j.chest) * 0.4f;
-            Ball(out, at, (j.pelvis + j.chest) * 0.5f, 0.15f, bodyColor);
-            Ball(out, at, j.pelvis, 0.17f, wasp ? dark : bodyColor);
-            Ball(out, at, tail, 0.13f, bodyColor);
-            Ball(out, at, j.head, 0.12f, dark);
-            if (!wasp) {
+            Ball(out, at, c, 0.17f, color);
+            Ball(out, at, head, 0.12f, dark);
+            Ball(out, at, c + glm::vec3(0.f, -0.03f, -0.3f), 0.16f, stripe);
+            Ball(out, at, c + glm::vec3(0.f, -0.07f, -0.52f), 0.15f, wasp ? dark : stripe);
+            Ball(out, at, c + glm::vec3(0.f, -0.11f, -0.72f), 0.11f, stripe);
+            if (wasp) {
+                Bone(out, at, c + glm::vec3(0.f, -0.12f, -0.8f), c + glm::vec3(0.f, -0.16f, -0.95f),
+                     0.03f, 0.005f, dark);
+            } else {
                 for (int s = 0; s < 2; ++s) {
                     const float side = s == 0 ? -1.f : 1.f;
-                    Ball(out, at, j.head + glm::vec3(side * 0.08f, 0.03f, 0.06f), 0.07f,
+                    Ball(out, at, head + glm::vec3(side * 0.08f, 0.03f, 0.05f), 0.07f,
                          {0.6f, 0.08f, 0.05f, color.a});
                 }
             }
+            // Legs hang from the thorax, swinging with the clip's legs.
             for (int s = 0; s < 2; ++s) {
-                Bone(out, at, j.hip[s], j.knee[s], 0.02f, 0.02f, dark);
-                Bone(out, at, j.knee[s], j.foot[s], 0.02f, 0.012f, dark);
+                const glm::vec3 hip = c + glm::vec3(s == 0 ? -0.08f : 0.08f, -0.1f, 0.f);
+                const glm::vec3 knee = hip + (j.knee[s] - j.hip[s]) * 0.5f;
+                const glm::vec3 foot = knee + (j.foot[s] - j.knee[s]) * 0.5f;
+                Bone(out, at, hip, knee, 0.02f, 0.02f, dark);
+                Bone(out, at, knee, foot, 0.02f, 0.012f, dark);
             }
             if (!dead) {
-                Wings(out, at, j, time + figure.poseTime, wasp ? 0.55f : 0.45f);
+                const float beat = std::sin((time + figure.poseTime) * 40.f) * 0.6f;
+                const glm::vec4 wing{0.85f, 0.9f, 0.95f, 1.f};
+                const float length = wasp ? 0.55f : 0.45f;
+                for (int s = 0; s < 2; ++s) {
+                    const float side = s == 0 ? -1.f : 1.f;
+                    const glm::vec3 base = c + glm::vec3(side * 0.05f, 0.12f, -0.05f);
+                    const glm::vec3 tip = base + glm::vec3(side * std::cos(beat) * length,
+                                                           std::sin(beat) * length + 0.05f, -0.2f);
+                    Bone(out, at, base, tip, 0.03f, 0.1f, wing);
+                }
             }
             break;
         }

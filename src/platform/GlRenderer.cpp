@@ -9,6 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/ParticleEffect.h"
+#include "engine/ParticleSimulation.h"
 #include "engine/RenderFrame.h"
 #include "engine/World.h"
 #include "platform/GlCore.h"
@@ -390,6 +392,19 @@ void GlRenderer::Render(engine::World& world) {
         }
         for (const engine::SpriteDraw& s : frame.sprites) {
             g.shapes.AddWorldSprite(s);
+        }
+        // Particles after the sprites: blood and dust fly in front of health bars and decals.
+        if (const auto* particles = world.FindSystem<engine::ParticleSimulation>()) {
+            const glm::vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
+            const glm::vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
+            for (const engine::ParticleEffect* effect : particles->Effects()) {
+                for (const engine::Particle& p : effect->Particles()) {
+                    if (p.color.a > 0.f && p.size > 0.f) {
+                        g.shapes.AddBillboard(p.position, p.size, p.color, right, up);
+                        ++_stats.particles;
+                    }
+                }
+            }
         }
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -1.f);

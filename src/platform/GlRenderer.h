@@ -19,6 +19,7 @@ struct RenderStats {
     int triangles = 0;
     int figures = 0;       // stick figures drawn
     int figuresAlive = 0;  // of those, not in a death pose
+    int particles = 0;
 };
 
 class GlRenderer : public engine::RenderBackend {

@@ -252,7 +252,7 @@ void main() {
         float edge = vShape.z > 0.5 ? 0.47 : 0.5;
         alpha = smoothstep(edge - w, edge + w, r);
     } else if (mode == 3) {
-        alpha = 1.0 - smoothstep(0.35, 1.0, length(vLocal));
+        alpha = 1.0 - smoothstep(vShape.z, 1.0, length(vLocal));
     }
     if (alpha <= 0.0) discard;
     vec3 c = mix(uFogColor, vColor.rgb, FogFactor(distance(vWorld, uCameraPos)));

@@ -183,7 +183,19 @@ void ShapeBatch::AddGroundShadow(const glm::vec3& c, float radius, float strengt
     const glm::vec2 locals[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const float u[4] = {0.f, 0.f, 0.f, 0.f};
     Quad(corners, locals, {0.f, 0.f, 0.f, strength},
-         {static_cast<float>(ShapeMode::SoftDisc), 0, 0, 0}, {1, 1}, u, 1.f);
+         {static_cast<float>(ShapeMode::SoftDisc), 0, 0.35f, 0}, {1, 1}, u, 1.f);
+}
+
+void ShapeBatch::AddBillboard(const glm::vec3& c, float size, const glm::vec4& color,
+                              const glm::vec3& right, const glm::vec3& up) {
+    const glm::vec3 r = right * (size * 0.5f);
+    const glm::vec3 u = up * (size * 0.5f);
+    const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+    const glm::vec2 locals[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const float imageU[4] = {0.f, 0.f, 0.f, 0.f};
+    // A solid core with a soft rim reads as a drop, a spark or a puff depending on its colour.
+    Quad(corners, locals, color, {static_cast<float>(ShapeMode::SoftDisc), 0, 0.55f, 0}, {1, 1},
+         imageU, 1.f);
 }
 
 }  // namespace platform

@@ -46,6 +46,9 @@ public:
     void AddWorldSprite(const engine::SpriteDraw& draw);
     // A disc on the ground plane (x/z), dark in the middle and fading out.
     void AddGroundShadow(const glm::vec3& center, float radius, float strength);
+    // A round particle facing the camera (right and up are the camera's axes in the world).
+    void AddBillboard(const glm::vec3& center, float size, const glm::vec4& color,
+                      const glm::vec3& right, const glm::vec3& up);
 
     std::vector<ShapeVertex> vertices;
     std::vector<uint32_t> indices;

@@ -40,6 +40,7 @@ struct OpenAlAudio::Al {
         ALuint buffer = 0;
     };
     std::unordered_map<const engine::SoundClip*, CachedBuffer> buffers;
+    std::vector<ALuint> paused;
 
     ~Al() {
         for (Source& s : sources) {
@@ -252,6 +253,27 @@ void OpenAlAudio::Update(const engine::AudioFrame& frame) {
     const ALfloat orientation[6] = {at.x, at.y, Z(at.z), up.x, up.y, Z(up.z)};
     alListenerfv(AL_ORIENTATION, orientation);
     alListenerf(AL_GAIN, 1.f);
+}
+
+void OpenAlAudio::SetPaused(bool paused) {
+    Al& al = *_al;
+    alcMakeContextCurrent(al.context);
+    if (paused) {
+        al.paused.clear();
+        for (const Al::Source& s : al.sources) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(s.id, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                alSourcePause(s.id);
+                al.paused.push_back(s.id);
+            }
+        }
+    } else {
+        for (ALuint id : al.paused) {
+            alSourcePlay(id);
+        }
+        al.paused.clear();
+    }
 }
 
 int OpenAlAudio::ActiveVoices() const {

@@ -34,6 +34,9 @@ public:
 
     void Update(const engine::AudioFrame& frame) override;
 
+    // Holds every playing voice where it is (the window lost focus) and lets them go on again.
+    void SetPaused(bool paused);
+
     const std::string& DeviceName() const { return _deviceName; }
     // Voices playing on a source right now.
     int ActiveVoices() const;

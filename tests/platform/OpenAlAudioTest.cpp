@@ -66,6 +66,14 @@ protected:
         return l;
     }
 
+    static double Loud(const std::vector<float>& mix) {
+        double sum = 0.0;
+        for (float v : mix) {
+            sum += v * v;
+        }
+        return mix.empty() ? 0.0 : sum / static_cast<double>(mix.size());
+    }
+
     std::unique_ptr<OpenAlAudio> audio;
     std::shared_ptr<const engine::SoundClip> tone;
 };
@@ -141,6 +149,18 @@ TEST_F(OpenAlOutput, DistanceFallsOffAndPitchShortensTheClip) {
     Run(6);                           // to 0.3 s
     EXPECT_LT(Run(6).Both(), 1e-6);
     EXPECT_FALSE(fast.IsPlaying());
+}
+
+TEST_F(OpenAlOutput, PausingHoldsEveryVoiceAndResumingLetsThemGoOn) {
+    SoundSource& s = Source({0, 0, 0}, false);
+    s.SetLoop(true);
+    s.Play();
+    Run(2);
+    audio->SetPaused(true);
+    // The game is not stepped while paused; the device mixes silence.
+    EXPECT_LT(Loud(audio->Render(kFramesPerStep * 4)), 1e-9);
+    audio->SetPaused(false);
+    EXPECT_GT(Loud(audio->Render(kFramesPerStep * 4)), 1e-3);
 }
 
 TEST_F(OpenAlOutput, MoreVoicesThanSourcesAreDroppedNotQueued) {
