@@ -1,0 +1,308 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "WorldFixture.h"
+#include "engine/AudioBackend.h"
+#include "engine/Log.h"
+#include "engine/SoundLibrary.h"
+#include "engine/SoundListener.h"
+#include "engine/SoundSource.h"
+#include "engine/SoundSynth.h"
+#include "engine/SoundSystem.h"
+
+using engine::SoundClip;
+using engine::SoundSource;
+using testsupport::WorldTest;
+namespace synth = engine::synth;
+
+namespace {
+
+constexpr float kEighth = 0.125f;  // frame times that add up exactly
+
+std::shared_ptr<const SoundClip> ClipOf(float seconds) {
+    return std::make_shared<const SoundClip>(
+        "beep", synth::kRate, synth::Tone(440.f, seconds, synth::Wave::Sine, {}, synth::kRate));
+}
+
+// Keeps every frame the sound system hands over.
+struct RecordingBackend : engine::AudioBackend {
+    struct Frame {
+        float listenerVolume;
+        glm::vec3 listenerPosition;
+        std::vector<engine::AudioVoice> voices;
+        std::vector<engine::AudioVoiceEnd> ended;
+    };
+    void Update(const engine::AudioFrame& f) override {
+        frames.push_back({f.listenerVolume,
+                          f.listenerPosition,
+                          {f.voices.begin(), f.voices.end()},
+                          {f.ended.begin(), f.ended.end()}});
+    }
+    std::vector<Frame> frames;
+};
+
+class Sound : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        source = &World().CreateObject("speaker").AddComponent<SoundSource>();
+        sound().SetBackend(&backend);
+    }
+    engine::SoundSystem& sound() { return World().GetSystem<engine::SoundSystem>(); }
+    SoundSource* source = nullptr;
+    RecordingBackend backend;
+};
+
+TEST_F(Sound, PlaysForItsLengthOverItsPitch) {
+    struct Case {
+        float pitch;
+        int framesPlaying;  // frames of kEighth after which it has just stopped
+    };
+    // A 1 s clip: 8 frames at pitch 1, 6.4 -> 7 at 1.25, …
+    const Case cases[] = {{1.f, 8}, {2.f, 4}, {4.f, 2}, {0.5f, 16}, {0.25f, 32}, {1.25f, 7}};
+    source->SetClip(ClipOf(1.f));
+    ASSERT_FLOAT_EQ(source->Clip()->Length(), 1.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        source->SetPitch(c.pitch);
+        source->Play();
+        Step(c.framesPlaying - 1, kEighth);
+        EXPECT_TRUE(source->IsPlaying());
+        Step(1, kEighth);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_FLOAT_EQ(source->Time(), 0.f);
+    }
+}
+
+TEST_F(Sound, LoopingKeepsPlayingUntilStopped) {
+    source->SetClip(ClipOf(0.5f));
+    source->SetLoop(true);
+    source->Play();
+    Step(21, kEighth);  // 2.625 s of a 0.5 s clip
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), 0.125f);
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), 0.f);
+}
+
+TEST_F(Sound, TimeScaleZeroAndPitchZeroHoldItStill) {
+    source->SetClip(ClipOf(1.f));
+    source->Play();
+    Step(2, kEighth);
+    World().SetTimeScale(0.f);
+    Step(40, kEighth);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), 0.25f);
+    World().SetTimeScale(1.f);
+    source->SetPitch(0.f);
+    Step(40, kEighth);
+    EXPECT_FLOAT_EQ(source->Time(), 0.25f);
+    source->SetPitch(-3.f);
+    EXPECT_FLOAT_EQ(source->Pitch(), 0.f) << "no reverse play";
+}
+
+TEST_F(Sound, PlayRestartsAndSetTimeSetsTheStart) {
+    source->SetClip(ClipOf(1.f));
+    source->Play();
+    Step(4, kEighth);
+    source->Play();
+    EXPECT_FLOAT_EQ(source->Time(), 0.f);
+    Step(7, kEighth);
+    EXPECT_TRUE(source->IsPlaying()) << "the whole clip again";
+    Step(1, kEighth);
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetTime(0.5f);
+    source->Play();
+    Step(3, kEighth);
+    EXPECT_TRUE(source->IsPlaying());
+    Step(1, kEighth);
+    EXPECT_FALSE(source->IsPlaying()) << "from halfway, half the length";
+    source->SetTime(7.f);
+    EXPECT_FLOAT_EQ(source->Time(), 1.f) << "clamped to the clip";
+}
+
+TEST_F(Sound, OneShotsPlayOverTheClipAndKeepTheSourceBusy) {
+    auto shot = ClipOf(0.5f);
+    source->SetPitch(0.5f);
+    source->PlayOneShot(shot, 0.5f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->Clip(), nullptr) << "a one-shot is not the source's clip";
+    Step(7, kEighth);
+    EXPECT_TRUE(source->IsPlaying());
+    Step(1, kEighth);
+    EXPECT_FALSE(source->IsPlaying()) << "0.5 s at pitch 0.5";
+
+    source->SetClip(ClipOf(1.f));
+    source->Play();
+    source->PlayOneShot(shot);
+    source->PlayOneShot(shot);
+    Step(1, kEighth);
+    EXPECT_EQ(sound().Voices().size(), 3u);
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying()) << "Stop silences the one-shots too";
+}
+
+TEST_F(Sound, DisablingStopsAndPlayOnAwakeStarts) {
+    source->SetClip(ClipOf(1.f));
+    source->Play();
+    Step(1, kEighth);
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->IsPlaying());
+
+    auto& music = World().CreateObject("music").AddComponent<SoundSource>();
+    music.SetPlayOnAwake(true);
+    music.SetLoop(true);
+    music.SetClip(ClipOf(2.f));
+    EXPECT_TRUE(music.IsPlaying());
+    Step(1, kEighth);
+    EXPECT_FLOAT_EQ(music.Time(), kEighth);
+}
+
+TEST_F(Sound, TheBackendHearsStartsStopsAndTheListener) {
+    auto& ears = World().CreateObject("camera").AddComponent<engine::SoundListener>();
+    ears.GetTransform().SetPosition({3.f, 4.f, 5.f});
+    source->GetTransform().SetPosition({10.f, 0.f, 2.f});
+    source->SetClip(ClipOf(0.5f));
+    source->SetVolume(0.8f);
+    sound().SetListenerVolume(0.5f);
+    source->Play();
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames.size(), 1u);
+    const auto& first = backend.frames[0];
+    ASSERT_EQ(first.voices.size(), 1u);
+    const engine::AudioVoice& v = first.voices[0];
+    EXPECT_TRUE(v.started);
+    EXPECT_FLOAT_EQ(v.time, 0.f);
+    EXPECT_FLOAT_EQ(v.volume, 0.8f);
+    EXPECT_FLOAT_EQ(v.gain, 0.4f) << "the listener volume scales what is heard";
+    EXPECT_EQ(v.position, glm::vec3(10.f, 0.f, 2.f));
+    EXPECT_FLOAT_EQ(first.listenerVolume, 0.5f);
+    EXPECT_EQ(first.listenerPosition, glm::vec3(3.f, 4.f, 5.f));
+
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames[1].voices.size(), 1u);
+    EXPECT_FALSE(backend.frames[1].voices[0].started);
+    EXPECT_EQ(backend.frames[1].voices[0].id, v.id);
+    Step(2, kEighth);
+    EXPECT_TRUE(backend.frames.back().ended.empty());
+    Step(1, kEighth);  // the clip ran out at the end of the last frame
+    ASSERT_EQ(backend.frames.back().ended.size(), 1u);
+    EXPECT_EQ(backend.frames.back().ended[0].id, v.id);
+    EXPECT_TRUE(backend.frames.back().ended[0].finished);
+
+    // A clip shorter than a frame is still handed over once; a stop is not a finish.
+    source->SetClip(
+        std::make_shared<const SoundClip>("click", synth::kRate, synth::Tone(2000.f, 0.01f)));
+    source->Play();
+    Step(1, kEighth);
+    EXPECT_EQ(backend.frames.back().voices.size(), 1u);
+    EXPECT_FALSE(source->IsPlaying());
+    source->SetClip(ClipOf(1.f));
+    source->Play();
+    Step(1, kEighth);
+    source->Stop();
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames.back().ended.size(), 1u);
+    EXPECT_FALSE(backend.frames.back().ended[0].finished);
+    EXPECT_TRUE(backend.frames.back().voices.empty());
+
+    sound().SetListenerVolume(3.f);
+    EXPECT_FLOAT_EQ(sound().ListenerVolume(), 1.f);
+    sound().SetListenerVolume(-1.f);
+    EXPECT_FLOAT_EQ(sound().ListenerVolume(), 0.f);
+}
+
+TEST_F(Sound, MisuseIsLogged) {
+    engine::LogCapture log;
+    source->Play();
+    EXPECT_FALSE(source->SetClip("NoSuchSound"));
+    EXPECT_TRUE(log.Contains("no clip to play"));
+    EXPECT_TRUE(log.Contains("'NoSuchSound'"));
+    EXPECT_FALSE(source->IsPlaying());
+    engine::SoundLibrary::Add(synth::ToClip("Test/Click", synth::Tone(1000.f, 0.05f)));
+    EXPECT_TRUE(source->SetClip("Test/Click"));
+    EXPECT_NEAR(source->Clip()->Length(), 0.05f, 1e-4f);
+}
+
+// ---------------------------------------------------------------- synthesis
+
+int ZeroCrossings(const synth::Samples& s) {
+    int n = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        n += (s[i - 1] < 0.f) != (s[i] < 0.f);
+    }
+    return n;
+}
+
+float Peak(const synth::Samples& s) {
+    float p = 0.f;
+    for (float v : s) {
+        p = std::max(p, std::abs(v));
+    }
+    return p;
+}
+
+TEST(Synth, TonesHaveTheirPitchLengthAndEnvelope) {
+    synth::Samples a = synth::Tone(440.f, 0.5f);
+    EXPECT_EQ(a.size(), static_cast<size_t>(synth::kRate / 2));
+    EXPECT_NEAR(ZeroCrossings(a), 440, 2);
+    EXPECT_FLOAT_EQ(a.front(), 0.f);
+    EXPECT_NEAR(a.back(), 0.f, 0.01f) << "the release ends in silence, no click";
+    EXPECT_GT(Peak(a), 0.95f);
+
+    synth::Samples square = synth::Tone(100.f, 0.2f, synth::Wave::Square, {.release = 0.f});
+    EXPECT_NEAR(ZeroCrossings(square), 40, 2);
+
+    // An even glide from 200 to 800 Hz averages about 430 Hz.
+    int sweep = ZeroCrossings(synth::Sweep(200.f, 800.f, 1.f));
+    EXPECT_GT(sweep, 400);
+    EXPECT_LT(sweep, 1600);
+
+    synth::Envelope pluck{.attack = 0.01f, .decay = 0.1f, .sustain = 0.25f, .release = 0.1f};
+    EXPECT_FLOAT_EQ(synth::EnvelopeAt(pluck, 0.f, 1.f), 0.f);
+    EXPECT_FLOAT_EQ(synth::EnvelopeAt(pluck, 0.01f, 1.f), 1.f);
+    EXPECT_FLOAT_EQ(synth::EnvelopeAt(pluck, 0.5f, 1.f), 0.25f);
+    EXPECT_FLOAT_EQ(synth::EnvelopeAt(pluck, 1.f, 1.f), 0.f);
+}
+
+TEST(Synth, NoiseFiltersAndMixing) {
+    synth::Samples n1 = synth::Noise(0.2f, {}, 5);
+    synth::Samples n2 = synth::Noise(0.2f, {}, 5);
+    synth::Samples n3 = synth::Noise(0.2f, {}, 6);
+    EXPECT_EQ(n1, n2) << "the same seed, the same noise";
+    EXPECT_NE(n1, n3);
+    EXPECT_LE(Peak(n1), 1.f);
+    synth::Samples low = n1;
+    synth::LowPass(low, 200.f);
+    EXPECT_LT(ZeroCrossings(low), ZeroCrossings(n1) / 4) << "a low-pass smooths it";
+    synth::Samples high = n1;
+    synth::HighPass(high, 5000.f);
+    EXPECT_GT(ZeroCrossings(high), ZeroCrossings(low));
+
+    synth::Normalize(low, 0.5f);
+    EXPECT_FLOAT_EQ(Peak(low), 0.5f);
+    synth::Samples silent = synth::Silence(0.1f);
+    synth::Normalize(silent);
+    EXPECT_FLOAT_EQ(Peak(silent), 0.f);
+
+    synth::Samples mix = synth::Silence(0.1f);
+    synth::MixInto(mix, synth::Samples(100, 0.25f), 0.2f, 2.f);
+    ASSERT_EQ(mix.size(), static_cast<size_t>(synth::kRate * 0.2f) + 100);
+    EXPECT_FLOAT_EQ(mix[synth::kRate / 10], 0.f) << "a gap of silence before it";
+    EXPECT_FLOAT_EQ(mix.back(), 0.5f);
+    EXPECT_EQ(synth::Concat(synth::Samples(3, 0.1f), synth::Samples(2, 0.2f)).size(), 5u);
+}
+
+TEST(Synth, ClipsClampAndConvert) {
+    SoundClip clip("loud", 8000, {2.f, -3.f, 0.5f, NAN});
+    EXPECT_EQ(clip.Samples(), (std::vector<float>{1.f, -1.f, 0.5f, 0.f}));
+    EXPECT_FLOAT_EQ(clip.Length(), 4.f / 8000.f);
+    EXPECT_EQ(clip.ToInt16(), (std::vector<int16_t>{32767, -32767, 16384, 0}));
+}
+
+}  // namespace
