@@ -467,6 +467,10 @@ void GlRenderer::Render(engine::World& world) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 Image GlRenderer::ReadFrame() const {
     std::vector<uint8_t> pixels(static_cast<size_t>(_size.x) * static_cast<size_t>(_size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

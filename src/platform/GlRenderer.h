@@ -32,6 +32,8 @@ public:
 
     void Render(engine::World& world) override;
 
+    // Waits until the GPU has drawn everything asked of it (for timing).
+    void Finish() const;
     // The frame just drawn (before the swap).
     Image ReadFrame() const;
     const RenderStats& Stats() const { return _stats; }

@@ -1,0 +1,164 @@
+// Frame time with many live stick figures at 1280 × 720 on whatever GL the machine has (Mesa's
+// software renderer on a machine without a GPU): two armies of N/2 figures each, running and
+// swinging in formation on the strip, with the ground, sky, fog, blob shadows and a UI panel.
+//
+// Each benchmark iteration is one frame: the world's step (the simulation, no drawing) and the
+// render (building the frame's description, drawing it, glFinish) are timed apart, and the
+// medians over the run are reported as counters (sim_ms, render_ms, frame_ms). Skips when no GL
+// context can be made.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/AnimationClip.h"
+#include "engine/Camera.h"
+#include "engine/ClipLibrary.h"
+#include "engine/Light.h"
+#include "engine/Object.h"
+#include "engine/RenderSystem.h"
+#include "engine/Renderers.h"
+#include "engine/UiCanvas.h"
+#include "engine/UiGraphics.h"
+#include "engine/UiRect.h"
+#include "engine/World.h"
+#include "platform/GlRenderer.h"
+#include "platform/SdlWindow.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Moves its figure back and forth along x and poses it running or swinging.
+class Skirmisher : public engine::Component {
+public:
+    float phase = 0.f;
+    void OnUpdate() override {
+        _t += GetWorld().DeltaTime();
+        auto* figure = GetObject().GetComponent<engine::StickFigureRenderer>();
+        const float cycle = std::fmod(_t + phase, 4.f);
+        if (cycle < 2.f) {
+            glm::vec3 p = GetTransform().Position();
+            p.x += (GetTransform().Forward().x > 0.f ? 1.f : -1.f) * GetWorld().DeltaTime();
+            GetTransform().SetPosition(p);
+            figure->SetPose("Bench/Run", _t + phase);
+        } else {
+            figure->SetPose("Bench/Swing", _t + phase);
+        }
+    }
+
+private:
+    float _t = 0.f;
+};
+
+void BuildBattle(engine::World& world, int units) {
+    engine::ClipLibrary::Add(engine::AnimationClip("Bench/Run", 0.7f, true, engine::PoseKind::Run));
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("Bench/Swing", 0.9f, true, engine::PoseKind::AttackSwing));
+    auto& settings = world.GetSystem<engine::RenderSystem>().Settings();
+    settings.fog = true;
+    settings.fogStart = 40.f;
+    settings.fogEnd = 160.f;
+
+    engine::Object& cam = world.CreateObject("Camera");
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.GetTransform().SetPosition({0.f, 9.f, -22.f});
+    cam.GetTransform().SetEulerAngles({18.f, 0.f, 0.f});
+    cam.AddComponent<engine::Camera>();
+    engine::Object& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
+    sun.AddComponent<engine::Light>();
+
+    engine::Object& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.f, -0.5f, 12.f});
+    auto& mesh = ground.AddComponent<engine::MeshRenderer>();
+    mesh.SetSize({400.f, 1.f, 60.f});
+    mesh.SetSharedMaterial(engine::MakeMaterial(engine::ColorFromHex(0x6aa84f)));
+
+    // Each side in ranks of 20 across the depth of the road, facing the other.
+    for (int i = 0; i < units; ++i) {
+        const bool player = i % 2 == 0;
+        const int k = i / 2;
+        const float x = (player ? -1.f : 1.f) * (2.f + 1.3f * static_cast<float>(k / 20));
+        const float z = 2.f + 1.05f * static_cast<float>(k % 20);
+        engine::Object& o = world.CreateObject("Unit");
+        o.GetTransform().SetPosition({x, 0.f, z});
+        o.GetTransform().SetEulerAngles({0.f, player ? 90.f : -90.f, 0.f});
+        auto& figure = o.AddComponent<engine::StickFigureRenderer>();
+        figure.SetBodyColor(player ? engine::ColorFromHex(0x2f6fd6)
+                                   : engine::ColorFromHex(0xd63a2f));
+        o.AddComponent<Skirmisher>().phase = static_cast<float>(k % 7) * 0.37f;
+    }
+
+    engine::Object& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::UiCanvas>().SetReferenceResolution({1280, 720});
+    engine::EnsureUiRect(canvas);
+    engine::Object& panel = world.CreateObject("Panel", &canvas.GetTransform());
+    engine::EnsureUiRect(panel).Place({0.5f, 1.f}, {0.f, -20.f}, {400.f, 80.f});
+    panel.AddComponent<engine::UiImage>().SetColor({0.1f, 0.1f, 0.15f, 0.8f});
+    engine::Object& label = world.CreateObject("Label", &panel.GetTransform());
+    engine::EnsureUiRect(label).Stretch();
+    auto& text = label.AddComponent<engine::UiText>();
+    text.SetFontSize(30.f);
+    text.SetText("Gold 300   Level 7");
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    std::string error;
+    platform::WindowOptions options;
+    options.vsync = false;
+    auto window = platform::SdlWindow::Open(options, &error);
+    auto renderer = window ? platform::GlRenderer::Create(&error) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no OpenGL: " + error).c_str());
+        return;
+    }
+    engine::World world;
+    world.MakeCurrent();
+    world.SetInputSource(window.get());
+    world.SetScreenSize(window->ScreenSize());
+    BuildBattle(world, units);
+    // Warm up: starts, the font atlas, the driver's shader compiles.
+    for (int i = 0; i < 10; ++i) {
+        world.Step(1.f / 60.f);
+        renderer->Render(world);
+    }
+    std::vector<double> sim, render, frame;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.Step(1.f / 60.f);
+        const auto t1 = Clock::now();
+        renderer->Render(world);
+        renderer->Finish();
+        const auto t2 = Clock::now();
+        window->Swap();
+        sim.push_back(Ms(t1 - t0));
+        render.push_back(Ms(t2 - t1));
+        frame.push_back(Ms(t2 - t0));
+    }
+    state.counters["sim_ms"] = Median(sim);
+    state.counters["render_ms"] = Median(render);
+    state.counters["frame_ms"] = Median(frame);
+    state.counters["figures"] = renderer->Stats().figures;
+    state.counters["triangles"] = renderer->Stats().triangles;
+    state.counters["draw_calls"] = renderer->Stats().drawCalls;
+}
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(400)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
