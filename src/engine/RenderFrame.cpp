@@ -174,6 +174,7 @@ void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
         d.look = r->Look();
         d.world = placed;
         d.color = r->BodyColor();
+        d.weapon = r->Weapon();
         d.pose = r->PoseName();
         d.poseTime = r->PoseTime();
         d.object = &r->GetObject();

@@ -78,6 +78,7 @@ struct FigureDraw {
     FigureLook look = FigureLook::StickFigure;
     glm::mat4 world{1.f};  // includes the figure's scale
     Color color = colors::kWhite;
+    FigureWeapon weapon = FigureWeapon::Auto;
     std::string pose;
     float poseTime = 0.f;
     const Object* object = nullptr;

@@ -102,6 +102,10 @@ private:
 
 enum class FigureLook { StickFigure, Spider, Wasp, Fly, Giant, Zombie };
 
+// What a figure holds in its right hand. Auto picks by the clip: a rifle while shooting, aiming or
+// reloading, a sword while swinging, a spear while stabbing, a staff while casting, none otherwise.
+enum class FigureWeapon { Auto, None, Sword, Spear, Axe, Rifle, Pistol, Bow, Staff };
+
 // A figure drawn by the renderer from its look and a pose. The unit's animation sets the pose by
 // clip name and time every frame; the renderer poses the figure from the clip content.
 class StickFigureRenderer final : public Component {
@@ -118,6 +122,8 @@ public:
     void SetScale(float s) { _scale = s; }
     const Color& BodyColor() const { return _bodyColor; }
     void SetBodyColor(const Color& c) { _bodyColor = c; }
+    FigureWeapon Weapon() const { return _weapon; }
+    void SetWeapon(FigureWeapon w) { _weapon = w; }
 
     const std::string& PoseName() const { return _poseName; }
     float PoseTime() const { return _poseTime; }
@@ -134,6 +140,7 @@ private:
     FigureLook _look = FigureLook::StickFigure;
     float _scale = 1.f;
     Color _bodyColor = colors::kWhite;
+    FigureWeapon _weapon = FigureWeapon::Auto;
     std::string _poseName;
     float _poseTime = 0.f;
 };

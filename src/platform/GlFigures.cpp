@@ -56,12 +56,101 @@ void Biped(FigureBatch& out, const Placer& at, const FigureJoints& j, float thic
     Ball(out, at, j.head, headRadius, color);
 }
 
+engine::FigureWeapon ResolveWeapon(engine::FigureWeapon weapon, const engine::AnimationClip* clip) {
+    using engine::FigureWeapon;
+    if (weapon != FigureWeapon::Auto) {
+        return weapon;
+    }
+    if (!clip) {
+        return FigureWeapon::None;
+    }
+    switch (clip->Kind()) {
+        case PoseKind::Shoot:
+        case PoseKind::Aim:
+        case PoseKind::Reload:
+        case PoseKind::CrouchShoot:
+        case PoseKind::CrouchReload:
+            return FigureWeapon::Rifle;
+        case PoseKind::AttackSwing:
+            return FigureWeapon::Sword;
+        case PoseKind::AttackStab:
+            return FigureWeapon::Spear;
+        case PoseKind::Cast:
+            return FigureWeapon::Staff;
+        default:
+            return FigureWeapon::None;
+    }
+}
+
+// The weapon in the right hand (the bow in the left), along the forearm; `thick` as for Biped.
+void Weapon(FigureBatch& out, const Placer& at, const FigureJoints& j, engine::FigureWeapon weapon,
+            float thick) {
+    using engine::FigureWeapon;
+    const glm::vec4 steel{0.78f, 0.8f, 0.85f, 1.f};
+    const glm::vec4 wood{0.45f, 0.3f, 0.15f, 1.f};
+    const glm::vec4 gun{0.16f, 0.16f, 0.18f, 1.f};
+    const glm::vec3 hand = j.hand[1];
+    glm::vec3 along = hand - j.elbow[1];
+    along = glm::length(along) > 1e-4f ? glm::normalize(along) : glm::vec3(0, 0, 1);
+    const glm::vec3 up{0.f, 1.f, 0.f};
+    const float k = thick;
+    switch (weapon) {
+        case FigureWeapon::Auto:
+        case FigureWeapon::None:
+            return;
+        case FigureWeapon::Sword: {
+            const glm::vec3 side = glm::normalize(glm::cross(along, up) + glm::vec3(1e-4f));
+            Bone(out, at, hand - along * 0.08f * k, hand + along * 0.75f * k, 0.03f * k, 0.012f * k,
+                 steel);
+            Bone(out, at, hand + side * 0.09f * k, hand - side * 0.09f * k, 0.02f * k, 0.02f * k,
+                 gun);
+            return;
+        }
+        case FigureWeapon::Axe: {
+            const glm::vec3 side = glm::normalize(glm::cross(along, up) + glm::vec3(1e-4f));
+            const glm::vec3 top = hand + along * 0.6f * k;
+            Bone(out, at, hand - along * 0.1f * k, top, 0.025f * k, 0.025f * k, wood);
+            Bone(out, at, top - side * 0.02f * k, top + side * 0.2f * k, 0.07f * k, 0.1f * k,
+                 steel);
+            return;
+        }
+        case FigureWeapon::Spear:
+            Bone(out, at, hand - along * 0.5f * k, hand + along * 1.0f * k, 0.022f * k, 0.022f * k,
+                 wood);
+            Bone(out, at, hand + along * 1.0f * k, hand + along * 1.25f * k, 0.035f * k, 0.f,
+                 steel);
+            return;
+        case FigureWeapon::Rifle:
+            Bone(out, at, hand - along * 0.3f * k, hand + along * 0.55f * k, 0.04f * k, 0.025f * k,
+                 gun);
+            Bone(out, at, hand - along * 0.05f * k, hand - along * 0.05f * k - up * 0.14f * k,
+                 0.025f * k, 0.02f * k, gun);
+            return;
+        case FigureWeapon::Pistol:
+            Bone(out, at, hand - along * 0.02f * k, hand + along * 0.22f * k, 0.03f * k, 0.025f * k,
+                 gun);
+            return;
+        case FigureWeapon::Bow: {
+            const glm::vec3 grip = j.hand[0];
+            Bone(out, at, grip - up * 0.5f * k, grip, 0.02f * k, 0.025f * k, wood);
+            Bone(out, at, grip, grip + up * 0.5f * k, 0.025f * k, 0.02f * k, wood);
+            return;
+        }
+        case FigureWeapon::Staff:
+            Bone(out, at, hand - up * 0.9f * k, hand + up * 0.55f * k, 0.028f * k, 0.028f * k,
+                 wood);
+            Ball(out, at, hand + up * 0.62f * k, 0.08f * k, {0.6f, 0.4f, 1.f, 1.f});
+            return;
+    }
+}
+
 }  // namespace
 
 void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
     const auto clip = figure.pose.empty() ? nullptr : engine::ClipLibrary::Find(figure.pose);
     engine::Pose pose = clip ? engine::SamplePose(*clip, figure.poseTime) : engine::RestPose();
     const bool dead = clip && clip->Kind() == PoseKind::Death;
+    const engine::FigureWeapon weapon = ResolveWeapon(figure.weapon, clip.get());
 
     const float scale = glm::length(glm::vec3(figure.world[0]));
     const Placer at{figure.world, scale};
@@ -72,10 +161,13 @@ void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
     }
 
     switch (figure.look) {
-        case FigureLook::StickFigure:
-            Biped(out, at, engine::ComputeJoints(pose), 1.f, 0.14f, color);
+        case FigureLook::StickFigure: {
+            const FigureJoints j = engine::ComputeJoints(pose);
+            Biped(out, at, j, 1.f, 0.14f, color);
+            Weapon(out, at, j, weapon, 1.f);
             break;
-        case FigureLook::Zombie:
+        }
+        case FigureLook::Zombie: {
             // Hunched, arms reaching forward, a sickly cast over the side's colour.
             if (!dead) {
                 pose.spinePitch += 0.3f;
@@ -83,14 +175,22 @@ void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
                 pose.leftArm.swing = std::max(pose.leftArm.swing, 1.35f);
                 pose.rightArm.swing = std::max(pose.rightArm.swing, 1.25f);
             }
-            Biped(out, at, engine::ComputeJoints(pose), 1.f, 0.14f,
+            const FigureJoints j = engine::ComputeJoints(pose);
+            Biped(out, at, j, 1.f, 0.14f,
                   glm::mix(color, glm::vec4(0.45f, 0.6f, 0.3f, color.a), 0.35f));
+            Weapon(out, at, j, weapon, 1.f);
             break;
+        }
         case FigureLook::Giant: {
             engine::FigureDimensions dims;
             dims.shoulderHalfWidth = 0.28f;
             dims.hipHalfWidth = 0.14f;
-            Biped(out, at, engine::ComputeJoints(pose, dims), 2.2f, 0.13f, color);
+            const FigureJoints j = engine::ComputeJoints(pose, dims);
+            Biped(out, at, j, 2.2f, 0.13f, color);
+            // A giant's swing is a club's; its other weapons grow with it.
+            Weapon(out, at, j,
+                   weapon == engine::FigureWeapon::Sword ? engine::FigureWeapon::Axe : weapon,
+                   1.6f);
             break;
         }
         case FigureLook::Spider: {
