@@ -314,8 +314,8 @@ void World::RunFixedSteps(int64_t scaledUs) {
     while (_fixedAccumulatorUs >= stepUs) {
         _fixedAccumulatorUs -= stepUs;
         _inFixedStep = true;
-        for (size_t i = 0; i < _systems.size(); ++i) {
-            _systems[i]->OnFixedStep(_fixedDeltaTime);
+        for (System* s : SystemsSnapshot()) {
+            s->OnFixedStep(_fixedDeltaTime);
         }
         _inFixedStep = false;
     }
@@ -346,9 +346,20 @@ void World::RunUpdates(bool late) {
 }
 
 void World::RunSystemsFrame() {
-    for (size_t i = 0; i < _systems.size(); ++i) {
-        _systems[i]->OnFrame(_deltaTime);
+    for (System* s : SystemsSnapshot()) {
+        s->OnFrame(_deltaTime);
     }
+}
+
+std::vector<System*> World::SystemsSnapshot() const {
+    // A system created during a pass (the first sound of an animation event) joins the next pass;
+    // the sorted list may be reordered under us, so never walk it directly.
+    std::vector<System*> out;
+    out.reserve(_systems.size());
+    for (const auto& s : _systems) {
+        out.push_back(s.get());
+    }
+    return out;
 }
 
 void World::SetFixedDeltaTime(float dt) {
@@ -494,7 +505,7 @@ void World::DoSceneLoad(const std::string& name) {
         }
     }
     FlushDestroys();
-    for (auto& s : _systems) {
+    for (System* s : SystemsSnapshot()) {
         s->OnSceneUnloaded();
     }
     _sceneName = name;

@@ -216,6 +216,7 @@ private:
     void RunUpdates(bool late);
     void RunScheduled();
     void RunSystemsFrame();
+    std::vector<System*> SystemsSnapshot() const;
     void FlushDestroys();
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& c);
