@@ -11,6 +11,7 @@
 // A collider takes part while it is enabled and its object active; disabling it removes it at
 // once. The shape setters may be used at any time.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -55,6 +56,7 @@ protected:
 private:
     friend class Physics;
     Physics* _physics = nullptr;  // set while registered
+    uint64_t _order = 0;          // first registration in its world: orders contact dispatch
 };
 
 class BoxCollider : public Collider {

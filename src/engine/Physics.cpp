@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
@@ -29,10 +30,6 @@ btQuaternion ToBt(const glm::quat& q) {
 }
 glm::quat ToGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
-
-uint64_t PackId(HandleId id) {
-    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 
 // Solid pairs count as touching from this separation on (a resting body's contact distance hovers
@@ -139,7 +136,7 @@ struct Physics::Impl {
     std::vector<Body*> bodies;
     std::vector<PairKey> previous;  // sorted
     std::vector<Pair> current;
-    size_t pairCount = 0;
+    uint64_t nextOrder = 0;
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -493,8 +490,8 @@ struct Physics::Impl {
         ContactPoint contact = onA;
         p.velocityA = ba.prevVelocity;
         p.velocityB = bb.prevVelocity;
-        uint64_t ka = PackId(ca->Id());
-        uint64_t kb = PackId(cb->Id());
+        uint64_t ka = ca->_order;
+        uint64_t kb = cb->_order;
         if (kb < ka) {
             std::swap(ka, kb);
             std::swap(ca, cb);
@@ -693,6 +690,9 @@ void Physics::AddCollider(Collider& collider) {
         rec.colliders.push_back(&collider);
     }
     collider._physics = this;
+    if (collider._order == 0) {
+        collider._order = ++_impl->nextOrder;
+    }
     _impl->MarkDirty(object, rec);
 }
 
@@ -753,12 +753,16 @@ void Physics::RigidbodyRemoved(Rigidbody& body) {
 
 namespace {
 
-// Calls hook on every active, enabled component of the receiver's object, re-checking after each
-// call that neither side was taken away by what the previous call did.
+// Calls hook on every active, enabled component of the receiver's object. Objects being destroyed
+// take part in no more contacts, so each call first checks that neither side went away (or was
+// switched off) through what an earlier call did.
 template <class F>
 void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, F&& hook) {
+    auto live = [](Collider* c) {
+        return c && c->IsActiveAndEnabled() && !c->GetObject().IsDestroying();
+    };
     Collider* r = receiver.Get();
-    if (!r || !other || r->GetObject().IsDestroying() || !r->GetObject().ActiveInHierarchy()) {
+    if (!live(r) || !live(other.Get())) {
         return;
     }
     std::vector<Ref<Component>> targets;
@@ -767,10 +771,8 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, F&& hook
     }
     for (const Ref<Component>& ref : targets) {
         Component* c = ref.Get();
-        Collider* rr = receiver.Get();
         Collider* o = other.Get();
-        if (!c || !rr || !o || rr->GetObject().IsDestroying() || !rr->IsActiveAndEnabled() ||
-            !o->IsActiveAndEnabled() || !c->IsActiveAndEnabled()) {
+        if (!c || !live(receiver.Get()) || !live(o) || !c->IsActiveAndEnabled()) {
             continue;
         }
         hook(*c, *o);
@@ -902,6 +904,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
         }
     } cb;
     cb.filter = {layerMask, hitTriggers};
+    // The default ray-versus-convex test is a few millimetres off on capsules.
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     _impl->world.rayTest(ToBt(ray.origin), ToBt(to), cb);
 
     std::sort(cb.hits.begin(), cb.hits.end(),
@@ -963,7 +967,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 
     out = std::move(cb.found);
     std::sort(out.begin(), out.end(),
-              [](Collider* x, Collider* y) { return PackId(x->Id()) < PackId(y->Id()); });
+              [](Collider* x, Collider* y) { return x->_order < y->_order; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }

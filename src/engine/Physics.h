@@ -17,7 +17,8 @@
 //                and enabled components): OnTriggerEnter on the first step two colliders overlap
 //                and OnTriggerStay on each following step while they still do (never both in one
 //                step); OnCollisionEnter on the first step two solid colliders touch. Pairs are
-//                dispatched in a fixed order, so a seeded battle replays exactly. A callback may
+//                dispatched in the order their colliders were first enabled (the lower one's
+//                side first), so a seeded battle replays exactly. A callback may
 //                destroy objects or change bodies: a collider that is gone gets no further calls.
 //
 // Which pairs meet: a pair is considered when the layer matrix lets their layers collide, the two
@@ -84,7 +85,8 @@ public:
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        uint32_t layerMask = kDefaultRaycastLayers,
                                        bool hitTriggers = true) const;
-    // Colliders (triggers included) that overlap the sphere, in a fixed order, each once.
+    // Colliders (triggers included) that overlap the sphere, each once, in the order they were
+    // first enabled.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          uint32_t layerMask = kAllLayers) const;
 
