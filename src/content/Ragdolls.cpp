@@ -40,7 +40,7 @@ constexpr PartSpec kParts[] = {
      4.f,
      0,
      {-0.1f, 0.87f, 0.f}},
-    {"LegR", Shape::Capsule, {0.14f, 0.86f, 0.14f}, {0.1f, 0.44f, 0.f}, 4.f, 0, {0.1f, 0.87f, 0.f}},
+    {"LegR", Shape::Capsule, {0.18f, 0.86f, 0.18f}, {0.1f, 0.44f, 0.f}, 4.f, 0, {0.1f, 0.87f, 0.f}},
     {"ArmL",
      Shape::Capsule,
      {0.1f, 0.66f, 0.1f},
@@ -48,7 +48,13 @@ constexpr PartSpec kParts[] = {
      2.f,
      1,
      {-0.23f, 1.55f, 0.f}},
-    {"ArmR", Shape::Capsule, {0.1f, 0.66f, 0.1f}, {0.24f, 1.23f, 0.f}, 2.f, 1, {0.23f, 1.55f, 0.f}},
+    {"ArmR",
+     Shape::Capsule,
+     {0.14f, 0.66f, 0.14f},
+     {0.24f, 1.23f, 0.f},
+     2.f,
+     1,
+     {0.23f, 1.55f, 0.f}},
 };
 constexpr int kTorso = 1;
 constexpr float kLimbStiffness = 0.15f;
@@ -68,6 +74,7 @@ void BuildRagdoll(engine::Object& root) {
         rb.SetDrag(0.05f);
         rb.SetAngularDrag(0.3f);
         rb.SetNeverSleep(true);  // joints need every limb awake; the controller freezes it later
+        rb.SetContinuous(true);  // thin limbs swing fast when the figure hits the ground
 
         auto& mesh = part.AddComponent<engine::MeshRenderer>();
         mesh.SetSize(p.size);

@@ -82,7 +82,7 @@ private:
     World& _world;
     std::vector<Ref<PhysicsJoint>> _joints;
     int _iterations = 8;
-    float _stiffness = 0.25f;
+    float _stiffness = 0.4f;
 };
 
 }  // namespace engine

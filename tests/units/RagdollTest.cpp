@@ -1,0 +1,203 @@
+// Ragdolls: a figure of jointed bodies that falls, is pushed by explosions, settles and is cleared;
+// and the ball joints it is made of.
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "WeaponTestSupport.h"
+#include "engine/Object.h"
+#include "engine/PhysicsJoint.h"
+#include "engine/Rigidbody.h"
+#include "engine/World.h"
+#include "units/RagdollController.h"
+
+namespace {
+
+using engine::Object;
+using game::RagdollController;
+
+class RagdollTest : public weapontest::WeaponWorldTest {
+protected:
+    RagdollController& Ragdoll(const glm::vec3& at, float yawDegrees = 0.f) {
+        Object* o = World().Instantiate(
+            "Game/Ragdoll", at, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+        return *o->GetComponent<RagdollController>();
+    }
+    static Object& Part(RagdollController& r, const char* name) {
+        return r.GetTransform().Find(name)->GetObject();
+    }
+    static float MaxGap(RagdollController& r) {
+        float gap = 0.f;
+        for (auto* j : r.GetObject().GetComponentsInChildren<engine::PhysicsJoint>()) {
+            gap = std::max(gap, j->Gap());
+        }
+        return gap;
+    }
+};
+
+TEST_F(RagdollTest, FigureFallsOverAndStaysInOnePiece) {
+    Ground();
+    RagdollController& r = Ragdoll({0.f, 0.f, 0.f});
+    Object& head = Part(r, "Head");
+    const float headStart = head.GetTransform().Position().y;
+    EXPECT_GT(headStart, 1.6f);
+    ASSERT_EQ(r._bodies.size(), 7u);
+    ASSERT_EQ(r.GetObject().GetComponentsInChildren<engine::PhysicsJoint>().size(), 6u);
+
+    float worstGap = 0.f;
+    float lowest = 1e9f;
+    for (int f = 0; f < 180; ++f) {
+        Step();
+        worstGap = std::max(worstGap, MaxGap(r));
+        for (const auto& b : r._bodies) {
+            lowest = std::min(lowest, b->GetTransform().Position().y);
+        }
+    }
+    EXPECT_LT(head.GetTransform().Position().y, 0.5f) << "the figure lies on the ground";
+    EXPECT_LT(worstGap, 0.15f) << "the limbs stay on, stretching a little as it hits the ground";
+    EXPECT_LT(MaxGap(r), 0.05f) << "and close up at rest";
+    EXPECT_GT(lowest, -0.05f) << "nothing sinks into the floor";
+}
+
+TEST_F(RagdollTest, ExplosionThrowsTheFigureAlongTheDiagonal) {
+    Ground();
+    RagdollController& pushed = Ragdoll({0.f, 0.f, 0.f});
+    RagdollController& still = Ragdoll({0.f, 0.f, 30.f});
+    pushed.AddExplosiveForce();  // right after creation, as a unit killed by a blast does
+    Step();
+    const glm::vec3 startPushed = Part(pushed, "Torso").GetTransform().Position();
+    const glm::vec3 startStill = Part(still, "Torso").GetTransform().Position();
+    float peak = 0.f;
+    for (int f = 0; f < 60; ++f) {
+        Step();
+        peak = std::max(peak, Part(pushed, "Torso").GetTransform().Position().y);
+    }
+    const glm::vec3 moved = Part(pushed, "Torso").GetTransform().Position() - startPushed;
+    const glm::vec3 movedStill = Part(still, "Torso").GetTransform().Position() - startStill;
+    EXPECT_GT(moved.x, 2.f);
+    EXPECT_GT(moved.z, 2.f);
+    EXPECT_GT(peak, startPushed.y + 1.f) << "it flies up as well";
+    EXPECT_LT(std::abs(movedStill.x), 1.5f);
+    EXPECT_LT(MaxGap(pushed), 0.3f) << "the figure holds together in flight";
+}
+
+TEST_F(RagdollTest, WithoutForcePointThePushDoesNothing) {
+    Ground();
+    RagdollController& r = Ragdoll({0.f, 0.f, 0.f});
+    r._forceAddPoint.Reset();
+    r.AddExplosiveForce();
+    StepSeconds(1.0);
+    EXPECT_LT(std::abs(Part(r, "Torso").GetTransform().Position().x), 1.5f);
+}
+
+TEST_F(RagdollTest, SettledFigureFreezesAndIsClearedAfterAWhile) {
+    Ground();
+    RagdollController& r = Ragdoll({0.f, 0.f, 0.f});
+    engine::Ref<Object> root = r.GetObject();
+    StepSeconds(5.0);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(r.Settled());
+    for (const auto& b : r._bodies) {
+        EXPECT_TRUE(b->IsKinematic());
+    }
+    // Frozen means still: nothing moves any more.
+    const glm::vec3 head = Part(r, "Head").GetTransform().Position();
+    StepSeconds(1.0);
+    EXPECT_NEAR(glm::distance(Part(r, "Head").GetTransform().Position(), head), 0.f, 1e-5f);
+
+    StepSeconds(r.ClearAfter - 6.0 + 0.1);
+    EXPECT_FALSE(root);
+    EXPECT_EQ(RagdollController::LiveCount(), 0u);
+}
+
+TEST_F(RagdollTest, TheOldestFiguresMakeRoomBeyondTheLimit) {
+    Ground();
+    std::vector<engine::Ref<Object>> all;
+    const int n = RagdollController::kMaxRagdolls + 5;
+    for (int i = 0; i < n; ++i) {
+        all.push_back(Ragdoll({3.f * static_cast<float>(i), 0.f, 0.f}).GetObject());
+    }
+    Step();
+    EXPECT_EQ(RagdollController::LiveCount(), static_cast<size_t>(RagdollController::kMaxRagdolls));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(static_cast<bool>(all[static_cast<size_t>(i)]), i >= 5) << i;
+    }
+}
+
+TEST_F(RagdollTest, RagdollsNeitherMeetUnitsNorEachOther) {
+    Ground();
+    Ragdoll({0.f, 0.f, 0.f});
+    const int layer = RagdollController::kRagdollLayer;
+    EXPECT_FALSE(Physics().LayersCollide(layer, layer));
+    EXPECT_FALSE(Physics().LayersCollide(layer, engine::Physics::kUnitLayer));
+    EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kGroundLayer));
+    EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kDefaultLayer));
+}
+
+// ---- the joints themselves ----
+
+class JointTest : public weapontest::WeaponWorldTest {
+protected:
+    engine::Rigidbody& Ball(const glm::vec3& at, float mass = 1.f) {
+        engine::World::BuildScope scope(World());
+        Object& o = World().CreateObject("Ball");
+        o.GetTransform().SetPosition(at);
+        auto& rb = o.AddComponent<engine::Rigidbody>();
+        rb.SetMass(mass);
+        rb.SetNeverSleep(true);
+        o.AddComponent<engine::SphereCollider>().SetRadius(0.1f);
+        return rb;
+    }
+};
+
+TEST_F(JointTest, PendulumKeepsItsLengthAndSwingsBelowItsPin) {
+    engine::Rigidbody& bob = Ball({1.f, 5.f, 0.f});
+    auto& joint = bob.GetObject().AddComponent<engine::PhysicsJoint>();
+    joint.SetAnchor({-1.f, 0.f, 0.f});          // a rod of length 1 to …
+    joint.SetConnectedAnchor({0.f, 5.f, 0.f});  // … a pin in the world
+    float lowest = 10.f;
+    float worstGap = 0.f;
+    for (int f = 0; f < 240; ++f) {
+        Step();
+        const glm::vec3 p = bob.GetTransform().Position();
+        lowest = std::min(lowest, p.y);
+        worstGap = std::max(worstGap, joint.Gap());
+    }
+    EXPECT_LT(worstGap, 0.05f);
+    EXPECT_NEAR(lowest, 4.f, 0.06f) << "it swings down to the bottom of its arc, no further";
+}
+
+TEST_F(JointTest, JointedPairFallsTogetherAndAPushMovesBoth) {
+    engine::Rigidbody& a = Ball({0.f, 10.f, 0.f}, 2.f);
+    engine::Rigidbody& b = Ball({0.5f, 10.f, 0.f}, 1.f);
+    auto& joint = b.GetObject().AddComponent<engine::PhysicsJoint>();
+    joint.SetConnectedBody(&a);
+    joint.SetAnchor({-0.25f, 0.f, 0.f});
+    joint.SetConnectedAnchor({0.25f, 0.f, 0.f});
+    Step();
+    a.AddForce({0.f, 0.f, 300.f});  // 6 N·s over one step on the heavier ball
+    StepSeconds(1.0);
+    // The push carries the other ball along (the pair also spins, being pushed off its centre):
+    // momentum is shared, 6 N·s over 3 kg is 2 m/s, about 2 m in a second.
+    const float za = a.GetTransform().Position().z;
+    const float zb = b.GetTransform().Position().z;
+    EXPECT_GT(zb, 1.f);
+    EXPECT_NEAR((2.f * za + zb) / 3.f, 2.f, 0.15f);
+    EXPECT_LT(joint.Gap(), 0.05f);
+    EXPECT_LT(a.GetTransform().Position().y, 6.f) << "and both still fall";
+}
+
+TEST_F(JointTest, JointBetweenImmovableBodiesDoesNothing) {
+    engine::Rigidbody& a = Ball({0.f, 0.f, 0.f});
+    engine::Rigidbody& b = Ball({3.f, 0.f, 0.f});
+    a.SetKinematic(true);
+    b.SetKinematic(true);
+    auto& joint = b.GetObject().AddComponent<engine::PhysicsJoint>();
+    joint.SetConnectedBody(&a);
+    Step(10);
+    EXPECT_EQ(b.GetTransform().Position(), glm::vec3(3.f, 0.f, 0.f));
+    EXPECT_NEAR(joint.Gap(), 3.f, 1e-5f);
+}
+
+}  // namespace
