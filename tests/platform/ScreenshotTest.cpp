@@ -47,8 +47,11 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& environme
                       const fs::path& dir) {
     std::string command = environment + " ";
     if (display) {
-        command +=
-            HaveXvfb() ? "xvfb-run -a -s '-screen 0 1600x1000x24' " : "SDL_VIDEODRIVER=offscreen ";
+        // Tests run in parallel: each process starts its search for a free display elsewhere,
+        // as two xvfb-run -a started together can pick the same one.
+        command += HaveXvfb() ? "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                                    " -s '-screen 0 1600x1000x24' "
+                              : "SDL_VIDEODRIVER=offscreen ";
     }
     const fs::path log = dir / "output.txt";
     command += Quote(Program().string()) + " " + arguments + " --data-dir " +

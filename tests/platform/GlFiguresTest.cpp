@@ -1,0 +1,148 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/AnimationClip.h"
+#include "engine/ClipLibrary.h"
+#include "platform/GlFigures.h"
+#include "platform/GlShapes.h"
+
+using engine::FigureDraw;
+using engine::FigureLook;
+using platform::AddFigure;
+using platform::FigureBatch;
+
+namespace {
+
+FigureDraw At(glm::vec3 position, float yawDegrees = 0.f, float scale = 1.f) {
+    FigureDraw f;
+    f.world = glm::translate(glm::mat4(1.f), position) *
+              glm::rotate(glm::mat4(1.f), glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
+              glm::scale(glm::mat4(1.f), glm::vec3(scale));
+    f.color = engine::colors::kRed;
+    return f;
+}
+
+struct Extent {
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+};
+Extent ExtentOf(const FigureBatch& b) {
+    Extent e;
+    for (const auto& bone : b.bones) {
+        for (const glm::vec4& p : {bone.start, bone.end}) {
+            e.lo = glm::min(e.lo, glm::vec3(p) - glm::vec3(p.w));
+            e.hi = glm::max(e.hi, glm::vec3(p) + glm::vec3(p.w));
+        }
+    }
+    for (const auto& ball : b.balls) {
+        e.lo = glm::min(e.lo, glm::vec3(ball.centerRadius) - glm::vec3(ball.centerRadius.w));
+        e.hi = glm::max(e.hi, glm::vec3(ball.centerRadius) + glm::vec3(ball.centerRadius.w));
+    }
+    return e;
+}
+
+TEST(GlFigures, AFigureStandsOnItsSpotAtItsScale) {
+    for (float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        FigureBatch batch;
+        AddFigure(At({10, 0, 5}, 0.f, scale), 0.f, batch);  // no clip: the rest pose
+        const Extent e = ExtentOf(batch);
+        EXPECT_NEAR(e.lo.y, 0.f, 0.1f * scale);
+        EXPECT_NEAR(e.hi.y, 1.85f * scale, 0.15f * scale);
+        EXPECT_NEAR((e.lo.x + e.hi.x) * 0.5f, 10.f, 0.1f * scale);
+        EXPECT_NEAR((e.lo.z + e.hi.z) * 0.5f, 5.f, 0.2f * scale);
+        ASSERT_EQ(batch.groundShadows.size(), 1u);
+        EXPECT_EQ(glm::vec3(batch.groundShadows[0]), glm::vec3(10, 0, 5));
+        for (const auto& bone : batch.bones) {
+            EXPECT_EQ(bone.color.a, 1.f);
+        }
+    }
+}
+
+TEST(GlFigures, ARifleWhileAimingPointsTheWayTheFigureFaces) {
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("FigureTest/Aim", 1.f, true, engine::PoseKind::Aim));
+    for (float yaw : {90.f, -90.f}) {
+        SCOPED_TRACE(yaw);
+        FigureDraw f = At({0, 0, 0}, yaw);
+        f.pose = "FigureTest/Aim";
+        FigureBatch bare;
+        FigureDraw unarmed = f;
+        unarmed.weapon = engine::FigureWeapon::None;
+        AddFigure(unarmed, 0.f, bare);
+        FigureBatch armed;
+        AddFigure(f, 0.f, armed);
+        // The rifle's two pieces come after the body; its barrel runs toward +x for yaw 90.
+        ASSERT_EQ(armed.bones.size(), bare.bones.size() + 2);
+        const auto& barrel = armed.bones[bare.bones.size()];
+        const float facing = yaw > 0.f ? 1.f : -1.f;
+        EXPECT_GT((barrel.end.x - barrel.start.x) * facing, 0.5f);
+    }
+}
+
+TEST(GlFigures, OnlyFiguresThatAreNotDyingCountAsAlive) {
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("FigureTest/Death", 1.f, false, engine::PoseKind::Death));
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("FigureTest/Run", 1.f, true, engine::PoseKind::Run));
+    FigureBatch batch;
+    const struct {
+        FigureLook look;
+        const char* pose;
+    } figures[] = {{FigureLook::StickFigure, "FigureTest/Run"},
+                   {FigureLook::Giant, "FigureTest/Death"},
+                   {FigureLook::Spider, "FigureTest/Run"},
+                   {FigureLook::Wasp, "FigureTest/Death"},
+                   {FigureLook::Zombie, "Nowhere/Missing"}};
+    for (const auto& f : figures) {
+        FigureDraw d = At({0, 0, 0});
+        d.look = f.look;
+        d.pose = f.pose;
+        const size_t before = batch.bones.size() + batch.balls.size();
+        AddFigure(d, 0.f, batch);
+        EXPECT_GT(batch.bones.size() + batch.balls.size(), before);
+    }
+    EXPECT_EQ(batch.figures, 5);
+    EXPECT_EQ(batch.alive, 3);
+    // Fliers cast no shadow on a ground they are not on.
+    EXPECT_EQ(batch.groundShadows.size(), 4u);
+}
+
+TEST(ShapeBatch, ImagesKeepTheirAspectFillFromTheLeftAndOutlineBehind) {
+    auto wide = engine::MakeSprite(
+        "wide", {200, 100},
+        {{engine::SpriteShape::Rectangle, {0, 0, 1, 1}, engine::colors::kWhite}});
+    engine::UiDraw d;
+    d.rect = {0, 0, 100, 100};
+    d.sprite = wide;
+    d.preserveAspect = true;
+    d.fill = 0.5f;
+    platform::FontAtlas font;  // images use no glyphs
+    platform::ShapeBatch batch;
+    batch.AddUi(d, font);
+    ASSERT_EQ(batch.vertices.size(), 4u);
+    float y0 = 1e9f, y1 = -1e9f;
+    for (const auto& v : batch.vertices) {
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+        EXPECT_FLOAT_EQ(v.extent.w, 0.5f);
+        EXPECT_FLOAT_EQ(v.extent.z, v.position.x / 100.f);  // u across the image
+    }
+    EXPECT_FLOAT_EQ(y0, 25.f);
+    EXPECT_FLOAT_EQ(y1, 75.f);
+
+    d.outlined = true;
+    d.outlineColor = engine::colors::kBlack;
+    d.outlineDistance = {2, 3};
+    batch.Clear();
+    batch.AddUi(d, font);
+    ASSERT_EQ(batch.vertices.size(), 20u);
+    // Four dark copies offset diagonally come first, the image itself last.
+    EXPECT_EQ(batch.vertices[0].color, engine::colors::kBlack);
+    EXPECT_FLOAT_EQ(batch.vertices[0].position.x, 2.f);
+    EXPECT_FLOAT_EQ(batch.vertices[0].position.y, 25.f + 3.f);
+    EXPECT_EQ(batch.vertices[16].color, engine::colors::kWhite);
+}
+
+}  // namespace
