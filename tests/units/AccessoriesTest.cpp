@@ -6,18 +6,25 @@
 #include <glm/geometric.hpp>
 
 #include "WorldFixture.h"
+#include "audio/GameSounds.h"
 #include "engine/Camera.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Registry.h"
 #include "engine/Renderers.h"
+#include "engine/SoundSource.h"
 #include "units/AddRandomMeleeWeaponTemplates.h"
+#include "units/AttackSoundAnimationEvent.h"
 #include "units/BloodyMesh.h"
+#include "units/Character.h"
 #include "units/EnemyTail.h"
 #include "units/EnemyTailMain.h"
 #include "units/HealthBarsVisuals.h"
 #include "units/HealthLookAt.h"
 #include "units/RandomSprite.h"
+#include "units/SetAgentRadiusOnAttack.h"
 #include "units/SetRandomMaterial.h"
 #include "units/SetRandomSkinnedMesh.h"
+#include "units/SpikesRotateOnAttack.h"
 
 namespace {
 
@@ -33,6 +40,22 @@ protected:
             bars._healthBars.push_back(seg);
         }
         return &bars;
+    }
+    // A unit whose Character is switched off: the test drives its fields.
+    game::Character& Unit(const glm::vec3& at = glm::vec3(0.f)) {
+        engine::World::BuildScope scope(World());
+        Object& o = World().CreateObject("Unit");
+        o.GetTransform().SetPosition(at);
+        auto& c = o.AddComponent<game::Character>();
+        c.SetEnabled(false);
+        return c;
+    }
+    int CountNamed(std::string_view name) {
+        int n = 0;
+        for (const auto& o : World().Objects()) {
+            n += (o->Name() == name && !o->IsDestroying()) ? 1 : 0;
+        }
+        return n;
     }
     static int ActiveSegments(const game::HealthBarsVisuals& bars) {
         int n = 0;
@@ -298,6 +321,107 @@ TEST_F(AccessoriesTest, HealthBarStaysLevelWhateverTheUnitDoes) {
         const glm::quat q = bar.GetTransform().Rotation();
         EXPECT_NEAR(std::abs(q.w), 1.f, 1e-4f);
     }
+}
+
+// The wide radius follows the attack start after the delay, even when the attack is over by then,
+// and stays until the next return to idle.
+TEST_F(AccessoriesTest, AttackRadiusArrivesLateAndStaysUntilTheNextIdle) {
+    game::Character& c = Unit();
+    auto& agent = c.GetObject().AddComponent<engine::NavMeshAgent>();
+    auto& widen = c.GetObject().AddComponent<game::SetAgentRadiusOnAttack>();
+    widen._agent = agent;
+    widen._character = c;
+    agent.SetRadius(0.7f);
+    Step();
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f) << "idle at start";
+
+    c.IsAttacking = true;
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
+    c.IsAttacking = false;
+    Step();
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
+    StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
+    StepSeconds(0.1);
+    EXPECT_FLOAT_EQ(agent.Radius(), 2.f) << "0.5 s after the attack began";
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(agent.Radius(), 2.f);
+
+    c.IsAttacking = true;
+    Step();
+    c.IsAttacking = false;
+    Step();
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f) << "back to idle: normal at once";
+}
+
+TEST_F(AccessoriesTest, SpinningBladesTurnFadeTheirSoundAndSplat) {
+    engine::RegisterTemplate("Test/Blood", [](Object&) {});
+    game::Character& c = Unit();
+    game::Character& victim = Unit({1.f, 0.f, 0.f});
+    victim._bloodTemplate = "Test/Blood";
+    c.currentTarget = victim;
+    Object& blades = World().CreateObject("Blades", &c.GetTransform());
+    auto& sound = blades.AddComponent<engine::SoundSource>();
+    sound.SetVolume(0.f);
+    auto& spikes = blades.AddComponent<game::SpikesRotateOnAttack>();
+    spikes._character = c;
+    spikes._audioSource = sound;
+    spikes._direction = {0.f, 90.f, 0.f};
+    Step();
+
+    c.IsAttacking = true;
+    Step();  // the blades pick the attack up
+    StepSeconds(0.25);
+    EXPECT_NEAR(sound.Volume(), 0.5f, 0.04f) << "fades in at 2 per second";
+    StepSeconds(0.75);
+    EXPECT_FLOAT_EQ(sound.Volume(), 1.f);
+    EXPECT_NEAR(blades.GetTransform().LocalEulerAngles().y, 90.f, 2.f);
+    EXPECT_EQ(CountNamed("Blood"), 0) << "the first splat waits 1 s at full volume";
+
+    // From full volume on, splats come 0.4 to 0.9 s apart: 10 s hold 11 to 25 of them.
+    StepSeconds(10.5);
+    const int splats = CountNamed("Blood");
+    EXPECT_GE(splats, 11);
+    EXPECT_LE(splats, 25);
+
+    c.IsAttacking = false;
+    Step();
+    StepSeconds(0.25);
+    EXPECT_NEAR(sound.Volume(), 0.5f, 0.04f) << "fades out at the same rate";
+    const glm::quat still = blades.GetTransform().LocalRotation();
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(sound.Volume(), 0.f);
+    EXPECT_EQ(blades.GetTransform().LocalRotation(), still);
+    EXPECT_EQ(CountNamed("Blood"), splats);
+}
+
+TEST_F(AccessoriesTest, SilentBladesNeverSplat) {
+    engine::RegisterTemplate("Test/Blood", [](Object&) {});
+    game::Character& c = Unit();
+    game::Character& victim = Unit({1.f, 0.f, 0.f});
+    victim._bloodTemplate = "Test/Blood";
+    c.currentTarget = victim;
+    auto& spikes = c.GetObject().AddComponent<game::SpikesRotateOnAttack>();
+    spikes._character = c;
+    c.IsAttacking = true;
+    StepSeconds(5.0);
+    EXPECT_EQ(CountNamed("Blood"), 0);
+    EXPECT_FLOAT_EQ(spikes._splatTimer, 0.f);
+}
+
+TEST_F(AccessoriesTest, ShotEventsSoundTheUnitsAttack) {
+    Object& board = World().CreateObject("Sounds");
+    auto& sounds = board.AddComponent<game::GameSounds>();
+    sounds._attackSounds.resize(1);
+    game::Character& c = Unit();
+    c._attackSoundsGroupA = 0;
+    auto& relay = c.GetObject().AddComponent<game::AttackSoundAnimationEvent>();
+    relay._character = c;
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(sounds._lastAttackSoundTime, 0.f);
+    EXPECT_TRUE(c.GetObject().SendMessage("OnShoot"));
+    EXPECT_GT(sounds._lastAttackSoundTime, 0.4f);
 }
 
 }  // namespace
