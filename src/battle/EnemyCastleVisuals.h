@@ -1,0 +1,23 @@
+#pragma once
+// EnemyCastleVisuals: on the opponent's home-base template; publishes the base's reference points
+// (none of them is read by code yet). Published in `Instance` when it starts.
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class EnemyCastleVisuals : public engine::Component {
+public:
+    static engine::Ref<EnemyCastleVisuals> Instance;
+
+    engine::Ref<engine::Object> DefensePosOpponent;
+    engine::Ref<engine::Object> GatePosEnemy;
+    engine::Ref<engine::Object> CameraMaxX;
+
+    void OnStart() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

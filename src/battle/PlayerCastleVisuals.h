@@ -1,0 +1,24 @@
+#pragma once
+// PlayerCastleVisuals: on the player's home-base template; publishes the base's reference points.
+// Only `GatePosPlayer` is read by code: produced player units walk out of it in the castle battle.
+// Published in `Instance` when it starts.
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class PlayerCastleVisuals : public engine::Component {
+public:
+    static engine::Ref<PlayerCastleVisuals> Instance;
+
+    engine::Ref<engine::Object> DefensePosPlayer;
+    engine::Ref<engine::Object> GatePosPlayer;
+    engine::Ref<engine::Object> CameraMinX;
+
+    void OnStart() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game
