@@ -135,6 +135,27 @@ TEST_F(RagdollTest, RagdollsNeitherMeetUnitsNorEachOther) {
     EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kDefaultLayer));
 }
 
+// The whole road: a grenade kills a unit, the unit leaves its ragdoll, the blast throws it.
+TEST_F(RagdollTest, UnitKilledByAGrenadeLeavesAThrownRagdoll) {
+    Ground();
+    Unit(weapontest::Side::Player, {50.f, 0.f, 0.f});
+    game::Character& victim = Unit(weapontest::Side::Enemy, {2.f, 0.f, 0.f}, true);
+    victim.lives = 1.05f;  // any blast but the faintest kills it
+    victim._ragdollTemplate = std::string(game::kRagdollTemplate);
+    victim._useBlood = false;
+    Object& g = *World().Instantiate("Game/GrenadeExplosive", {0.f, 0.f, 0.f});
+    g.GetComponent<engine::Rigidbody>()->SetKinematic(true);
+    StepSeconds(1.4);
+    ASSERT_EQ(RagdollController::LiveCount(), 1u) << "the unit died and left its ragdoll";
+    Object* ragdoll = World().Find("Ragdoll");
+    ASSERT_NE(ragdoll, nullptr);
+    const glm::vec3 start = ragdoll->GetTransform().Find("Torso")->Position();
+    StepSeconds(0.8);
+    const glm::vec3 moved = ragdoll->GetTransform().Find("Torso")->Position() - start;
+    EXPECT_GT(moved.x, 1.5f);
+    EXPECT_GT(moved.z, 1.5f);
+}
+
 // ---- the joints themselves ----
 
 class JointTest : public weapontest::WeaponWorldTest {
