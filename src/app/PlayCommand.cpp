@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/Commands.h"
 #include "content/DemoScene.h"
+#include "engine/ClipLibrary.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Registry.h"
+#include "engine/RenderSystem.h"
+#include "engine/Renderers.h"
 #include "engine/SoundSystem.h"
 #include "engine/World.h"
 #include "platform/GlRenderer.h"
@@ -50,6 +54,20 @@ private:
     platform::Image _captured;
     double _renderSeconds = 0.0;
 };
+
+// Figures anywhere in the scene, seen or not, whose clip is not a death.
+int UnitsAlive(engine::World& world) {
+    int alive = 0;
+    for (const engine::StickFigureRenderer* figure :
+         world.GetSystem<engine::RenderSystem>().Figures()) {
+        if (!figure->IsActiveAndEnabled()) {
+            continue;
+        }
+        const auto clip = engine::ClipLibrary::Find(figure->PoseName());
+        alive += clip && clip->Kind() == engine::PoseKind::Death ? 0 : 1;
+    }
+    return alive;
+}
 
 std::string FirstScene(const PlayOptions& options) {
     if (options.scene) {
@@ -142,7 +160,21 @@ int RunPlay(const CommandLine& commandLine) {
     double smoothedFrame = 1.0 / 60.0;
     auto last = Clock::now();
     int played = 0;
+    int swapInterval = batch ? 0 : 1;
+    bool swapTaken = true;
     for (int frame = 1; !world.QuitRequested(); ++frame) {
+        // The quality settings' vertical sync, and the target frame rate where there is none.
+        if (!batch) {
+            const int wanted = world.GetSystem<engine::RenderSystem>().Quality().vSyncCount;
+            if (wanted != swapInterval) {
+                swapInterval = wanted;
+                swapTaken = window->SetSwapInterval(wanted);
+            }
+            const int fps = world.TargetFrameRate();
+            if ((swapInterval == 0 || !swapTaken) && fps > 0) {
+                std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / fps));
+            }
+        }
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -162,7 +194,7 @@ int RunPlay(const CommandLine& commandLine) {
             std::snprintf(line, sizeof line, "%.1f ms (%.0f fps), render %.1f ms",
                           smoothedFrame * 1000.0, 1.0 / std::max(smoothedFrame, 1e-6),
                           frames.RenderSeconds() * 1000.0);
-            renderer->SetOverlay({line, "units alive " + std::to_string(stats.figuresAlive),
+            renderer->SetOverlay({line, "units alive " + std::to_string(UnitsAlive(world)),
                                   "draw calls " + std::to_string(stats.drawCalls)});
         } else {
             renderer->SetOverlay({});

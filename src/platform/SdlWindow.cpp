@@ -1,5 +1,6 @@
 #include "platform/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -292,6 +293,10 @@ void SdlWindow::OpenUrl(std::string_view url) {
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(_sdl->window);
+}
+
+bool SdlWindow::SetSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(std::clamp(interval, 0, 4)) == 0;
 }
 
 void SdlWindow::SetTitle(const std::string& title) {

@@ -47,6 +47,9 @@ public:
 
     // Shows the frame just drawn.
     void Swap();
+    // 0 swaps at once, 1 waits for every vertical blank, 2 for every second one. Returns whether
+    // the driver took it.
+    bool SetSwapInterval(int interval);
     // False from a focus loss until the window has focus again.
     bool Focused() const { return _focused; }
     // Sleeps on the event queue while the window has no focus; returns when it has focus again or
