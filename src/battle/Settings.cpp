@@ -1,0 +1,237 @@
+#include "battle/Settings.h"
+
+#include <cmath>
+
+#include "audio/GameSounds.h"
+#include "battle/Inertia.h"
+#include "controls/CamController.h"
+#include "engine/Preferences.h"
+#include "engine/RenderSystem.h"
+#include "engine/SoundSystem.h"
+#include "engine/UiControls.h"
+#include "engine/World.h"
+
+namespace game {
+
+engine::Ref<engine::Object> Settings::settingsMenuStatic;
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& o, bool on) {
+    if (engine::Object* obj = o.Get()) {
+        obj->SetActive(on);
+    }
+}
+
+void ShowValue(const engine::Ref<engine::UiSlider>& slider, float value) {
+    if (engine::UiSlider* s = slider.Get()) {
+        s->SetValueWithoutNotify(value);
+    }
+}
+
+void ShowOption(const engine::Ref<engine::Object>& holder, int value) {
+    if (engine::Object* o = holder.Get()) {
+        if (auto* dropdown = o->GetComponent<engine::UiDropdown>()) {
+            dropdown->SetValueWithoutNotify(value);
+        }
+    }
+}
+
+void StoreSlider(engine::Preferences& prefs, std::string_view key,
+                 const engine::Ref<engine::UiSlider>& slider) {
+    if (engine::UiSlider* s = slider.Get()) {
+        prefs.SetFloat(key, s->Value());
+    }
+}
+
+void PlayButtonSound() {
+    if (GameSounds* sounds = GameSounds::Instance.Get()) {
+        sounds->PlayButtonSound();
+    }
+}
+
+void SetSwipeCamera(bool on) {
+    if (Inertia* inertia = Inertia::Instance.Get()) {
+        inertia->SetEnabled(on);
+    }
+}
+
+}  // namespace
+
+void Settings::OnStart() {
+    Show(_greyLoading, false);
+    settingsMenuStatic = _settingsMenu;
+    for (const auto& ui : _allUIToActovate) {
+        Show(ui, true);
+    }
+
+    engine::Preferences& prefs = engine::Preferences::Current();
+    if (deletePlayerPrefs) {
+        DeletePlayerPrefs();
+    } else if (prefs.GetFloat(kCamMoveSpeed) == 0.f) {
+        StoreSettings();
+    }
+
+    CamController::movespeed = prefs.GetFloat(kCamMoveSpeed);
+    CamController::zoomSpeed = prefs.GetFloat(kCamZoomSpeed);
+    CamController::mouseSensitivity = prefs.GetFloat(kCamMouseSensitivity);
+    CamController::clampAngle = prefs.GetFloat(kCamClampAngle);
+    ShowValue(camMoveSpeedSlider, CamController::movespeed);
+    ShowValue(camZoomSpeedSlider, CamController::zoomSpeed);
+    ShowValue(camMouseSensitivitySlider, CamController::mouseSensitivity);
+    ShowValue(camClampAngleSlider, CamController::clampAngle);
+
+    engine::World& world = GetWorld();
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    const float brightness = prefs.GetFloat(kAmbientLight);
+    render.Settings().ambientLight = {brightness, brightness, brightness, 1.f};
+    ShowValue(brightnessSlider, brightness);
+    const float volume = prefs.GetFloat(kVolume);
+    world.GetSystem<engine::SoundSystem>().SetListenerVolume(volume);
+    ShowValue(volumeSlider, volume);
+
+    engine::QualitySettings& quality = render.Quality();
+    const int shadowDistance = prefs.GetInt(kShadowDistance);
+    quality.shadowDistance = static_cast<float>(shadowDistance);
+    ShowValue(shadowDistanceSlider, static_cast<float>(shadowDistance));
+    const int cascades = prefs.GetInt(kShadowCascades);
+    quality.shadowCascades = 2 * cascades;
+    ShowOption(shadowCascadesDropdown, cascades);
+    const int projection = prefs.GetInt(kShadowProjection);
+    if (projection == 0) {
+        quality.shadowProjection = engine::ShadowProjection::CloseFit;
+    } else if (projection == 1) {
+        quality.shadowProjection = engine::ShadowProjection::StableFit;
+    }
+    ShowOption(shadowProjectionDropdown, projection);
+
+    Show(musicPanel, false);
+    Show(lightingPanel, false);
+    Show(cameraPanel, false);
+    Show(_settingsMenu, false);
+}
+
+void Settings::StoreSettings() {
+    engine::Preferences& prefs = engine::Preferences::Current();
+    const engine::QualitySettings& quality = GetWorld().GetSystem<engine::RenderSystem>().Quality();
+    prefs.SetInt(kQualityLevel, quality.qualityLevel);
+    prefs.SetInt(kAntiAliasing, quality.antiAliasing);
+    prefs.SetInt(kVsync, quality.vSyncCount);
+    prefs.SetInt(kTextureQuality, quality.masterTextureLimit);
+    StoreSlider(prefs, kAmbientLight, brightnessSlider);
+    StoreSlider(prefs, kVolume, volumeSlider);
+    if (engine::UiSlider* s = shadowDistanceSlider.Get()) {
+        prefs.SetInt(kShadowDistance, static_cast<int>(std::trunc(s->Value())));
+    }
+    prefs.SetInt(kShadowCascades, quality.shadowCascades / 2);
+    StoreSlider(prefs, kCamMoveSpeed, camMoveSpeedSlider);
+    StoreSlider(prefs, kCamZoomSpeed, camZoomSpeedSlider);
+    StoreSlider(prefs, kCamMouseSensitivity, camMouseSensitivitySlider);
+    StoreSlider(prefs, kCamClampAngle, camClampAngleSlider);
+    switch (quality.skinWeights) {
+        case engine::SkinWeights::OneBone:
+            prefs.SetInt(kBlendWeights, 0);
+            break;
+        case engine::SkinWeights::TwoBones:
+            prefs.SetInt(kBlendWeights, 1);
+            break;
+        case engine::SkinWeights::FourBones:
+            prefs.SetInt(kBlendWeights, 2);
+            break;
+        default:
+            break;
+    }
+    switch (quality.anisotropicFiltering) {
+        case engine::AnisotropicFiltering::Disable:
+            prefs.SetInt(kAnisotropicFiltering, 0);
+            break;
+        case engine::AnisotropicFiltering::Enable:
+            prefs.SetInt(kAnisotropicFiltering, 1);
+            break;
+        case engine::AnisotropicFiltering::ForceEnable:
+            prefs.SetInt(kAnisotropicFiltering, 2);
+            break;
+    }
+    prefs.SetInt(kShadowProjection,
+                 quality.shadowProjection == engine::ShadowProjection::CloseFit ? 0 : 1);
+}
+
+void Settings::DeletePlayerPrefs() {
+    engine::Preferences::Current().DeleteAll();
+    StoreSettings();
+}
+
+void Settings::openSettingsMenu() {
+    if (!multiplayer) {
+        GetWorld().SetTimeScale(0.f);
+        SetSwipeCamera(false);
+    }
+    PlayButtonSound();
+    Show(_settingsMenu, true);
+}
+
+void Settings::closeSettingsMenu() {
+    PlayButtonSound();
+    if (!multiplayer) {
+        GetWorld().SetTimeScale(1.f);
+        SetSwipeCamera(true);
+    }
+    Show(_settingsMenu, false);
+}
+
+void Settings::ShowPage(const engine::Ref<engine::Object>& page) {
+    for (const engine::Ref<engine::Object>* p :
+         {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel}) {
+        Show(*p, *p == page);
+    }
+}
+
+void Settings::GeneralPanelActive() {
+    ShowPage(generalPanel);
+}
+void Settings::MusicPanelActive() {
+    ShowPage(musicPanel);
+}
+void Settings::LightningPanelActive() {
+    ShowPage(lightingPanel);
+}
+void Settings::CameraPanelActive() {
+    ShowPage(cameraPanel);
+}
+
+void Settings::ButtonBackToMap() {
+    PlayButtonSound();
+    Show(_greyLoading, true);
+    LoadMapScreen();
+}
+
+void Settings::ButtonRestart() {
+    PlayButtonSound();
+    Show(_greyLoading, true);
+    ReloadGame();
+}
+
+void Settings::LoadMapScreen() {
+    GetWorld().LoadScene("Map");
+}
+
+void Settings::ReloadGame() {
+    GetWorld().LoadScene("Game");
+}
+
+void Settings::DescribeMethods(engine::MethodTable<Settings> m) {
+    m.Add("openSettingsMenu", &Settings::openSettingsMenu);
+    m.Add("closeSettingsMenu", &Settings::closeSettingsMenu);
+    m.Add("GeneralPanelActive", &Settings::GeneralPanelActive);
+    m.Add("MusicPanelActive", &Settings::MusicPanelActive);
+    m.Add("LightningPanelActive", &Settings::LightningPanelActive);
+    m.Add("CameraPanelActive", &Settings::CameraPanelActive);
+    m.Add("DeletePlayerPrefs", &Settings::DeletePlayerPrefs);
+    m.Add("ButtonBackToMap", &Settings::ButtonBackToMap);
+    m.Add("ButtonRestart", &Settings::ButtonRestart);
+    m.Add("SetQuality", &Settings::SetQuality);
+    m.Add("LoadMapScreen", &Settings::LoadMapScreen);
+    m.Add("ReloadGame", &Settings::ReloadGame);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// NotificationUI: the one-button message window that freezes the battle. Showing a text sets the
+// label, stops time (time scale 0) and opens the window; OK starts time again, closes the window
+// and records when (seconds since the scene was loaded) in `LastNotificationTime`. One per scene;
+// published in `Instance` when it starts, which also hides the window.
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+namespace engine {
+class UiText;
+}
+
+namespace game {
+
+class NotificationUI : public engine::Component {
+public:
+    static engine::Ref<NotificationUI> Instance;
+    inline static float LastNotificationTime = 0.f;
+
+    engine::Ref<engine::Object> _window;
+    engine::Ref<engine::UiText> _text;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    void ShowNotification(const std::string& text);
+    void OnButtonOk();
+    // The window is showing.
+    bool IsUIActive() const;
+
+    static void DescribeMethods(engine::MethodTable<NotificationUI> m);
+
+private:
+    double _sceneLoadTime = 0.0;
+};
+
+}  // namespace game
