@@ -40,7 +40,12 @@ protected:
         game::RegisterEffectTemplates();
         game::RegisterRagdollTemplates();
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_oldPrefs)); }
+    void TearDown() override {
+        // Tests may have put counting stand-ins at effect paths; leave the real ones behind.
+        game::RegisterEffectTemplates();
+        game::RegisterRagdollTemplates();
+        engine::Preferences::SetCurrent(std::move(_oldPrefs));
+    }
 
     engine::Physics& Physics() { return World().GetSystem<engine::Physics>(); }
 
