@@ -1,0 +1,21 @@
+#pragma once
+// CharacterBuildSliderProgress: on each build slider; every frame the slider shows the build
+// progress of the unit being produced. Does nothing without a live CharacterManager.
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class UiSlider;
+}
+
+namespace game {
+
+class CharacterBuildSliderProgress : public engine::Component {
+public:
+    engine::Ref<engine::UiSlider> _slider;
+
+    void OnUpdate() override;
+};
+
+}  // namespace game
