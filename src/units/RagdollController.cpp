@@ -4,8 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Collider.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/PhysicsJoint.h"
 #include "engine/Rigidbody.h"
 #include "engine/World.h"
 
@@ -85,14 +87,24 @@ void RagdollController::OnUpdate() {
     }
 }
 
+// A figure at rest has nothing left to simulate: it keeps its meshes and drops its bodies, so a
+// field of dead figures costs the physics nothing.
 void RagdollController::Settle() {
     _settled = true;
+    engine::World& world = GetWorld();
     for (const auto& ref : _bodies) {
-        if (engine::Rigidbody* b = ref.Get()) {
-            b->SetVelocity(glm::vec3(0.f));
-            b->SetAngularVelocity(glm::vec3(0.f));
-            b->SetKinematic(true);
+        engine::Rigidbody* b = ref.Get();
+        if (!b) {
+            continue;
         }
+        engine::Object& part = b->GetObject();
+        for (auto* joint : part.GetComponents<engine::PhysicsJoint>()) {
+            world.Destroy(*joint);
+        }
+        for (auto* collider : part.GetComponents<engine::Collider>()) {
+            world.Destroy(*collider);
+        }
+        world.Destroy(*b);
     }
 }
 

@@ -4,9 +4,10 @@
 // axes for one physics step; a unit killed by an explosion calls it right after creating the
 // ragdoll.
 //
-// A ragdoll does not stay for ever: once all its bodies have come to rest it freezes them
-// (kinematic, so they cost the physics nothing), and `ClearAfter` seconds after it was created it
-// removes itself. At most kMaxRagdolls stay on the field at once; the oldest goes first.
+// A ragdoll does not stay for ever: once all its bodies have come to rest it freezes where it lies
+// (its bodies, colliders and joints go, its meshes stay, so it costs the physics nothing), and
+// `ClearAfter` seconds after it was created it removes itself. At most kMaxRagdolls stay on the
+// field at once; the oldest goes first.
 //
 // Ragdoll parts live on kRagdollLayer, which meets the ground and loose bodies but neither units
 // nor other ragdoll parts (touching limbs of one figure would fight their joints).
@@ -31,7 +32,7 @@ public:
     engine::Ref<engine::Rigidbody> _forceAddPoint;
     int force = 10000;
 
-    // Every body of the figure, for settling.
+    // Every body of the figure, for settling (empty refs once it has frozen).
     std::vector<engine::Ref<engine::Rigidbody>> _bodies;
     float ClearAfter = 8.f;      // seconds from creation to removal
     float SettleSpeed = 0.2f;    // every body slower than this (m/s, and rad/s × 0.1 m)…

@@ -8,6 +8,7 @@
 #include "WeaponTestSupport.h"
 #include "engine/Object.h"
 #include "engine/PhysicsJoint.h"
+#include "engine/Renderers.h"
 #include "engine/Rigidbody.h"
 #include "engine/World.h"
 #include "units/RagdollController.h"
@@ -46,17 +47,23 @@ TEST_F(RagdollTest, FigureFallsOverAndStaysInOnePiece) {
     ASSERT_EQ(r.GetObject().GetComponentsInChildren<engine::PhysicsJoint>().size(), 6u);
 
     float worstGap = 0.f;
+    float lastGap = 0.f;  // in the last frame the joints were there
     float lowest = 1e9f;
     for (int f = 0; f < 180; ++f) {
         Step();
-        worstGap = std::max(worstGap, MaxGap(r));
+        if (!r.Settled()) {
+            lastGap = MaxGap(r);
+            worstGap = std::max(worstGap, lastGap);
+        }
         for (const auto& b : r._bodies) {
-            lowest = std::min(lowest, b->GetTransform().Position().y);
+            if (b) {
+                lowest = std::min(lowest, b->GetTransform().Position().y);
+            }
         }
     }
     EXPECT_LT(head.GetTransform().Position().y, 0.5f) << "the figure lies on the ground";
     EXPECT_LT(worstGap, 0.15f) << "the limbs stay on, stretching a little as it hits the ground";
-    EXPECT_LT(MaxGap(r), 0.05f) << "and close up at rest";
+    EXPECT_LT(lastGap, 0.05f) << "and close up at rest";
     EXPECT_GT(lowest, -0.05f) << "nothing sinks into the floor";
 }
 
@@ -99,8 +106,11 @@ TEST_F(RagdollTest, SettledFigureFreezesAndIsClearedAfterAWhile) {
     ASSERT_TRUE(root);
     EXPECT_TRUE(r.Settled());
     for (const auto& b : r._bodies) {
-        EXPECT_TRUE(b->IsKinematic());
+        EXPECT_FALSE(b) << "a frozen figure has no bodies left";
     }
+    EXPECT_TRUE(r.GetObject().GetComponentsInChildren<engine::PhysicsJoint>().empty());
+    EXPECT_TRUE(r.GetObject().GetComponentsInChildren<engine::Collider>().empty());
+    EXPECT_EQ(r.GetObject().GetComponentsInChildren<engine::MeshRenderer>().size(), 7u);
     // Frozen means still: nothing moves any more.
     const glm::vec3 head = Part(r, "Head").GetTransform().Position();
     StepSeconds(1.0);
