@@ -4,8 +4,8 @@
 //
 // Each benchmark iteration is one frame: the world's step (the simulation, no drawing) and the
 // render (building the frame's description, drawing it, glFinish) are timed apart, and the
-// medians over the run are reported as counters (sim_ms, render_ms, frame_ms). Skips when no GL
-// context can be made.
+// medians over the run are reported as counters (sim_ms, render_ms, frame_ms); the shadows
+// argument shows what the shadow map costs. Skips when no GL context can be made.
 
 #include <algorithm>
 #include <chrono>
@@ -66,7 +66,7 @@ private:
     float _t = 0.f;
 };
 
-void BuildBattle(engine::World& world, int units) {
+void BuildBattle(engine::World& world, int units, bool shadows) {
     engine::ClipLibrary::Add(engine::AnimationClip("Bench/Run", 0.7f, true, engine::PoseKind::Run));
     engine::ClipLibrary::Add(
         engine::AnimationClip("Bench/Swing", 0.9f, true, engine::PoseKind::AttackSwing));
@@ -82,7 +82,8 @@ void BuildBattle(engine::World& world, int units) {
     cam.AddComponent<engine::Camera>();
     engine::Object& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
-    sun.AddComponent<engine::Light>();
+    sun.AddComponent<engine::Light>().SetShadows(shadows ? engine::LightShadows::Soft
+                                                         : engine::LightShadows::None);
 
     engine::Object& ground = world.CreateObject("Ground");
     ground.GetTransform().SetPosition({0.f, -0.5f, 12.f});
@@ -120,6 +121,7 @@ void BuildBattle(engine::World& world, int units) {
 
 void BM_BattleFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
+    const bool shadows = state.range(1) != 0;
     std::string error;
     platform::WindowOptions options;
     options.vsync = false;
@@ -133,7 +135,7 @@ void BM_BattleFrame(benchmark::State& state) {
     world.MakeCurrent();
     world.SetInputSource(window.get());
     world.SetScreenSize(window->ScreenSize());
-    BuildBattle(world, units);
+    BuildBattle(world, units, shadows);
     // Warm up: starts, the font atlas, the driver's shader compiles.
     for (int i = 0; i < 10; ++i) {
         world.Step(1.f / 60.f);
@@ -159,6 +161,13 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["triangles"] = renderer->Stats().triangles;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(400)->Iterations(300)->Unit(benchmark::kMillisecond);
+// Arguments: figures, shadows (a shadow map of the meshes and blob shadows) on or off.
+BENCHMARK(BM_BattleFrame)
+    ->Args({100, 1})
+    ->Args({400, 1})
+    ->Args({400, 0})
+    ->ArgNames({"figures", "shadows"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

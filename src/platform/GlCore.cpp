@@ -104,4 +104,11 @@ Texture::~Texture() {
     glDeleteTextures(1, &_id);
 }
 
+Framebuffer::Framebuffer() {
+    glGenFramebuffers(1, &_id);
+}
+Framebuffer::~Framebuffer() {
+    glDeleteFramebuffers(1, &_id);
+}
+
 }  // namespace platform::gl

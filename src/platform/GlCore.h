@@ -67,4 +67,16 @@ private:
     unsigned _id = 0;
 };
 
+class Framebuffer {
+public:
+    Framebuffer();
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+    unsigned Id() const { return _id; }
+
+private:
+    unsigned _id = 0;
+};
+
 }  // namespace platform::gl

@@ -48,20 +48,29 @@ struct ProfilePoint {
     float ny;
 };
 void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
-    const int base = static_cast<int>(m.vertices.size());
+    // A ring is `segments` vertices with no seam copy (there are no texture coordinates to
+    // split), and a pole a single vertex: each vertex the software vertex stage skips counts.
+    std::vector<int> first;
     for (const ProfilePoint& p : profile) {
-        for (int k = 0; k <= segments; ++k) {
+        first.push_back(static_cast<int>(m.vertices.size()));
+        if (p.radius <= 0.f) {
+            Vertex(m, {0.f, p.y, 0.f}, {0.f, p.ny, 0.f});
+            continue;
+        }
+        for (int k = 0; k < segments; ++k) {
             const glm::vec3 d = RingDir(k, segments);
             Vertex(m, {d.x * p.radius, p.y, d.z * p.radius}, {d.x * p.nr, p.ny, d.z * p.nr});
         }
     }
-    const int stride = segments + 1;
+    const auto at = [&](size_t row, int k) {
+        return profile[row].radius <= 0.f ? first[row] : first[row] + k % segments;
+    };
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
         for (int k = 0; k < segments; ++k) {
-            const int a = base + static_cast<int>(r) * stride + k;
-            const int b = a + 1;
-            const int c = a + stride;
-            const int d = c + 1;
+            const int a = at(r, k);
+            const int b = at(r, k + 1);
+            const int c = at(r + 1, k);
+            const int d = at(r + 1, k + 1);
             if (profile[r].radius > 0.f) {
                 Triangle(m, a, b, d);
             }
@@ -145,7 +154,7 @@ MeshData BuildMesh(MeshShape shape) {
             for (ProfilePoint& p : profile) {
                 p.radius *= 2.f;
             }
-            Revolve(m, profile, 10);
+            Revolve(m, profile, 12);
             return m;
         }
         case MeshShape::Cone: {

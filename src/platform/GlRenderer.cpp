@@ -113,8 +113,14 @@ glm::vec3 Rgb(const engine::Color& c) {
 
 }  // namespace
 
+constexpr int kShadowMapSize = 1024;
+
 struct GlRenderer::Impl {
-    gl::Program mesh, bone, ball, sky, shape;
+    gl::Program mesh, bone, ball, sky, shape, depth;
+    gl::Framebuffer shadowFbo;
+    gl::Texture shadowMap;
+    glm::mat4 shadowMatrix{1.f};
+    float shadowStrength = 0.f;  // 0: no shadow map this frame
     std::array<GpuMesh, kMeshKinds> meshes;
     GpuMesh bones, balls;
     gl::VertexArray emptyVao;  // the sky's triangle comes from gl_VertexID
@@ -127,6 +133,7 @@ struct GlRenderer::Impl {
     FigureBatch figures;
     ShapeBatch shapes;
     std::array<std::vector<MeshInstance>, kMeshKinds> opaque;
+    std::array<std::vector<MeshInstance>, kMeshKinds> casters;
     std::vector<std::pair<float, const engine::MeshDraw*>> transparent;
     std::vector<MeshInstance> single;
 
@@ -135,6 +142,7 @@ struct GlRenderer::Impl {
     void SetLighting(const gl::Program& p) const;
     void SetFog(const gl::Program& p, bool on) const;
     void DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats);
+    void DrawShadowMap(RenderStats& stats);
 };
 
 bool GlRenderer::Impl::Init(std::string* error) {
@@ -143,8 +151,28 @@ bool GlRenderer::Impl::Init(std::string* error) {
     ball = gl::Program::Build("ball", shaders::kBallVertex, shaders::kLitFragment, error);
     sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     shape = gl::Program::Build("shape", shaders::kShapeVertex, shaders::kShapeFragment, error);
-    if (!mesh.Valid() || !bone.Valid() || !ball.Valid() || !sky.Valid() || !shape.Valid()) {
+    depth = gl::Program::Build("depth", shaders::kMeshVertex, shaders::kDepthFragment, error);
+    if (!mesh.Valid() || !bone.Valid() || !ball.Valid() || !sky.Valid() || !shape.Valid() ||
+        !depth.Valid()) {
         return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowMap.Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.Id(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        engine::Log("Renderer: no shadow map on this driver; shadows are drawn as blobs only");
     }
     for (int k = 0; k < kMeshKinds; ++k) {
         Upload(meshes[static_cast<size_t>(k)], BuildMesh(ShapeOf(static_cast<MeshKind>(k))));
@@ -216,7 +244,72 @@ void GlRenderer::Impl::SetLighting(const gl::Program& p) const {
     glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(color));
     glUniform3fv(p.Uniform("uAmbient"), 1,
                  glm::value_ptr(Rgb(s.ambientLight) * s.ambientIntensity));
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(p.Uniform("uShadowStrength"), shadowStrength);
     SetFog(p, true);
+}
+
+// The main light's depth map of the meshes that cast shadows, over the first shadowDistance in
+// front of the camera. Figures cast blob shadows instead: their hundred thousand triangles would
+// cost as much again as drawing them.
+void GlRenderer::Impl::DrawShadowMap(RenderStats& stats) {
+    shadowStrength = 0.f;
+    const engine::LightDraw* sun = frame.MainLight();
+    const float range = frame.quality.shadowDistance;
+    if (!sun || sun->shadows == engine::LightShadows::None || range <= 0.f ||
+        !frame.camera.present || sun->shadowStrength <= 0.f) {
+        return;
+    }
+    bool any = false;
+    for (const auto& list : casters) {
+        any = any || !list.empty();
+    }
+    if (!any) {
+        return;
+    }
+    const glm::vec3 dir = glm::normalize(sun->direction);
+    const float radius = range * 0.65f;
+    const glm::vec3 centre = frame.camera.position + frame.camera.forward * (range * 0.5f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - dir * radius * 2.f, centre, up);
+    // Stable fit: move the map in whole texels only, so edges do not crawl as the camera pans.
+    const float texel = 2.f * radius / static_cast<float>(kShadowMapSize);
+    const glm::vec4 c = view * glm::vec4(centre, 1.f);
+    const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
+    view = glm::translate(glm::mat4(1.f), glm::vec3(snapped - glm::vec2(c), 0.f)) * view;
+    const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 5.f);
+    shadowMatrix = projection * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.Id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    depth.Use();
+    glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    for (int k = 0; k < kMeshKinds; ++k) {
+        const auto& list = casters[static_cast<size_t>(k)];
+        if (list.empty()) {
+            continue;
+        }
+        GpuMesh& gm = meshes[static_cast<size_t>(k)];
+        StreamInstances(gm, list);
+        gm.vao.Bind();
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(list.size()));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f) * 0.75f;
 }
 
 void GlRenderer::Impl::DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats) {
@@ -269,6 +362,27 @@ void GlRenderer::Render(engine::World& world) {
     _size = glm::max(frame.screenSize, glm::ivec2(1));
     _stats = {};
 
+    for (size_t k = 0; k < g.opaque.size(); ++k) {
+        g.opaque[k].clear();
+        g.casters[k].clear();
+    }
+    g.transparent.clear();
+    for (const engine::MeshDraw& m : frame.meshes) {
+        if (m.transparent && m.color.a < 1.f) {
+            const float d = glm::length(glm::vec3(m.world[3]) - frame.camera.position);
+            g.transparent.emplace_back(d, &m);
+            continue;
+        }
+        g.opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+        if (m.castShadows) {
+            g.casters[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+        }
+    }
+    g.DrawShadowMap(_stats);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap.Id());
+    glActiveTexture(GL_TEXTURE0);
+
     glViewport(0, 0, _size.x, _size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -283,21 +397,6 @@ void GlRenderer::Render(engine::World& world) {
 
     if (cam.present) {
         const glm::mat4 viewProj = cam.projection * cam.view;
-        if (clear == engine::CameraClear::Skybox) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            g.sky.Use();
-            const engine::Skybox& sky = frame.settings.skybox;
-            glUniformMatrix4fv(g.sky.Uniform("uInvViewProj"), 1, GL_FALSE,
-                               glm::value_ptr(glm::inverse(viewProj)));
-            glUniform3fv(g.sky.Uniform("uTop"), 1, glm::value_ptr(Rgb(sky.top)));
-            glUniform3fv(g.sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
-            glUniform3fv(g.sky.Uniform("uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
-            g.emptyVao.Bind();
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++_stats.drawCalls;
-        }
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -307,18 +406,6 @@ void GlRenderer::Render(engine::World& world) {
         glFrontFace(GL_CW);
 
         // Opaque meshes, one instanced draw per kind.
-        for (auto& list : g.opaque) {
-            list.clear();
-        }
-        g.transparent.clear();
-        for (const engine::MeshDraw& m : frame.meshes) {
-            if (m.transparent && m.color.a < 1.f) {
-                const float d = glm::length(glm::vec3(m.world[3]) - cam.position);
-                g.transparent.emplace_back(d, &m);
-                continue;
-            }
-            g.opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
-        }
         g.mesh.Use();
         g.SetLighting(g.mesh);
         for (int k = 0; k < kMeshKinds; ++k) {
@@ -371,6 +458,24 @@ void GlRenderer::Render(engine::World& world) {
                                     static_cast<GLsizei>(g.figures.balls.size()));
             ++_stats.drawCalls;
             _stats.triangles += static_cast<int>(g.balls.triangles * g.figures.balls.size());
+        }
+
+        if (clear == engine::CameraClear::Skybox) {
+            // After the opaque scene, where the depth is still clear: the ground covers most of
+            // the screen, and software GL pays for every pixel it shades.
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            g.sky.Use();
+            const engine::Skybox& sky = frame.settings.skybox;
+            glUniformMatrix4fv(g.sky.Uniform("uInvViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(glm::inverse(viewProj)));
+            glUniform3fv(g.sky.Uniform("uTop"), 1, glm::value_ptr(Rgb(sky.top)));
+            glUniform3fv(g.sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
+            glUniform3fv(g.sky.Uniform("uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+            g.emptyVao.Bind();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++_stats.drawCalls;
+            glDepthMask(GL_TRUE);
         }
 
         // Blended world things: ground shadows, then sprites in sorting order, without writing

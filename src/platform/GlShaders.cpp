@@ -84,7 +84,8 @@ void main() {
 }
 )";
 
-// One directional light with a little wrap, ambient, emission and the scene's fog.
+// One directional light with a little wrap, its shadow map where there is one, ambient, emission
+// and the scene's fog.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -96,6 +97,9 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
 out vec4 oColor;
 float FogFactor(float d) {
     if (uFog.w < 0.5) return 1.0;
@@ -104,13 +108,29 @@ float FogFactor(float d) {
     float k = uFog.z * d;
     return exp(-k * k);
 }
+float Lightness(vec3 n) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec4 s = uShadowMatrix * vec4(vWorld + n * 0.05, 1.0);
+    vec3 p = s.xyz / s.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // One linear-filtered compare is a 2 x 2 soft edge, for a quarter of four taps' cost.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return mix(1.0, lit, uShadowStrength);
+}
 void main() {
     vec3 n = normalize(vNormal);
-    float diffuse = max((dot(n, -uLightDir) + 0.15) / 1.15, 0.0);
+    float facing = dot(n, -uLightDir);
+    float diffuse = max((facing + 0.15) / 1.15, 0.0);
+    if (facing > 0.0) diffuse *= Lightness(n);
     vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
     float f = FogFactor(distance(vWorld, uCameraPos));
     oColor = vec4(mix(uFogColor, c, f), vColor.a);
 }
+)";
+
+// Depth only, for the shadow map.
+const char* const kDepthFragment = R"(
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(
