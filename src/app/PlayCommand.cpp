@@ -76,12 +76,13 @@ std::string FirstScene(const PlayOptions& options) {
     return engine::FindScene("Game") ? "Game" : content::kDemoScene;
 }
 
-int RunSimInstead(const CommandLine& commandLine) {
+// `why` completes "battlestrip: ...; running sim at level N instead".
+int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
     CommandLine sim = commandLine;
     sim.command = "sim";
     sim.play = {};
     sim.sim.level = std::max(1, engine::Preferences::Current().GetInt("LEVEL", 1));
-    std::cout << "battlestrip: no display available; running sim at level " << *sim.sim.level
+    std::cout << "battlestrip: " << why << "; running sim at level " << *sim.sim.level
               << " instead\n";
     return RunSim(sim);
 }
@@ -123,14 +124,20 @@ int RunPlay(const CommandLine& commandLine) {
     std::string error;
     auto window = platform::SdlWindow::Open(windowOptions, &error);
     if (!batch && (!window || !window->HasDisplay())) {
+        const std::string why =
+            window ? "no display available" : "cannot open a window (" + error + ")";
         window.reset();
-        return RunSimInstead(commandLine);
+        return RunSimInstead(commandLine, why);
     }
     if (!window) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
         return 1;
     }
     auto renderer = platform::GlRenderer::Create(&error);
+    if (!renderer && !batch) {
+        window.reset();
+        return RunSimInstead(commandLine, "cannot render (" + error + ")");
+    }
     if (!renderer) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
         return 1;
