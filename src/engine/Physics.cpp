@@ -6,7 +6,6 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
@@ -35,6 +34,8 @@ glm::quat ToGlm(const btQuaternion& q) {
 // Solid pairs count as touching from this separation on (a resting body's contact distance hovers
 // around zero; a little allowance keeps one contact from being reported as many).
 constexpr float kSolidTouch = 0.01f;
+// Rays shorter than this (projectile sweeps) look up their candidates by bounding box.
+constexpr float kShortRay = 8.f;
 // A pair already touching stays so while Bullet still keeps a point this close.
 constexpr float kKeepTouch = 0.02f;
 
@@ -287,7 +288,8 @@ struct Physics::Impl {
             bt.setSleepingThresholds(0.05f, 0.05f);
             bt.setLinearVelocity(ToBt(rb->_velocity));
             bt.setAngularVelocity(ToBt(rb->_angularVelocity));
-            if (rb->Continuous() && body->size > 0.f) {
+            // Bullet's own continuous collision only stops solids; triggers are swept by us.
+            if (rb->Continuous() && body->size > 0.f && !body->trigger) {
                 bt.setCcdMotionThreshold(body->size * 0.5f);
                 bt.setCcdSweptSphereRadius(body->size * 0.8f);
             }
@@ -475,6 +477,9 @@ struct Physics::Impl {
             b->stamp = t.ChangeStamp();
             rb._velocity = ToGlm(bt.getLinearVelocity());
             rb._angularVelocity = ToGlm(bt.getAngularVelocity());
+            // Bullet refreshes bounds before it moves bodies; queries until the next step must
+            // find them where they are now.
+            world.updateSingleAabb(&bt);
         }
     }
 
@@ -529,38 +534,278 @@ struct Physics::Impl {
         }
     }
 
-    // All hits of a ray, for the projectile sweep.
-    struct SweepCallback : btCollisionWorld::RayResultCallback {
-        const Body* self = nullptr;
-        struct Hit {
-            const btCollisionObject* object;
-            int child;
-            float fraction;
-            btVector3 normal;
-        };
-        std::vector<Hit> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!RayResultCallback::needsCollision(proxy)) {
-                return false;
-            }
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const auto* b = static_cast<const Body*>(o->getUserPointer());
-            // Solids are Bullet's own business (continuous collision); the sweep finds triggers.
-            return b && b->object != self->object && (b->trigger || self->trigger);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                   r.m_hitNormalLocal;
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            hits.push_back(
-                {r.m_collisionObject, child, static_cast<float>(r.m_hitFraction), normal});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
+    struct RayHit {
+        Body* body;
+        int child;
+        float t;
+        glm::vec3 normal;
     };
 
-    void Sweep(float dt) {
+    struct BroadphaseRay : btBroadphaseRayCallback {
+        std::vector<Body*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (auto* b = static_cast<Body*>(o->getUserPointer())) {
+                out->push_back(b);
+            }
+            return true;
+        }
+    };
+    std::vector<Body*> rayCandidates;
+
+    // The hits of a ray (unit dir) up to length on bodies that accept() lets through, sorted
+    // nearest first; only the nearest with nearestOnly. Shapes are tested exactly here: Bullet's
+    // general convex cast is either slow or millimetres off on capsules.
+    template <class Accept>
+    void CastRay(const glm::vec3& from, const glm::vec3& dir, float length, bool nearestOnly,
+                 Accept&& accept, std::vector<RayHit>& hits) {
+        hits.clear();
+        rayCandidates.clear();
+        BroadphaseRay cb;
+        cb.out = &rayCandidates;
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.f;
+        }
+        cb.m_lambda_max = length;
+        const glm::vec3 to = from + dir * length;
+        if (length < kShortRay) {
+            // A short segment's bounding box finds the same candidates for less than a ray walk.
+            broadphase.aabbTest(ToBt(glm::min(from, to)), ToBt(glm::max(from, to)), cb);
+        } else {
+            broadphase.rayTest(ToBt(from), ToBt(to), cb);
+        }
+        for (Body* b : rayCandidates) {
+            if (b->colliders.empty() || !accept(*b)) {
+                continue;
+            }
+            const float limit = nearestOnly && !hits.empty() ? hits[0].t : length;
+            RayHit hit{b, -1, 0.f, glm::vec3(0.f)};
+            if (RayShape(*b->bt->getCollisionShape(), b->bt->getWorldTransform(), from, dir, limit,
+                         hit)) {
+                if (nearestOnly) {
+                    hits.assign(1, hit);
+                } else {
+                    hits.push_back(hit);
+                }
+            }
+        }
+        std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
+            if (x.t != y.t) {
+                return x.t < y.t;
+            }
+            return x.body->ColliderAt(x.child)->_order < y.body->ColliderAt(y.child)->_order;
+        });
+    }
+
+    static bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r,
+                          float maxT, float& t, glm::vec3& n) {
+        const glm::vec3 m = o - c;
+        const float b = glm::dot(m, d);
+        const float cc = glm::dot(m, m) - r * r;
+        if (cc <= 0.f || b > 0.f) {
+            return false;  // starts inside, or moves away
+        }
+        const float disc = b * b - cc;
+        if (disc < 0.f) {
+            return false;
+        }
+        const float hit = -b - std::sqrt(disc);
+        if (hit < 0.f || hit > maxT) {
+            return false;
+        }
+        t = hit;
+        n = (m + d * hit) / r;
+        return true;
+    }
+
+    static bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& p0,
+                           const glm::vec3& p1, float r, float maxT, float& t, glm::vec3& n) {
+        const glm::vec3 ba = p1 - p0;
+        const float baba = glm::dot(ba, ba);
+        if (baba < 1e-12f) {
+            return RaySphere(o, d, p0, r, maxT, t, n);
+        }
+        const glm::vec3 oa = o - p0;
+        const float baoa = glm::dot(ba, oa);
+        const glm::vec3 nearest = p0 + ba * std::clamp(baoa / baba, 0.f, 1.f);
+        const glm::vec3 off = o - nearest;
+        if (glm::dot(off, off) <= r * r) {
+            return false;  // starts inside
+        }
+        const float bard = glm::dot(ba, d);
+        const float a = baba - bard * bard;
+        float y = baoa;  // where along the axis the ray meets the cylinder (× baba)
+        if (a > 1e-9f * baba) {
+            const float b = baba * glm::dot(d, oa) - baoa * bard;
+            const float c = baba * glm::dot(oa, oa) - baoa * baoa - r * r * baba;
+            const float h = b * b - a * c;
+            if (h < 0.f) {
+                return false;
+            }
+            const float tc = (-b - std::sqrt(h)) / a;
+            y = baoa + tc * bard;
+            if (y > 0.f && y < baba) {
+                if (tc < 0.f || tc > maxT) {
+                    return false;
+                }
+                t = tc;
+                n = (oa + d * tc - ba * (y / baba)) / r;
+                return true;
+            }
+        } else {
+            // Along the axis: it can only come in through a cap, and only from within the radius.
+            const glm::vec3 perp = oa - ba * (baoa / baba);
+            if (glm::dot(perp, perp) > r * r) {
+                return false;
+            }
+            y = bard > 0.f ? -1.f : baba + 1.f;
+        }
+        return RaySphere(o, d, y <= 0.f ? p0 : p1, r, maxT, t, n);
+    }
+
+    static bool RayBox(const glm::vec3& o, const glm::vec3& d, const btTransform& pose,
+                       const glm::vec3& half, float maxT, float& t, glm::vec3& n) {
+        const btMatrix3x3& basis = pose.getBasis();
+        const glm::vec3 lo = ToGlm(basis.transpose() * (ToBt(o) - pose.getOrigin()));
+        const glm::vec3 ld = ToGlm(basis.transpose() * ToBt(d));
+        if (std::abs(lo.x) <= half.x && std::abs(lo.y) <= half.y && std::abs(lo.z) <= half.z) {
+            return false;  // starts inside
+        }
+        float tmin = -std::numeric_limits<float>::max();
+        float tmax = std::numeric_limits<float>::max();
+        int axis = 0;
+        float sign = 1.f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(ld[i]) < 1e-9f) {
+                if (std::abs(lo[i]) > half[i]) {
+                    return false;
+                }
+                continue;
+            }
+            float t1 = (-half[i] - lo[i]) / ld[i];
+            float t2 = (half[i] - lo[i]) / ld[i];
+            if (t1 > t2) {
+                std::swap(t1, t2);
+            }
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+                sign = ld[i] > 0.f ? -1.f : 1.f;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) {
+                return false;
+            }
+        }
+        if (tmin < 0.f || tmin > maxT) {
+            return false;
+        }
+        t = tmin;
+        btVector3 local(0, 0, 0);
+        local[axis] = sign;
+        n = ToGlm(basis * local);
+        return true;
+    }
+
+    static bool RayShape(const btCollisionShape& shape, const btTransform& pose, const glm::vec3& o,
+                         const glm::vec3& d, float maxT, RayHit& hit) {
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const auto& sphere = static_cast<const btSphereShape&>(shape);
+                return RaySphere(o, d, ToGlm(pose.getOrigin()), sphere.getRadius(), maxT, hit.t,
+                                 hit.normal);
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                btVector3 axis(0, 0, 0);
+                axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+                const btVector3 p0 = pose * (-axis);
+                const btVector3 p1 = pose * axis;
+                return RayCapsule(o, d, ToGlm(p0), ToGlm(p1), capsule.getRadius(), maxT, hit.t,
+                                  hit.normal);
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const auto& box = static_cast<const btBoxShape&>(shape);
+                return RayBox(o, d, pose, ToGlm(box.getHalfExtentsWithMargin()), maxT, hit.t,
+                              hit.normal);
+            }
+            case COMPOUND_SHAPE_PROXYTYPE: {
+                const auto& compound = static_cast<const btCompoundShape&>(shape);
+                bool any = false;
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    RayHit child = hit;
+                    const float limit = any ? hit.t : maxT;
+                    if (RayShape(*compound.getChildShape(i), pose * compound.getChildTransform(i),
+                                 o, d, limit, child)) {
+                        hit = child;
+                        hit.child = i;
+                        any = true;
+                    }
+                }
+                return any;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Calls found(child) for each part of the shape that the sphere overlaps (child -1 for a
+    // shape that is not a compound).
+    template <class F>
+    static void SphereTouches(const btCollisionShape& shape, const btTransform& pose,
+                              const glm::vec3& c, float r, F&& found, int child = -1) {
+        switch (shape.getShapeType()) {
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const float reach = r + static_cast<const btSphereShape&>(shape).getRadius();
+                const glm::vec3 d = c - ToGlm(pose.getOrigin());
+                if (glm::dot(d, d) <= reach * reach) {
+                    found(child);
+                }
+                return;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                btVector3 axis(0, 0, 0);
+                axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+                const glm::vec3 p0 = ToGlm(pose * (-axis));
+                const glm::vec3 ba = ToGlm(pose * axis) - p0;
+                const float baba = glm::dot(ba, ba);
+                const float s =
+                    baba > 0.f ? std::clamp(glm::dot(c - p0, ba) / baba, 0.f, 1.f) : 0.f;
+                const glm::vec3 d = c - (p0 + ba * s);
+                const float reach = r + capsule.getRadius();
+                if (glm::dot(d, d) <= reach * reach) {
+                    found(child);
+                }
+                return;
+            }
+            case BOX_SHAPE_PROXYTYPE: {
+                const glm::vec3 half =
+                    ToGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+                const glm::vec3 local = ToGlm(pose.invXform(ToBt(c)));
+                const glm::vec3 d = local - glm::clamp(local, -half, half);
+                if (glm::dot(d, d) <= r * r) {
+                    found(child);
+                }
+                return;
+            }
+            case COMPOUND_SHAPE_PROXYTYPE: {
+                const auto& compound = static_cast<const btCompoundShape&>(shape);
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    SphereTouches(*compound.getChildShape(i), pose * compound.getChildTransform(i),
+                                  c, r, found, i);
+                }
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    std::vector<RayHit> sweepHits;
+
+    void Sweep(const uint32_t* layerMasks) {
         for (Body* b : bodies) {
             if (b->kind != Kind::Dynamic || b->colliders.empty() || !b->bt->isActive()) {
                 continue;
@@ -571,21 +816,23 @@ struct Physics::Impl {
             if (travelled <= 1e-6f || (!b->rigidbody->Continuous() && travelled <= b->size)) {
                 continue;
             }
-            SweepCallback cb;
-            cb.self = b;
-            cb.m_collisionFilterGroup = b->bt->getBroadphaseHandle()->m_collisionFilterGroup;
-            cb.m_collisionFilterMask = b->bt->getBroadphaseHandle()->m_collisionFilterMask;
-            world.rayTest(ToBt(from), ToBt(to), cb);
-            for (const auto& hit : cb.hits) {
-                auto* other = static_cast<Body*>(hit.object->getUserPointer());
+            const Body* self = b;
+            // Solids are Bullet's business (its continuous collision); the sweep finds triggers.
+            auto accept = [self, layerMasks](const Body& other) {
+                return other.object != self->object && (other.trigger || self->trigger) &&
+                       (layerMasks[self->layer] & (1u << other.layer)) != 0 &&
+                       (layerMasks[other.layer] & (1u << self->layer)) != 0;
+            };
+            const glm::vec3 dir = (to - from) / travelled;
+            CastRay(from, dir, travelled, false, accept, sweepHits);
+            for (const RayHit& hit : sweepHits) {
                 ContactPoint c;
-                c.point = from + (to - from) * hit.fraction;
-                c.normal = -ToGlm(hit.normal);
+                c.point = from + dir * hit.t;
+                c.normal = -hit.normal;
                 c.separation = 0.f;
-                AddTouch(*b, 0, *other, hit.child, c, 0.f);
+                AddTouch(*b, 0, *hit.body, hit.child, c, 0.f);
             }
         }
-        (void)dt;
     }
 
     // Sorts this step's touches, merges the points of one pair and drops pairs that do not
@@ -649,6 +896,11 @@ void Physics::SetLayerCollision(int layerA, int layerB, bool collide) {
     }
     const uint32_t bitA = 1u << layerA;
     const uint32_t bitB = 1u << layerB;
+    // Unchanged: keep the bodies. Rebuilding them all (in hash order) would cost every caller
+    // that sets its layers on creation a full rebuild and make a replay depend on addresses.
+    if (LayersCollide(layerA, layerB) == collide) {
+        return;
+    }
     if (collide) {
         _layerMasks[layerA] |= bitB;
         _layerMasks[layerB] |= bitA;
@@ -794,7 +1046,7 @@ void Physics::OnFixedStep(float dt) {
 
     impl.current.clear();
     impl.CollectManifolds();
-    impl.Sweep(dt);
+    impl.Sweep(_layerMasks);
     impl.FinishPairs();
 
     std::vector<Impl::Pair> pairs = std::move(impl.current);
@@ -846,22 +1098,13 @@ void Physics::OnFixedStep(float dt) {
 
 // ---------------------------------------------------------------- queries
 
-namespace {
-
-struct QueryFilter {
-    uint32_t mask = Physics::kDefaultRaycastLayers;
-    bool triggers = true;
-};
-
-}  // namespace
-
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) const {
     return Raycast(ray, maxDistance, kDefaultRaycastLayers, true);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                            bool hitTriggers) const {
-    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask, hitTriggers);
+    std::vector<RaycastHit> hits = CastRay(ray, maxDistance, layerMask, hitTriggers, true);
     if (hits.empty()) {
         return std::nullopt;
     }
@@ -870,6 +1113,11 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, ui
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                             bool hitTriggers) const {
+    return CastRay(ray, maxDistance, layerMask, hitTriggers, false);
+}
+
+std::vector<RaycastHit> Physics::CastRay(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                         bool hitTriggers, bool nearestOnly) const {
     std::vector<RaycastHit> out;
     const float dirLength = glm::length(ray.direction);
     if (!(maxDistance > 0.f) || !(dirLength > 0.f)) {
@@ -878,46 +1126,20 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     SyncTransforms();
     const float length = std::min(maxDistance, kMaxRayLength);
     const glm::vec3 dir = ray.direction / dirLength;
-    const glm::vec3 to = ray.origin + dir * length;
-
-    struct Callback : btCollisionWorld::RayResultCallback {
-        QueryFilter filter;
-        std::vector<Impl::SweepCallback::Hit> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const auto* b = static_cast<const Impl::Body*>(o->getUserPointer());
-            if (!b || b->colliders.empty() || (filter.mask & (1u << b->layer)) == 0 ||
-                (!filter.triggers && b->trigger)) {
-                return false;
-            }
-            return !b->object->IsDestroying() && b->object->ActiveInHierarchy();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                   r.m_hitNormalLocal;
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            hits.push_back(
-                {r.m_collisionObject, child, static_cast<float>(r.m_hitFraction), normal});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-    } cb;
-    cb.filter = {layerMask, hitTriggers};
-    // The default ray-versus-convex test is a few millimetres off on capsules.
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    _impl->world.rayTest(ToBt(ray.origin), ToBt(to), cb);
-
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-    for (const auto& h : cb.hits) {
-        const auto* body = static_cast<const Impl::Body*>(h.object->getUserPointer());
+    auto accept = [layerMask, hitTriggers](const Impl::Body& b) {
+        return (layerMask & (1u << b.layer)) != 0 && (hitTriggers || !b.trigger) &&
+               !b.object->IsDestroying() && b.object->ActiveInHierarchy();
+    };
+    std::vector<Impl::RayHit> hits;
+    _impl->CastRay(ray.origin, dir, length, nearestOnly, accept, hits);
+    out.reserve(hits.size());
+    for (const auto& h : hits) {
         RaycastHit hit;
-        hit.distance = h.fraction * length;
-        hit.point = ray.origin + dir * hit.distance;
-        hit.normal = glm::normalize(ToGlm(h.normal));
-        hit.collider = body->ColliderAt(h.child);
-        hit.object = body->object;
+        hit.distance = h.t;
+        hit.point = ray.origin + dir * h.t;
+        hit.normal = glm::normalize(h.normal);
+        hit.collider = h.body->ColliderAt(h.child);
+        hit.object = h.body->object;
         out.push_back(hit);
     }
     return out;
@@ -930,42 +1152,20 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
         return out;
     }
     SyncTransforms();
-    btSphereShape shape(radius);
-    btCollisionObject query;
-    query.setCollisionShape(&shape);
-    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-
-    struct Callback : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* self = nullptr;
-        uint32_t mask = kAllLayers;
-        std::vector<Collider*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const auto* b = static_cast<const Impl::Body*>(o->getUserPointer());
-            return b && !b->colliders.empty() && (mask & (1u << b->layer)) != 0 &&
-                   !b->object->IsDestroying() && b->object->ActiveInHierarchy();
+    Impl& impl = *_impl;
+    impl.rayCandidates.clear();
+    Impl::BroadphaseRay cb;
+    cb.out = &impl.rayCandidates;
+    impl.broadphase.aabbTest(ToBt(center - glm::vec3(radius)), ToBt(center + glm::vec3(radius)),
+                             cb);
+    for (Impl::Body* b : impl.rayCandidates) {
+        if (b->colliders.empty() || (layerMask & (1u << b->layer)) == 0 ||
+            b->object->IsDestroying() || !b->object->ActiveInHierarchy()) {
+            continue;
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                                 int index0, const btCollisionObjectWrapper* w1, int,
-                                 int index1) override {
-            if (cp.getDistance() > 0.f) {
-                return 0;
-            }
-            const bool firstIsQuery = w0->getCollisionObject() == self;
-            const btCollisionObject* other =
-                firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
-            const auto* b = static_cast<const Impl::Body*>(other->getUserPointer());
-            if (b) {
-                found.push_back(b->ColliderAt(firstIsQuery ? index1 : index0));
-            }
-            return 0;
-        }
-    } cb;
-    cb.self = &query;
-    cb.mask = layerMask;
-    _impl->world.contactTest(&query, cb);
-
-    out = std::move(cb.found);
+        impl.SphereTouches(*b->bt->getCollisionShape(), b->bt->getWorldTransform(), center, radius,
+                           [&](int child) { out.push_back(b->ColliderAt(child)); });
+    }
     std::sort(out.begin(), out.end(),
               [](Collider* x, Collider* y) { return x->_order < y->_order; });
     out.erase(std::unique(out.begin(), out.end()), out.end());

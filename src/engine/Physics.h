@@ -107,6 +107,9 @@ private:
     friend class Rigidbody;
     struct Impl;
 
+    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                    bool hitTriggers, bool nearestOnly) const;
+
     // Called by the components.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
