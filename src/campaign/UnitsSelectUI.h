@@ -1,0 +1,38 @@
+#pragma once
+// UnitsSelectUI: the level lock of the whole row of unit buttons, decided once at start from the
+// player's level. A button below its unlock level loses its click, shows the locked sprite at
+// half opacity and no price, but stays visible; the others are switched on. Up to level 9 buttons
+// 8 and 9 are hidden whatever their unlock levels. `_unitUnlockLevel` holds one entry per button.
+// Published in `Instance` when it starts.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+namespace game {
+
+class UnitsSelectUI : public engine::Component {
+public:
+    // Up to this level buttons 8 and 9 stay hidden.
+    static constexpr int kLateButtonsLevel = 9;
+
+    static engine::Ref<UnitsSelectUI> Instance;
+
+    std::vector<engine::Ref<engine::Object>> _unitsSelect;
+    std::vector<engine::Ref<engine::Object>> _unitsButtons;
+    engine::SpriteRef _lockedSprite;
+    std::vector<int> _unitUnlockLevel;
+
+    void OnStart() override;
+    void OnDestroy() override;
+
+    // Hides every selection overlay.
+    void DisableAllSelectUI();
+
+    static void DescribeMethods(engine::MethodTable<UnitsSelectUI> m);
+};
+
+}  // namespace game
