@@ -191,6 +191,59 @@ void BuildUi(engine::World& world) {
     counter.label = &labelText;
     clicker.BindClick(counter, "OnButtonCount");
 
+    // The other controls, lower left: a slider, a toggle and a dropdown.
+    engine::Object& controls = world.CreateObject("Controls", &canvasObject.GetTransform());
+    engine::EnsureUiRect(controls).Place({0.f, 0.f}, {20.f, 20.f}, {300.f, 150.f});
+    auto& controlsImage = controls.AddComponent<engine::UiImage>();
+    controlsImage.SetSprite(PanelSprite());
+    controlsImage.SetColor({0.08f, 0.1f, 0.16f, 0.7f});
+
+    engine::Object& slider = world.CreateObject("Slider", &controls.GetTransform());
+    engine::EnsureUiRect(slider).Place({0.5f, 1.f}, {0.f, -22.f}, {260.f, 24.f});
+    slider.AddComponent<engine::UiImage>().SetColor({0.f, 0.f, 0.f, 0.45f});
+    engine::Object& fill = world.CreateObject("Fill", &slider.GetTransform());
+    auto& fillRect = engine::EnsureUiRect(fill);
+    fillRect.Stretch();  // the slider moves its right anchor; the offsets stay 0
+    fill.AddComponent<engine::UiImage>().SetColor(ColorFromHex(0xffb000));
+    auto& sliderControl = slider.AddComponent<engine::UiSlider>();
+    sliderControl.SetTargetGraphic(nullptr);
+    sliderControl.SetFillRect(&fillRect);
+    sliderControl.SetValue(0.7f);
+
+    engine::Object& toggle = world.CreateObject("Toggle", &controls.GetTransform());
+    engine::EnsureUiRect(toggle).Place({0.f, 0.5f}, {20.f, 0.f}, {36.f, 36.f});
+    toggle.AddComponent<engine::UiImage>().SetColor(engine::colors::kWhite);
+    engine::Object& check = world.CreateObject("Checkmark", &toggle.GetTransform());
+    engine::EnsureUiRect(check).Stretch({4.f, 4.f}, {4.f, 4.f});
+    auto& checkImage = check.AddComponent<engine::UiImage>();
+    checkImage.SetSprite(engine::MakeSprite(
+        "Demo/Check", {32, 32},
+        {{engine::SpriteShape::Check, {0, 0, 1, 1}, ColorFromHex(0x2e7d32), 0.f, 0.12f}}));
+    auto& toggleControl = toggle.AddComponent<engine::UiToggle>();
+    toggleControl.SetCheckmark(&checkImage);
+    toggleControl.SetIsOn(true);
+
+    engine::Object& dropdown = world.CreateObject("Dropdown", &controls.GetTransform());
+    engine::EnsureUiRect(dropdown).Place({1.f, 0.5f}, {-20.f, 0.f}, {180.f, 36.f});
+    dropdown.AddComponent<engine::UiImage>().SetColor(engine::colors::kWhite);
+    engine::Object& caption = world.CreateObject("Caption", &dropdown.GetTransform());
+    engine::EnsureUiRect(caption).Stretch({10.f, 0.f}, {10.f, 0.f});
+    auto& captionText = caption.AddComponent<engine::UiText>();
+    captionText.SetColor(engine::colors::kBlack);
+    captionText.SetFontSize(20.f);
+    captionText.SetAlignment(engine::TextAlignment::MiddleLeft);
+    auto& dropdownControl = dropdown.AddComponent<engine::UiDropdown>();
+    dropdownControl.SetCaptionText(&captionText);
+    dropdownControl.SetOptions({"Low", "Medium", "High"});
+    dropdownControl.SetValue(2);
+
+    engine::Object& note = world.CreateObject("Note", &controls.GetTransform());
+    engine::EnsureUiRect(note).Place({0.5f, 0.f}, {0.f, 8.f}, {280.f, 30.f});
+    auto& noteText = note.AddComponent<engine::UiText>();
+    noteText.SetFontSize(16.f);
+    noteText.SetRichText(true);
+    noteText.SetText("<i>Esc</i> quits, <b>F3</b> shows frame times");
+
     engine::Object& star = world.CreateObject("Star", &canvasObject.GetTransform());
     engine::EnsureUiRect(star).Place({0.f, 1.f}, {60.f, -60.f}, {80.f, 80.f});
     star.AddComponent<engine::UiImage>().SetSprite(StarSprite());

@@ -144,13 +144,16 @@ bool Blue(Pixel p) {
     return p.b > 140 && p.b > p.r + 60 && p.b > p.g + 20;
 }
 bool Red(Pixel p) {
-    return p.r > 140 && p.r > p.g + 70 && p.r > p.b + 70;
+    return p.r > 140 && p.g < 110 && p.r > p.g + 90 && p.r > p.b + 90;
 }
 bool Green(Pixel p) {
     return p.g > p.r + 60 && p.g > p.b + 60;
 }
 bool White(Pixel p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Orange(Pixel p) {
+    return p.r > 200 && p.g > 140 && p.g < 200 && p.b < 60;
 }
 bool PanelDark(Pixel p) {
     return p.r < 90 && p.g < 100 && p.b < 130;
@@ -193,12 +196,27 @@ TEST_F(Screenshots, TheDemoShowsItsUiWhereTheLayoutPutsItAndBothSides) {
     // The title: white letters with a blue word and a red word.
     EXPECT_GT(CountIn(*image, title, White), 300);
     EXPECT_GT(CountIn(*image, title, Blue), 150);
-    EXPECT_GT(CountIn(*image, title, Red), 150);
+    EXPECT_GT(CountIn(*image, title,
+                      [](Pixel p) { return p.r > 200 && p.r > p.g + 80 && p.r > p.b + 80; }),
+              150);
     // The green button with its white label inside, and nothing green just outside.
     EXPECT_GT(CountIn(*image, Inset(button, 3), Green), button.width * button.height * 0.6f);
     EXPECT_GT(CountIn(*image, label, White), 150);
     EXPECT_LT(CountIn(*image, {button.x, button.y + button.height + 6, button.width, 10}, Green),
               10);
+
+    // The slider filled to 0.7, the toggle's tick, the dropdown's caption.
+    const engine::Rect slider = layout.RectOf("Slider");
+    const engine::Rect filled{slider.x + 2, slider.y + 4, slider.width * 0.7f - 6,
+                              slider.height - 8};
+    const engine::Rect empty{slider.x + slider.width * 0.7f + 4, slider.y + 4,
+                             slider.width * 0.3f - 6, slider.height - 8};
+    EXPECT_GT(CountIn(*image, filled, Orange), filled.width * filled.height * 0.9f);
+    EXPECT_EQ(CountIn(*image, empty, Orange), 0);
+    EXPECT_GT(CountIn(*image, layout.RectOf("Checkmark"), Green), 40);
+    EXPECT_GT(CountIn(*image, layout.RectOf("Caption"),
+                      [](Pixel p) { return p.r < 80 && p.g < 80 && p.b < 80; }),
+              40);
 
     // Figures of both sides on the field below the panel: blue on the left, red on the right.
     const engine::Rect left{0, 0, 640, panel.y - 10};
@@ -230,6 +248,23 @@ TEST_F(Screenshots, AScriptedClickChangesOnlyTheButtonLabel) {
     }
     EXPECT_GT(changed, 20);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Screenshots, DraggingTheSliderMovesItsFill) {
+    DemoLayout layout({1280, 720});
+    const engine::Rect slider = layout.RectOf("Slider");
+    const float y = slider.Center().y;
+    WriteScript("5 swipe " + std::to_string(slider.x + slider.width * 0.7f) + " " +
+                std::to_string(y) + " " + std::to_string(slider.x + slider.width * 0.2f) + " " +
+                std::to_string(y) + " 6\n");
+    SHOOT_OR_SKIP(image, "slider", "--frames 20 " + ScriptArg());
+    const auto fraction = [&](float from, float to) {
+        const engine::Rect r{slider.x + slider.width * from, slider.y + 4,
+                             slider.width * (to - from), slider.height - 8};
+        return static_cast<float>(CountIn(*image, r, Orange)) / (r.width * r.height);
+    };
+    EXPECT_GT(fraction(0.02f, 0.18f), 0.9f);
+    EXPECT_LT(fraction(0.22f, 0.98f), 0.02f);
 }
 
 TEST_F(Screenshots, TheUiScalesWithTheWindow) {
