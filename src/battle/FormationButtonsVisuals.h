@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 

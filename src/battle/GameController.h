@@ -12,6 +12,7 @@
 // first evaluation. Buttons of the battle UI bind to the parameterless public operations.
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "modes/PremiumModes.h"
@@ -87,9 +88,6 @@ public:
     void ActionGame();
     void ActionGameWin();
     void ActionGameOver();
-
-    // The opponents' colour rule; no step of the battle calls it.
-    void SetEnemyColors();
 
     static void DescribeMethods(engine::MethodTable<GameController> m);
 

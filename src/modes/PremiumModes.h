@@ -15,7 +15,7 @@ enum class PremiumModes : int {
     AirstrikeMode = 8,
 };
 
-// "SniperMode", … for log lines; "PremiumModes(7)" for a value with no name.
+// "SniperMode", … for log lines; "PremiumModes(?)" for a value with no name.
 const char* PremiumModeName(PremiumModes mode);
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/RenderColor.h"
@@ -85,6 +86,8 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    // Drives production (the castle battle's queue); idle in the formation battle.
+    void OnUpdate() override;
     void OnDestroy() override;
 
     // ---- selection ----

@@ -1,0 +1,47 @@
+#include "battle/FormationButton.h"
+
+#include "battle/FormationButtonsVisuals.h"
+#include "engine/Log.h"
+#include "engine/UiSystem.h"
+#include "engine/World.h"
+#include "production/CharacterManager.h"
+#include "services/NotificationUI.h"
+
+namespace game {
+
+namespace {
+
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
+
+}  // namespace
+
+void FormationButton::Init(int xIndex, int yIndex) {
+    _xIndex = xIndex;
+    _yIndex = yIndex;
+}
+
+void FormationButton::OnTap() {
+    // The consent and review windows are not part of this build's scene; absent means not showing.
+    const bool policyActive = false;
+    const bool reviewShowing = false;
+    const NotificationUI* notification = NotificationUI::Instance.Get();
+    const bool notificationShowing = notification && notification->IsUIActive();
+    engine::Log(std::string("PrivacyPolicy.Instance.IsPolicyActive()  = ") +
+                BoolText(policyActive));
+    engine::Log(std::string("NotificationWindow.Instance.IsNotificationShowing()  = ") +
+                BoolText(notificationShowing));
+
+    const auto* ui = GetWorld().FindSystem<engine::UiSystem>();
+    if ((ui && ui->IsPointerOverUi()) || policyActive || notificationShowing || reviewShowing) {
+        return;
+    }
+    FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get();
+    CharacterManager* manager = grid ? grid->_characterManager.Get() : nullptr;
+    if (manager) {
+        manager->SpawnCharacter(GetTransform());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// ArmySpawnPoint: a marker that creates one third-side unit (hostile to both sides) when it starts,
+// and from level 41 and 61 possibly more, each a step of 3 further along x. The kind is drawn from
+// the catalogue's ArmyUnits; units are marked as the army's, named "Army" + kind + count, tagged
+// "Army" and registered as army troops.
+
+#include "engine/Component.h"
+#include "engine/ComponentClass.h"
+#include "model/UnitTypes.h"
+
+namespace game {
+
+struct UnitInfo;
+
+class ArmySpawnPoint : public engine::Component {
+public:
+    static constexpr float kSpawnDelayMax = 0.1f;
+
+    UnitTypes _unitType = UnitTypes::GoldMiner;
+    int _neededTroopsToAttack = 3;
+    float _lastAttackTime = 0.f;
+    const UnitInfo* _currentUnitInfo = nullptr;
+    int _unitsSpawnedCount = 0;
+    inline static float Gold = 0.f;
+
+    void OnStart() override;
+    void SpawnUnit();
+
+    static void DescribeMethods(engine::MethodTable<ArmySpawnPoint> m);
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "production/buttonStats.h"
+
+#include "engine/Transform.h"
+
+namespace game {
+
+void buttonStats::OnStart() {
+    if (engine::Transform* child = GetTransform().Find("Stats")) {
+        stats = &child->GetObject();
+        child->GetObject().SetActive(false);
+    }
+}
+
+}  // namespace game

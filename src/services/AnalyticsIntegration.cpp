@@ -1,0 +1,37 @@
+#include "services/AnalyticsIntegration.h"
+
+#include "engine/Log.h"
+
+namespace game {
+
+namespace {
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+}  // namespace
+
+void AnalyticsIntegration::Init() {
+    if (_inited) {
+        return;
+    }
+    _inited = true;
+    LogEvent("Started App");
+}
+
+void AnalyticsIntegration::LogEvent(std::string_view eventName) {
+    engine::Log("LOG EVENT: " + std::string(eventName));
+    Events().emplace_back(eventName);
+}
+
+const std::vector<std::string>& AnalyticsIntegration::LoggedEvents() {
+    return Events();
+}
+
+void AnalyticsIntegration::ClearLoggedEvents() {
+    Events().clear();
+}
+
+}  // namespace game

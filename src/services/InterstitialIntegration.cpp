@@ -1,0 +1,105 @@
+#include "services/InterstitialIntegration.h"
+
+#include <chrono>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "model/GameModel.h"
+
+namespace game {
+
+namespace {
+
+// What the mediation SDK would hold.
+struct AdStandIn {
+    bool consent = false;
+    std::string appKey;
+    bool interstitialReady = false;
+    bool bannerLoaded = false;
+    bool bannerVisible = false;
+    int interstitialsShown = 0;
+};
+
+AdStandIn& Sdk() {
+    static AdStandIn sdk;
+    return sdk;
+}
+
+int CurrentYear() {
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
+}  // namespace
+
+void InterstitialIntegration::OnStart() {
+    if (GameModel::Level() > kNoAdsAboveLevel) {
+        return;
+    }
+    if (!_inited) {
+        MEDIATION_APP_KEY = engine::Random::Value() <= kPartnerShare ? MEDIATION_APP_KEY_PARTNER
+                                                                     : MEDIATION_APP_KEY_ORM;
+        Sdk().consent = true;
+        Sdk().appKey = MEDIATION_APP_KEY;
+        engine::Log("ADS init with app key " + MEDIATION_APP_KEY);
+        _inited = true;
+    }
+    if (!Sdk().interstitialReady) {
+        Sdk().interstitialReady = true;
+    }
+    Sdk().bannerLoaded = true;
+    engine::Log(std::string("ADS ReturnedFromGame = ") +
+                (AllowShowInterstitial ? "True" : "False"));
+    if (AllowShowInterstitial) {
+        ShowInterstial();
+        AllowShowInterstitial = false;
+    }
+}
+
+void InterstitialIntegration::ShowInterstial() {
+    if (CurrentYear() <= 2018) {
+        return;
+    }
+    const int counter = _adCounter++;
+    if (counter > 1) {
+        _adCounter = 0;
+        if (Sdk().interstitialReady) {
+            Sdk().interstitialReady = false;
+            ++Sdk().interstitialsShown;
+            ShowingInterstitial = true;
+            engine::Log("ADS Show Interstitial");
+        }
+    } else {
+        engine::Log("ADS Don't display Interstitial");
+        ShowingInterstitial = false;
+    }
+}
+
+void InterstitialIntegration::ShowBanner() {
+    if (Sdk().bannerLoaded) {
+        Sdk().bannerVisible = true;
+    }
+}
+
+void InterstitialIntegration::HideBanner() {
+    Sdk().bannerVisible = false;
+}
+
+bool InterstitialIntegration::BannerVisible() {
+    return Sdk().bannerVisible;
+}
+
+int InterstitialIntegration::InterstitialsShown() {
+    return Sdk().interstitialsShown;
+}
+
+void InterstitialIntegration::ResetForTests() {
+    Sdk() = AdStandIn{};
+    AllowShowInterstitial = false;
+    ShowingInterstitial = false;
+    _inited = false;
+    _adCounter = 0;
+    _adCounterGameStart = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// InterstitialIntegration: when advertising is shown. The battle flow shows and hides the banner
+// and raises `AllowShowInterstitial` after each finished battle; the next start of this component
+// (after the scene reload) consumes it and requests an interstitial, of which every third request
+// of the process is shown. Players beyond level 70 get no advertising at all.
+//
+// There is no ad network in this build: a stand-in inside the .cpp plays the mediation SDK's part
+// (an interstitial is ready once loaded, a banner shows once loaded), writes a log line for each
+// thing shown and keeps counts that tests read. The random choice of publisher key and the
+// once-per-process initialisation happen as they would with a real SDK.
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace game {
+
+class InterstitialIntegration : public engine::Component {
+public:
+    static constexpr int kNoAdsAboveLevel = 70;
+    // Share of processes that use the partner account.
+    static constexpr float kPartnerShare = 0.3f;
+
+    std::string MEDIATION_APP_KEY;
+    std::string MEDIATION_APP_KEY_ORM = "5c3a9e7d1";
+    std::string MEDIATION_APP_KEY_PARTNER = "a81f04b6e";
+
+    inline static bool AllowShowInterstitial = false;
+    inline static bool ShowingInterstitial = false;
+    inline static bool _inited = false;
+    inline static int _adCounter = 0;
+    inline static int _adCounterGameStart = 0;
+
+    void OnStart() override;
+
+    static void ShowInterstial();
+    static void ShowBanner();
+    static void HideBanner();
+
+    // ---- the stand-in SDK's state ----
+    static bool BannerVisible();
+    static int InterstitialsShown();
+    // Back to a fresh process (tests).
+    static void ResetForTests();
+};
+
+}  // namespace game
