@@ -338,6 +338,95 @@ TEST_F(PhysicsRaycast, AllHitsComeNearestFirst) {
     EXPECT_EQ(hits[2].object->Name(), "far");
 }
 
+TEST_F(PhysicsBodies, RaysMeetEachShapeOnItsSurface) {
+    // Three shapes 100 m apart; each ray is given relative to its shape's centre.
+    Object& sphere = Make("sphere", {0.f, 0.f, 0.f});
+    Sphere(sphere, 0.5f);
+    sphere.GetTransform().SetLocalScale(glm::vec3(2.f));  // radius 1
+    Object& capsule = Make("capsule", {100.f, 0.f, 0.f});
+    auto& cap = capsule.AddComponent<engine::CapsuleCollider>();  // radius 0.5
+    cap.SetHeight(4.f);
+    cap.SetDirection(engine::CapsuleCollider::Axis::Z);
+    Object& box = Make("box", {200.f, 0.f, 0.f});
+    Box(box, glm::vec3(2.f));
+    box.GetTransform().SetEulerAngles({0.f, 45.f, 0.f});
+
+    const float diag = 1.f / std::sqrt(2.f);
+    struct Case {
+        const char* name;
+        Object* target;
+        glm::vec3 origin, direction;
+        float distance;  // negative: no hit
+        glm::vec3 normal;
+    };
+    const Case cases[] = {
+        {"sphere side", &sphere, {-5, 0, 0}, {1, 0, 0}, 4.f, {-1, 0, 0}},
+        {"sphere slanted",
+         &sphere,
+         {-5, 5, 0},
+         {diag, -diag, 0},
+         5.f * std::sqrt(2.f) - 1.f,
+         {-diag, diag, 0}},
+        {"sphere grazed",
+         &sphere,
+         {-5, 0.99f, 0},
+         {1, 0, 0},
+         5.f - std::sqrt(1.f - 0.9801f),
+         {-std::sqrt(1.f - 0.9801f), 0.99f, 0}},
+        {"sphere missed", &sphere, {-5, 1.01f, 0}, {1, 0, 0}, -1.f, {}},
+        {"capsule side", &capsule, {-5, 0, 1}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+        {"capsule end cap", &capsule, {0, 0, 9}, {0, 0, -1}, 7.f, {0, 0, 1}},
+        {"capsule cap off its centre",
+         &capsule,
+         {0, 0.3f, 9},
+         {0, 0, -1},
+         7.1f,  // meets the cap sphere (centre z = 1.5) at z = 1.5 + 0.4
+         {0, 0.6f, 0.8f}},
+        {"capsule passed beside", &capsule, {-5, 0, 2.6f}, {1, 0, 0}, -1.f, {}},
+        {"box onto its edge", &box, {-5, 0, 0}, {1, 0, 0}, 5.f - std::sqrt(2.f), {}},
+        {"box face on the diagonal",
+         &box,
+         {-5 * diag, 0, -5 * diag},
+         {diag, 0, diag},
+         4.f,
+         {-diag, 0, -diag}},
+        {"box top", &box, {0.2f, 5, 0}, {0, -1, 0}, 4.f, {0, 1, 0}},
+        {"box from inside", &box, {0, 0, 0}, {1, 0, 0}, -1.f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 at = c.target->GetTransform().Position();
+        auto hit = Phys().Raycast(Ray{at + c.origin, c.direction}, 20.f);
+        if (c.distance < 0.f) {
+            EXPECT_TRUE(!hit || hit->object != c.target);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object, c.target);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        if (c.normal != glm::vec3(0.f)) {  // an edge has no single normal
+            EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(PhysicsBodies, RayOnABodyOfSeveralCollidersNamesThePartHit) {
+    Phys().SetGravity({0.f, 0.f, 0.f});
+    Object& o = Make("o", {0.f, 0.f, 0.f});
+    auto& core = Box(o, {1.f, 1.f, 1.f});
+    auto& nose = Sphere(o, 0.25f);
+    nose.SetCenter({0.f, 0.f, 1.f});
+    o.AddComponent<Rigidbody>();
+    auto front = Phys().Raycast(Ray{{0.f, 0.f, 5.f}, {0.f, 0.f, -1.f}});
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->collider, &nose);
+    EXPECT_NEAR(front->distance, 3.75f, 1e-3f);
+    auto side = Phys().Raycast(Ray{{5.f, 0.f, 0.f}, {-1.f, 0.f, 0.f}});
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side->collider, &core);
+    EXPECT_NEAR(side->distance, 4.5f, 1e-3f);
+}
+
 TEST_F(PhysicsBodies, OverlapSphereFindsTouchingCollidersOnce) {
     Ground();
     Object& a = Make("a", {3.f, 0.5f, 0.f});
