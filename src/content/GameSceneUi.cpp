@@ -54,10 +54,10 @@ constexpr vec2 kBottomRight{1.f, 0.f};
 // Formation panel: the unit strip along the bottom, battle and clear buttons to its right.
 constexpr float kActionColumnWidth = 230.f;
 constexpr float kTabHeight = 46.f;
-constexpr vec2 kTabSize{170.f, 44.f};
-constexpr vec2 kUnitButtonSize{118.f, 136.f};
+constexpr vec2 kTabSize{150.f, 44.f};
+constexpr vec2 kUnitButtonSize{104.f, 128.f};
 constexpr float kUnitButtonGap = 10.f;
-constexpr int kUnitColumns = 8;
+constexpr int kUnitColumns = 7;
 constexpr float kPanelPadding = 10.f;
 constexpr vec2 kBattleButtonSize{200.f, 96.f};
 constexpr vec2 kClearButtonSize{200.f, 54.f};
