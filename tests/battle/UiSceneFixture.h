@@ -47,8 +47,9 @@ protected:
         engine::Preferences::SetCurrent(std::move(_previousStore));
     }
 
-    // Builds the UI at this level, and runs its starts.
-    void Build(int level = 1, std::vector<content::UnitButtonSpec> units = SmallTroopList()) {
+    // Builds the UI at this level, and runs its starts unless told not to.
+    void Build(int level = 1, std::vector<content::UnitButtonSpec> units = SmallTroopList(),
+               bool start = true) {
         game::GameModel::SetLevel(level);
         engine::World& w = World();
         camera = &w.CreateObject("Main Camera");
@@ -58,7 +59,9 @@ protected:
         in.mainCamera = camera;
         in.units = std::move(units);
         ui = content::BuildGameSceneUi(w, in);
-        Step();
+        if (start) {
+            Step();
+        }
     }
 
     engine::UiSystem& Ui() { return World().GetSystem<engine::UiSystem>(); }

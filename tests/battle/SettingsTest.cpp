@@ -1,0 +1,214 @@
+// The settings menu: the settings stored on the first start and applied on every start, the
+// reset, freezing the battle while the menu is open, its pages, and leaving for another scene.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "UiSceneFixture.h"
+#include "battle/GameUI.h"
+#include "battle/Inertia.h"
+#include "battle/Settings.h"
+#include "controls/CamController.h"
+#include "engine/Log.h"
+#include "engine/RenderSystem.h"
+#include "engine/SoundSystem.h"
+#include "engine/UiControls.h"
+
+namespace {
+
+using game::Settings;
+
+class SettingsMenu : public uiscene::UiSceneTest {
+protected:
+    engine::Preferences& Prefs() { return engine::Preferences::Current(); }
+    engine::QualitySettings& Quality() {
+        return World().GetSystem<engine::RenderSystem>().Quality();
+    }
+    Settings& S() { return *ui.settings; }
+
+    // A slider's value as the player sets it: a tap at a fraction of its track.
+    void TapSliderAt(engine::UiSlider& slider, float fraction) {
+        const engine::Rect r = slider.GetUiRect()->ScreenRect();
+        h.Tap({r.x + r.width * fraction, r.y + r.height * 0.5f});
+    }
+};
+
+TEST_F(SettingsMenu, TheFirstStartStoresTheCurrentSettingsAndTouchesNothingElse) {
+    Prefs().SetInt("PLAYER_COLOR", 3);
+    engine::QualitySettings& q = Quality();
+    q.qualityLevel = 2;
+    q.antiAliasing = 4;
+    q.vSyncCount = 0;
+    q.masterTextureLimit = 1;
+    q.skinWeights = engine::SkinWeights::FourBones;
+    q.anisotropicFiltering = engine::AnisotropicFiltering::ForceEnable;
+    q.shadowCascades = 4;
+    q.shadowProjection = engine::ShadowProjection::CloseFit;
+    Build(6);
+
+    struct IntKey {
+        const char* key;
+        int value;
+    };
+    for (IntKey k :
+         {IntKey{"QualityLevel", 2}, IntKey{"AntiAliasing", 4}, IntKey{"Vsync", 0},
+          IntKey{"textureQuality", 1}, IntKey{"blendWeights", 2}, IntKey{"anisotropicFiltering", 2},
+          IntKey{"shadowCascades", 2}, IntKey{"shadowProjection", 0},
+          IntKey{"shadowDistance", static_cast<int>(S().shadowDistanceSlider->Value())},
+          IntKey{"LEVEL", 6}, IntKey{"PLAYER_COLOR", 3}}) {
+        SCOPED_TRACE(k.key);
+        ASSERT_TRUE(Prefs().HasKey(k.key));
+        EXPECT_EQ(Prefs().GetInt(k.key, -1), k.value);
+    }
+    struct FloatKey {
+        const char* key;
+        engine::UiSlider* slider;
+    };
+    for (FloatKey k : {FloatKey{"ambientLight", S().brightnessSlider.Get()},
+                       FloatKey{"volume", S().volumeSlider.Get()},
+                       FloatKey{"camMoveSpeed", S().camMoveSpeedSlider.Get()},
+                       FloatKey{"camZoomSpeed", S().camZoomSpeedSlider.Get()},
+                       FloatKey{"camMouseSensitivity", S().camMouseSensitivitySlider.Get()},
+                       FloatKey{"camClampAngle", S().camClampAngleSlider.Get()}}) {
+        SCOPED_TRACE(k.key);
+        EXPECT_FLOAT_EQ(Prefs().GetFloat(k.key, -1.f), k.slider->Value());
+    }
+    // A camera speed of 0 would mean "never stored" again at the next start.
+    EXPECT_GT(Prefs().GetFloat("camMoveSpeed"), 0.f);
+    // What was stored is what runs: cascades are stored halved and applied doubled.
+    EXPECT_EQ(Quality().shadowCascades, 4);
+    EXPECT_FLOAT_EQ(game::CamController::movespeed, S().camMoveSpeedSlider->Value());
+}
+
+TEST_F(SettingsMenu, StoredSettingsAreAppliedAndShownAtEveryStart) {
+    Prefs().SetFloat("camMoveSpeed", 12.f);
+    Prefs().SetFloat("camZoomSpeed", 7.f);
+    Prefs().SetFloat("camMouseSensitivity", 50.f);
+    Prefs().SetFloat("camClampAngle", 45.f);
+    Prefs().SetFloat("ambientLight", 0.3f);
+    Prefs().SetFloat("volume", 0.25f);
+    Prefs().SetInt("shadowDistance", 80);
+    Prefs().SetInt("shadowCascades", 1);
+    Prefs().SetInt("shadowProjection", 1);
+    Quality().shadowProjection = engine::ShadowProjection::CloseFit;
+    Build();
+
+    EXPECT_FLOAT_EQ(game::CamController::movespeed, 12.f);
+    EXPECT_FLOAT_EQ(game::CamController::zoomSpeed, 7.f);
+    EXPECT_FLOAT_EQ(game::CamController::mouseSensitivity, 50.f);
+    EXPECT_FLOAT_EQ(game::CamController::clampAngle, 45.f);
+    EXPECT_FLOAT_EQ(S().camMoveSpeedSlider->Value(), 12.f);
+    EXPECT_FLOAT_EQ(S().camClampAngleSlider->Value(), 45.f);
+    const engine::Color ambient = World().GetSystem<engine::RenderSystem>().Settings().ambientLight;
+    EXPECT_EQ(ambient, engine::Color(0.3f, 0.3f, 0.3f, 1.f));
+    EXPECT_FLOAT_EQ(S().brightnessSlider->Value(), 0.3f);
+    EXPECT_FLOAT_EQ(World().GetSystem<engine::SoundSystem>().ListenerVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(S().volumeSlider->Value(), 0.25f);
+    EXPECT_FLOAT_EQ(Quality().shadowDistance, 80.f);
+    EXPECT_FLOAT_EQ(S().shadowDistanceSlider->Value(), 80.f);
+    EXPECT_EQ(Quality().shadowCascades, 2);
+    EXPECT_EQ(S().shadowCascadesDropdown->GetComponent<engine::UiDropdown>()->Value(), 1);
+    EXPECT_EQ(Quality().shadowProjection, engine::ShadowProjection::StableFit);
+    EXPECT_EQ(S().shadowProjectionDropdown->GetComponent<engine::UiDropdown>()->Value(), 1);
+    // Stored settings are not written again.
+    EXPECT_FALSE(Prefs().HasKey("QualityLevel"));
+}
+
+TEST_F(SettingsMenu, AStoredProjectionOtherThanZeroOrOneLeavesTheProjectionAlone) {
+    Prefs().SetFloat("camMoveSpeed", 12.f);
+    Prefs().SetInt("shadowProjection", 7);
+    Quality().shadowProjection = engine::ShadowProjection::CloseFit;
+    Build();
+    EXPECT_EQ(Quality().shadowProjection, engine::ShadowProjection::CloseFit);
+}
+
+TEST_F(SettingsMenu, TheResetClearsEveryStoredValueThenStoresWhatTheSlidersShow) {
+    Build(9);
+    Prefs().SetInt("PLAYER_COLOR", 2);
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    TapOn(*ui.settingsButtons[0]);
+    TapOn(ui.settingsPageButtons[1]);  // music
+    TapSliderAt(*S().volumeSlider, 0.25f);
+    EXPECT_NEAR(S().volumeSlider->Value(), 0.25f, 0.02f);
+    TapOn(ui.settingsPageButtons[0]);  // general
+    TapOn(ui.settingsResetButton);
+
+    EXPECT_FALSE(Prefs().HasKey("LEVEL"));
+    EXPECT_EQ(game::GameModel::Level(), 1);
+    EXPECT_FALSE(Prefs().HasKey("PLAYER_COLOR"));
+    EXPECT_NEAR(Prefs().GetFloat("volume", -1.f), 0.25f, 0.02f);
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("camMoveSpeed"), S().camMoveSpeedSlider->Value());
+    EXPECT_TRUE(Prefs().HasKey("QualityLevel"));
+}
+
+TEST_F(SettingsMenu, WithTheResetFlagEveryStartResets) {
+    Prefs().SetFloat("camMoveSpeed", 12.f);
+    Build(8, uiscene::SmallTroopList(), false);
+    S().deletePlayerPrefs = true;
+    Step();
+    EXPECT_FALSE(Prefs().HasKey("LEVEL"));
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("camMoveSpeed"), S().camMoveSpeedSlider->Value());
+    EXPECT_FLOAT_EQ(game::CamController::movespeed, S().camMoveSpeedSlider->Value());
+}
+
+TEST_F(SettingsMenu, OpenTheMenuFreezesTheBattleAndTheSwipeCameraUnlessMultiplayer) {
+    for (bool multiplayer : {false, true}) {
+        SCOPED_TRACE(multiplayer);
+        Build(1, uiscene::SmallTroopList(), false);
+        auto& inertia = camera->AddComponent<game::Inertia>();
+        S().multiplayer = multiplayer;
+        Step();
+        StepSeconds(content::kCoverFadeSeconds + 0.1);
+        ASSERT_TRUE(game::Inertia::Instance == &inertia);
+
+        TapOn(*ui.settingsButtons[0]);
+        EXPECT_TRUE(S()._settingsMenu->ActiveSelf());
+        EXPECT_FLOAT_EQ(World().TimeScale(), multiplayer ? 1.f : 0.f);
+        EXPECT_EQ(inertia.Enabled(), multiplayer);
+        TapOn(ui.settingsCloseButton);
+        EXPECT_FALSE(S()._settingsMenu->ActiveSelf());
+        EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
+        EXPECT_TRUE(inertia.Enabled());
+        World().Destroy(*ui.canvas);
+        World().Destroy(*camera);
+        Step();
+    }
+}
+
+TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
+    Build();
+    Settings& s = S();
+    const engine::Ref<engine::Object> pages[] = {s.generalPanel, s.musicPanel, s.lightingPanel,
+                                                 s.cameraPanel};
+    EXPECT_FALSE(s._settingsMenu->ActiveSelf());
+    EXPECT_TRUE(Settings::settingsMenuStatic == s._settingsMenu);
+    s.openSettingsMenu();
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(pages[p]->ActiveSelf(), p == 0) << p;
+    }
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    for (int shown : {2, 3, 1, 0}) {
+        SCOPED_TRACE(shown);
+        TapOn(ui.settingsPageButtons[shown]);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(pages[p]->ActiveSelf(), p == shown) << p;
+        }
+    }
+}
+
+TEST_F(SettingsMenu, BackToTheMapShowsTheGreyCoverAndLoadsTheMap) {
+    Build();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    TapOn(*ui.settingsButtons[0]);
+    engine::LogCapture log;
+    h.Press(CenterOf(ui.settingsMapButton->GetObject()));
+    Step();
+    h.Release(CenterOf(ui.settingsMapButton->GetObject()));
+    Step();
+    // The Map screen comes with the campaign; asking for it is what the button does.
+    EXPECT_TRUE(log.Contains("Scene not found: Map"));
+    EXPECT_TRUE(S()._greyLoading->ActiveSelf());
+}
+
+}  // namespace
