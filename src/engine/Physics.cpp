@@ -828,7 +828,7 @@ struct Physics::Impl {
             for (const RayHit& hit : sweepHits) {
                 ContactPoint c;
                 c.point = from + dir * hit.t;
-                c.normal = -hit.normal;
+                c.normal = hit.normal;  // the other's surface faces the projectile
                 c.separation = 0.f;
                 AddTouch(*b, 0, *hit.body, hit.child, c, 0.f);
             }
@@ -908,9 +908,20 @@ void Physics::SetLayerCollision(int layerA, int layerB, bool collide) {
         _layerMasks[layerA] &= ~bitB;
         _layerMasks[layerB] &= ~bitA;
     }
-    // Existing broadphase pairs were made under the old matrix: rebuild every body.
+    // Existing broadphase pairs were made under the old matrix: rebuild every body, in the order
+    // their colliders registered, so that a replay does not depend on addresses.
+    std::vector<std::pair<uint64_t, Object*>> order;
+    order.reserve(_impl->objects.size());
     for (auto& [object, rec] : _impl->objects) {
-        _impl->MarkDirty(object, rec);
+        uint64_t first = UINT64_MAX;
+        for (const Collider* c : rec.colliders) {
+            first = std::min(first, c->_order);
+        }
+        order.emplace_back(first, object);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [first, object] : order) {
+        _impl->MarkDirty(object, _impl->objects[object]);
     }
 }
 

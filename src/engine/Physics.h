@@ -33,7 +33,7 @@
 // Queries (Raycast, OverlapSphere) first bring bodies up to date with their transforms, so an
 // object moved or created this frame is found where it now is. Queries hit triggers: units are
 // triggers, and taps and aimed weapons must find them. Objects being destroyed, inactive objects
-// and disabled colliders are never hit.
+// and disabled colliders are never hit, and a ray that starts inside a collider does not hit it.
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,8 @@
 //
 // Forces: ForceMode::Force is a force in newtons applied over the next physics step (several calls
 // before a step add up); Acceleration is the same without the mass; Impulse (newton-seconds) and
-// VelocityChange change the velocity at once. The centre of mass is the object's origin.
+// VelocityChange change the velocity at once. The centre of mass is the collider's centre (the
+// object's origin when it has several).
 // Drag follows v' = v·e^(−drag·t) (0: none). Colliders on child objects are not part of this body:
 // they follow their own transform like kinematic colliders.
 
