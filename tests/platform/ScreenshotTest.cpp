@@ -43,15 +43,18 @@ std::string Quote(const std::string& s) {
 }
 
 // Runs the program with the arguments; `environment` goes before it (VAR=value ...).
-ProgramRun RunProgram(const std::string& arguments, const std::string& environment, bool display,
+enum class Display { None, Virtual, Offscreen };
+
+ProgramRun RunProgram(const std::string& arguments, const std::string& environment, Display display,
                       const fs::path& dir) {
     std::string command = environment + " ";
-    if (display) {
+    if (display == Display::Virtual) {
         // Tests run in parallel: each process starts its search for a free display elsewhere,
         // as two xvfb-run -a started together can pick the same one.
-        command += HaveXvfb() ? "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                                    " -s '-screen 0 1600x1000x24' "
-                              : "SDL_VIDEODRIVER=offscreen ";
+        command += "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                   " -s '-screen 0 1600x1000x24' ";
+    } else if (display == Display::Offscreen) {
+        command += "SDL_VIDEODRIVER=offscreen ";
     }
     const fs::path log = dir / "output.txt";
     command += Quote(Program().string()) + " " + arguments + " --data-dir " +
@@ -64,6 +67,17 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& environme
     text << in.rdbuf();
     run.output = text.str();
     return run;
+}
+
+// Under Xvfb where it is installed and starts, else through EGL with no X server at all.
+ProgramRun RunOnADisplay(const std::string& arguments, const fs::path& dir) {
+    if (HaveXvfb()) {
+        ProgramRun run = RunProgram(arguments, "", Display::Virtual, dir);
+        if (run.output.find("Xvfb failed to start") == std::string::npos) {
+            return run;
+        }
+    }
+    return RunProgram(arguments, "", Display::Offscreen, dir);
 }
 
 struct Pixel {
@@ -122,8 +136,8 @@ protected:
     // Plays the Demo scene and returns its last frame; skips the test when there is no GL.
     std::optional<Image> Shoot(const std::string& name, const std::string& extra) {
         const fs::path png = dir / (name + ".png");
-        last = RunProgram("play --scene Demo --screenshot " + Quote(png.string()) + " " + extra, "",
-                          true, dir);
+        last = RunOnADisplay("play --scene Demo --screenshot " + Quote(png.string()) + " " + extra,
+                             dir);
         if (last.exitCode != 0 && last.output.find("cannot render") != std::string::npos) {
             return std::nullopt;
         }
@@ -294,8 +308,8 @@ TEST(PlayWithoutDisplay, SaysSoInOneLineAndRunsSimInstead) {
     const fs::path dir =
         fs::temp_directory_path() / ("battlestrip-nodisplay-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const ProgramRun run =
-        RunProgram("play", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", false, dir);
+    const ProgramRun run = RunProgram(
+        "play", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", Display::None, dir);
     EXPECT_NE(
         run.output.find("battlestrip: no display available; running sim at level 1 instead\n"),
         std::string::npos)
@@ -307,13 +321,13 @@ TEST(PlayErrors, AnUnknownSceneOrABadScriptStopsWithAMessage) {
     const fs::path dir =
         fs::temp_directory_path() / ("battlestrip-errors-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ProgramRun run = RunProgram("play --scene Nowhere --frames 1", "", false, dir);
+    ProgramRun run = RunProgram("play --scene Nowhere --frames 1", "", Display::None, dir);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("battlestrip: there is no scene 'Nowhere'"), std::string::npos)
         << run.output;
     std::ofstream(dir / "bad.txt") << "1 jump\n";
-    run =
-        RunProgram("play --frames 1 --script " + Quote((dir / "bad.txt").string()), "", false, dir);
+    run = RunProgram("play --frames 1 --script " + Quote((dir / "bad.txt").string()), "",
+                     Display::None, dir);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("bad.txt:1: unknown action 'jump'"), std::string::npos) << run.output;
     fs::remove_all(dir);
