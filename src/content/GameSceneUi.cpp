@@ -534,15 +534,16 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonSpec& spec, int s
     select.index = spec.index;
     select._neededLevel = spec.unlockLevel;
 
-    engine::UiImage& portrait = Image(Placed(o, "Portrait", kTopCenter, {0.f, -8.f}, {70.f, 70.f}),
+    engine::UiImage& portrait = Image(Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
                                       PortraitSprite(), kTabColors[static_cast<size_t>(spec.tab)]);
     select._unitImage = &portrait;
-    Object& weapon = Placed(o, "Weapon", kTopRight, {-6.f, -40.f}, {36.f, 36.f});
+    Object& weapon = Placed(o, "Weapon", kTopRight, {-4.f, -32.f}, {30.f, 30.f});
     Image(weapon, WeaponSprite(), kTextColor);
     select._weaponContainerUI = &weapon.AddComponent<game::WeaponContainerUI>();
-    Label(o, "Name", spec.name, kSmallText, {0.5f, 0.f}, {0.f, 30.f},
-          {kUnitButtonSize.x - 4.f, 24.f});
-    Object& price = Placed(o, "Price", {0.5f, 0.f}, {0.f, 4.f}, {kUnitButtonSize.x - 10.f, 26.f});
+    // Two lines for the longer names.
+    Label(o, "Name", spec.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
+          {kUnitButtonSize.x - 6.f, 40.f});
+    Object& price = Placed(o, "Price", {0.5f, 0.f}, {0.f, 2.f}, {kUnitButtonSize.x - 10.f, 24.f});
     engine::UiText& priceText =
         Text(price, "", kSmallText + 2.f, TextAlignment::MiddleCenter, true);
     priceText.SetColor(kGold);

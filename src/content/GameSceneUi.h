@@ -73,7 +73,8 @@ struct GameSceneUi {
     engine::Ref<engine::UiButton> battleButton;
     engine::Ref<engine::UiButton> clearButton;
     std::array<engine::Ref<engine::UiButton>, kUnitTabCount> tabButtons;
-    std::vector<engine::Ref<engine::UiButton>> unitButtons;  // by troop index
+    // By troop index; a button locked at start loses its click component, so its ref reads empty.
+    std::vector<engine::Ref<engine::UiButton>> unitButtons;
     // Battle panel.
     engine::Ref<engine::UiButton> pauseButton;
     engine::Ref<engine::UiButton> attackButton;
