@@ -51,13 +51,15 @@ constexpr vec2 kCenter{0.5f, 0.5f};
 constexpr vec2 kBottomLeft{0.f, 0.f};
 constexpr vec2 kBottomRight{1.f, 0.f};
 
-// Formation panel: the unit strip along the bottom, battle and clear buttons to its right.
-constexpr float kActionColumnWidth = 230.f;
-constexpr float kTabHeight = 46.f;
-constexpr vec2 kTabSize{150.f, 44.f};
-constexpr vec2 kUnitButtonSize{104.f, 128.f};
-constexpr float kUnitButtonGap = 10.f;
-constexpr int kUnitColumns = 7;
+// Formation panel: the unit panel on the right, over the opponent's empty half of the field so the
+// grid stays in view and tappable; its tab buttons in a column, the units of the open tab beside
+// them; battle and clear below it.
+constexpr float kPanelTop = 92.f;
+constexpr vec2 kTabSize{132.f, 52.f};
+constexpr float kTabGap = 8.f;
+constexpr vec2 kUnitButtonSize{100.f, 124.f};
+constexpr float kUnitButtonGap = 8.f;
+constexpr int kUnitColumns = 3;
 constexpr float kPanelPadding = 10.f;
 constexpr vec2 kBattleButtonSize{200.f, 96.f};
 constexpr vec2 kClearButtonSize{200.f, 54.f};
@@ -100,6 +102,13 @@ engine::SpriteRef Sprite(const char* name, vec2 size, std::vector<engine::Sprite
 const engine::SpriteRef& RoundedSprite() {
     static const engine::SpriteRef s =
         Sprite("Ui/Rounded", {128, 64}, {{SpriteShape::RoundedRectangle, {0, 0, 1, 1}}});
+    return s;
+}
+// Larger panels get gentler corners.
+const engine::SpriteRef& PanelSprite() {
+    static const engine::SpriteRef s =
+        Sprite("Ui/Panel", {256, 256},
+               {{SpriteShape::RoundedRectangle, {0, 0, 1, 1}, engine::colors::kWhite, 0.f, 0.05f}});
     return s;
 }
 const engine::SpriteRef& PlainSprite() {
@@ -239,7 +248,7 @@ Object& Backdrop(Object& parent, const char* name, const Color& color) {
 
 Object& Panel(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
     Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, RoundedSprite(), kPanelColor);
+    Image(o, size.y > 100.f ? PanelSprite() : RoundedSprite(), kPanelColor);
     return o;
 }
 
@@ -442,14 +451,13 @@ void Builder::BuildUnitPanel(Object& parent) {
     const int rows = std::max(1, (fullest + kUnitColumns - 1) / kUnitColumns);
     const float rowsHeight =
         static_cast<float>(rows) * (kUnitButtonSize.y + kUnitButtonGap) - kUnitButtonGap;
-    const float panelHeight = kTabHeight + rowsHeight + 3.f * kPanelPadding;
+    const float tabsHeight = kUnitTabCount * (kTabSize.y + kTabGap) - kTabGap;
+    const float unitsWidth = kUnitColumns * (kUnitButtonSize.x + kUnitButtonGap) - kUnitButtonGap;
+    const vec2 panelSize{kTabSize.x + unitsWidth + 3.f * kPanelPadding,
+                         std::max(rowsHeight, tabsHeight) + 2.f * kPanelPadding};
 
-    Object& panel = Element(parent, "Unit Panel");
-    auto* rect = panel.GetComponent<engine::UiRect>();
-    rect->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-    rect->SetPivot({0.f, 0.f});
-    rect->SetOffsets({8.f, 8.f}, {-kActionColumnWidth, 8.f + panelHeight});
-    Image(panel, RoundedSprite(), kPanelColor);
+    Object& panel = Placed(parent, "Unit Panel", kTopRight, {-12.f, -kPanelTop}, panelSize);
+    Image(panel, PanelSprite(), kPanelColor);
     auto& select = panel.AddComponent<game::UnitsSelectUI>();
     auto& tabs = panel.AddComponent<game::UnitsSelectTabs>();
     out.unitsSelect = RefOf(select);
@@ -463,7 +471,7 @@ void Builder::BuildUnitPanel(Object& parent) {
         level = level == 0 ? u.unlockLevel : std::min(level, u.unlockLevel);
     }
 
-    // Tab buttons along the top, each with its page below.
+    // Tab buttons down the left, each with its page beside them.
     using TabOp = void (game::UnitsSelectTabs::*)();
     constexpr std::array<TabOp, kUnitTabCount> kTabOps = {
         &game::UnitsSelectTabs::SetTabMelee, &game::UnitsSelectTabs::SetTabPistol,
@@ -471,10 +479,10 @@ void Builder::BuildUnitPanel(Object& parent) {
         &game::UnitsSelectTabs::SetTabMisc};
     std::array<Object*, kUnitTabCount> pages{};
     for (int t = 0; t < kUnitTabCount; ++t) {
-        const float x = kPanelPadding + static_cast<float>(t) * (kTabSize.x + 8.f);
+        const float y = -kPanelPadding - static_cast<float>(t) * (kTabSize.y + kTabGap);
         engine::UiButton& tab =
             Button(panel, (std::string(kTabNames[t]) + " Tab").c_str(), kTabNames[t], kTopLeft,
-                   {x, -kPanelPadding}, kTabSize, kTabColor, kLabelText);
+                   {kPanelPadding, y}, kTabSize, kTabColor, kLabelText);
         tab.BindClick(tabs, kTabOps[t]);
         tab.GetObject().AddComponent<game::EnableTabOnLevel>()._neededLevel =
             std::max(1, tabLevel[t]);
@@ -487,8 +495,8 @@ void Builder::BuildUnitPanel(Object& parent) {
         Object& page = Element(panel, (std::string(kTabNames[t]) + " Units").c_str());
         auto* pageRect = page.GetComponent<engine::UiRect>();
         pageRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-        pageRect->SetOffsets({kPanelPadding, kPanelPadding},
-                             {-kPanelPadding, -(kTabHeight + 2.f * kPanelPadding)});
+        pageRect->SetOffsets({2.f * kPanelPadding + kTabSize.x, kPanelPadding},
+                             {-kPanelPadding, -kPanelPadding});
         pages[t] = &page;
     }
     tabs._unitsMelee = pages[0];
@@ -499,8 +507,8 @@ void Builder::BuildUnitPanel(Object& parent) {
 
     // "New" markers on the pistol, projectile and rifle tabs.
     auto marker = [&](int t) -> Object* {
-        Object& m = Placed(out.tabButtons[t]->GetObject(), "New Tab Marker", kTopRight,
-                           {10.f, 12.f}, {58.f, 28.f});
+        Object& m = Placed(out.tabButtons[t]->GetObject(), "New Tab Marker", kTopRight, {6.f, 8.f},
+                           {52.f, 26.f});
         Image(m, RoundedSprite(), kRed);
         Text(Stretched(m, "Label"), "NEW", kSmallText, TextAlignment::MiddleCenter, true);
         return &m;
@@ -911,7 +919,8 @@ GameSceneUi BuildGameSceneUi(engine::World& world, const GameSceneUiInputs& inpu
     Object& canvasObject = world.CreateObject("Game UI Canvas");
     auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
     canvas.SetReferenceResolution(kReferenceScreen);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    // Matching the height keeps the right-hand column whole on wide screens.
+    canvas.SetMatchWidthOrHeight(1.f);
     engine::EnsureUiRect(canvasObject);
     b.canvas = &canvasObject;
     b.out.canvas = &canvasObject;
