@@ -4,6 +4,7 @@
 
 #include "audio/GameSounds.h"
 #include "content/EffectTemplates.h"
+#include "content/Ragdolls.h"
 #include "content/UnitTemplates.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -45,6 +46,7 @@ void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
     GameModel::InitGame();
     UnitsRegistry::Init();
     RegisterEffectTemplates();
+    RegisterRagdollTemplates();
     RegisterUnitTemplates();
 
     engine::World::BuildScope build(world);
@@ -122,6 +124,29 @@ std::vector<engine::Object*> SpawnArenaArmy(const std::vector<UnitTypes>& kinds,
         }
     }
     return out;
+}
+
+const std::vector<UnitTypes>& ArenaPlayerMix() {
+    static const std::vector<UnitTypes> mix = {
+        UnitTypes::Knight, UnitTypes::Archer,       UnitTypes::Rifleman, UnitTypes::ShieldKnight,
+        UnitTypes::Giant,  UnitTypes::CSSniper,     UnitTypes::PistolA,  UnitTypes::CSShotgunA,
+        UnitTypes::Wizard, UnitTypes::CSRPG,        UnitTypes::Goblin,   UnitTypes::Cavalry,
+        UnitTypes::CyberB, UnitTypes::ScifiRifleman};
+    return mix;
+}
+
+const std::vector<UnitTypes>& ArenaEnemyMix() {
+    static const std::vector<UnitTypes> mix = {
+        UnitTypes::Spider1,     UnitTypes::ZombieA2,    UnitTypes::ZombieShield,
+        UnitTypes::GiantZombie, UnitTypes::Wasp1,       UnitTypes::ZombieMutant,
+        UnitTypes::Spider2L,    UnitTypes::TerrorAK47,  UnitTypes::MuscleZombieArmored,
+        UnitTypes::Fly2,        UnitTypes::CircleEnemy, UnitTypes::ZombieDog};
+    return mix;
+}
+
+void SpawnArenaBattle(int perSide) {
+    SpawnArenaArmy(ArenaPlayerMix(), perSide, ArenaSide::Player, 110.f);
+    SpawnArenaArmy(ArenaEnemyMix(), perSide, ArenaSide::Enemy, 170.f);
 }
 
 void OrderArenaAttack() {

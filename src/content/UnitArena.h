@@ -39,6 +39,14 @@ engine::Object* SpawnArenaUnit(UnitTypes kind, ArenaSide side, const glm::vec3& 
 std::vector<engine::Object*> SpawnArenaArmy(const std::vector<UnitTypes>& kinds, int count,
                                             ArenaSide side, float frontX);
 
+// Mixed armies: the player's of knights, archers, riflemen, snipers, shotguns, rockets, wizards,
+// giants, riders and lasers; the opponent's of spiders, zombies (plain, armoured, giant), flyers,
+// exploders, blade fighters and gunmen.
+const std::vector<UnitTypes>& ArenaPlayerMix();
+const std::vector<UnitTypes>& ArenaEnemyMix();
+// `perSide` units of each mix, facing each other 60 apart across the middle of the arena.
+void SpawnArenaBattle(int perSide);
+
 // Both sides' attack orders, as the battle flow gives them.
 void OrderArenaAttack();
 
