@@ -79,6 +79,8 @@ constexpr float kTitleText = 64.f;
 
 // ---- colours ----
 const Color kPanelColor = ColorFromHex(0x14202e, 0.88f);
+// Windows that sit over other panels hide them fully.
+const Color kModalColor = ColorFromHex(0x14202e, 0.98f);
 const Color kDimColor = ColorFromHex(0x000000, 0.55f);
 const Color kButtonColor = ColorFromHex(0x2d4f73);
 const Color kTabColor = ColorFromHex(0x3a5f85);
@@ -246,9 +248,10 @@ Object& Backdrop(Object& parent, const char* name, const Color& color) {
     return o;
 }
 
-Object& Panel(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
+Object& Panel(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size,
+              const Color& color = kPanelColor) {
     Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, size.y > 100.f ? PanelSprite() : RoundedSprite(), kPanelColor);
+    Image(o, size.y > 100.f ? PanelSprite() : RoundedSprite(), color);
     return o;
 }
 
@@ -588,7 +591,7 @@ void Builder::BuildBattleUi() {
               TextAlignment::MiddleCenter, true)
             .SetColor(ColorFromHex(0x14202e));
         Object& ring = Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
-        Image(ring, RingSprite(), kSelectedTactic).SetRaycastTarget(false);
+        Image(ring, RingSprite(), kTextColor).SetRaycastTarget(false);
         return std::tuple<engine::UiImage*, engine::UiButton*, Object*>{&image, &button, &ring};
     };
     auto [attackImage, attackButton, attackRing] = tactic("Attack Button", "ATTACK", -20.f);
@@ -611,7 +614,7 @@ void Builder::BuildBattleUi() {
     SettingsOpener(battle, {-16.f - kRoundButtonSize.x - 12.f, -16.f});
 
     // The special modes, in the top strip.
-    Object& row = Placed(battle, "Premium Buttons", kTopCenter, {-60.f, -12.f},
+    Object& row = Placed(battle, "Premium Buttons", kTopCenter, {0.f, -12.f},
                          {4.f * (kModeButtonSize.x + 12.f), kModeButtonSize.y});
     gameUI->_premiumButtons = &row;
     struct Mode {
@@ -705,7 +708,7 @@ void Builder::BuildPausePanel() {
     Object& pause = Stretched(*canvas, "Pause UI");
     gameUI->_pauseUI = &pause;
     Backdrop(pause, "Shade", kDimColor);
-    Object& panel = Panel(pause, "Panel", kCenter, {0.f, 0.f}, {460.f, 400.f});
+    Object& panel = Panel(pause, "Panel", kCenter, {0.f, 0.f}, {460.f, 400.f}, kModalColor);
     Label(panel, "Title", "PAUSED", kTitleText, kTopCenter, {0.f, -20.f}, {440.f, 80.f},
           TextAlignment::MiddleCenter, true);
     const vec2 size{300.f, 64.f};
@@ -727,7 +730,7 @@ void Builder::BuildPausePanel() {
 void Builder::BuildResultPanels() {
     Object& victory = Stretched(*canvas, "Victory UI");
     gameUI->_victoryUI = &victory;
-    Object& panel = Panel(victory, "Panel", kCenter, {0.f, 40.f}, {560.f, 320.f});
+    Object& panel = Panel(victory, "Panel", kCenter, {0.f, 40.f}, {560.f, 320.f}, kModalColor);
     Label(panel, "Title", "VICTORY!", kTitleText, kTopCenter, {0.f, -24.f}, {540.f, 84.f},
           TextAlignment::MiddleCenter, true)
         .SetColor(kGold);
@@ -745,7 +748,7 @@ void Builder::BuildResultPanels() {
 
     Object& lost = Stretched(*canvas, "You Lost UI");
     gameUI->_youLostUI = &lost;
-    Object& lostPanel = Panel(lost, "Panel", kCenter, {0.f, 40.f}, {560.f, 220.f});
+    Object& lostPanel = Panel(lost, "Panel", kCenter, {0.f, 40.f}, {560.f, 220.f}, kModalColor);
     Label(lostPanel, "Title", "DEFEAT", kTitleText, kTopCenter, {0.f, -30.f}, {540.f, 84.f},
           TextAlignment::MiddleCenter, true)
         .SetColor(ColorFromHex(0xff5a4a));
@@ -759,7 +762,7 @@ void Builder::BuildSettingsMenu() {
     settings->_settingsMenu = &menu;
     Backdrop(menu, "Shade", kDimColor);
     const vec2 panelSize{900.f, 560.f};
-    Object& panel = Panel(menu, "Panel", kCenter, {0.f, 0.f}, panelSize);
+    Object& panel = Panel(menu, "Panel", kCenter, {0.f, 0.f}, panelSize, kModalColor);
     Label(panel, "Title", "Settings", kHeadingText, kTopCenter, {0.f, -14.f}, {400.f, 56.f},
           TextAlignment::MiddleCenter, true);
     engine::UiButton& close =
@@ -899,7 +902,7 @@ void Builder::BuildNotificationWindow() {
     Object& window = Stretched(*canvas, "Notification Window");
     notification._window = &window;
     Backdrop(window, "Shade", kDimColor);
-    Object& panel = Panel(window, "Panel", kCenter, {0.f, 0.f}, {620.f, 300.f});
+    Object& panel = Panel(window, "Panel", kCenter, {0.f, 0.f}, {620.f, 300.f}, kModalColor);
     engine::UiText& text = Label(panel, "Text", "", kHeadingText - 4.f, kTopCenter, {0.f, -30.f},
                                  {580.f, 150.f}, TextAlignment::MiddleCenter, true);
     notification._text = &text;
