@@ -1,10 +1,12 @@
 #include "app/Run.h"
 
 #include "app/Commands.h"
+#include "content/Content.h"
 
 namespace app {
 
 int RunCommand(const CommandLine& commandLine) {
+    content::RegisterAllContent();
     if (commandLine.command == "sim") {
         return RunSim(commandLine);
     }

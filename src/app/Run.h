@@ -1,6 +1,7 @@
 #pragma once
-// Runs a parsed command. main() has already put the data directory it chose into
-// commandLine.dataDir and installed the preferences store as engine::Preferences::Current().
+// Runs a parsed command. main() has already installed the preferences store of the data directory
+// as engine::Preferences::Current(); commandLine.dataDir is set only when it was given.
+// All content is registered first.
 
 #include "app/CommandLine.h"
 

@@ -1,14 +1,130 @@
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/Commands.h"
+#include "app/FormationSim.h"
+#include "content/DataFieldReader.h"
+#include "content/TroopData.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
 
 namespace app {
 
-// The formation battle is not there yet to simulate.
-int RunSim(const CommandLine&) {
-    std::cerr
-        << "battlestrip: sim is not available yet: the formation battle is still being built\n";
-    return 1;
+namespace {
+
+// Puts a store in place for the run and the previous one back afterwards.
+class StoreScope {
+public:
+    explicit StoreScope(std::unique_ptr<engine::Preferences> store)
+        : _active(store != nullptr),
+          _previous(_active ? engine::Preferences::SetCurrent(std::move(store)) : nullptr) {}
+    ~StoreScope() {
+        if (_active) {
+            engine::Preferences::SetCurrent(std::move(_previous));
+        }
+    }
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+
+private:
+    bool _active;
+    std::unique_ptr<engine::Preferences> _previous;
+};
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+// A battle's log is the game's, not the report's: it stays off the terminal unless
+// BATTLESTRIP_SIM_LOG is set.
+class QuietLog {
+public:
+    QuietLog() : _quiet(!std::getenv("BATTLESTRIP_SIM_LOG")) {
+        if (_quiet) {
+            _previous = engine::SetLogSink([](std::string_view) {});
+        }
+    }
+    ~QuietLog() {
+        if (_quiet) {
+            engine::SetLogSink(std::move(_previous));
+        }
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool _quiet;
+    engine::LogSink _previous;
+};
+
+}  // namespace
+
+int RunSim(const CommandLine& commandLine) {
+    const SimOptions& options = commandLine.sim;
+    const int storedLevel = std::max(1, engine::Preferences::Current().GetInt("LEVEL", 1));
+
+    std::optional<std::vector<FormationPlacement>> formation;
+    if (options.formation) {
+        try {
+            formation = LoadFormationFile(options.formation->string(), content::GetTroopData());
+        } catch (const content::DataFileError& e) {
+            std::cerr << "battlestrip: " << e.what() << '\n';
+            return 2;
+        }
+    }
+
+    // Saved progress is only touched when the data directory was named on purpose.
+    StoreScope store(commandLine.dataDir ? nullptr : engine::Preferences::InMemory());
+
+    SimSettings settings;
+    settings.seed = options.seed.value_or(1);
+    settings.formation = formation;
+
+    if (!options.levels) {
+        settings.level = options.level.value_or(storedLevel);
+        settings.onProgress = [](const SimProgress& p) {
+            std::cout << "t=" << Seconds(p.seconds) << "s player=" << p.playerAlive
+                      << " enemy=" << p.enemyAlive << '\n'
+                      << std::flush;
+        };
+        settings.onSkipped = [](const std::string& why) { std::cout << "skipped " << why << '\n'; };
+        SimResult r;
+        {
+            QuietLog quiet;
+            r = SimulateFormationBattle(settings);
+        }
+        std::cout << "result: " << SimOutcomeName(r.outcome) << '\n'
+                  << "level=" << r.level << " seconds=" << Seconds(r.seconds)
+                  << " player_left=" << r.playerLeft << " enemy_left=" << r.enemyLeft
+                  << " seed=" << r.seed << '\n';
+        return 0;
+    }
+
+    std::printf("%5s  %-10s  %7s  %6s  %11s  %10s\n", "level", "result", "seconds", "placed",
+                "player_left", "enemy_left");
+    int won = 0;
+    int fought = 0;
+    for (int level = options.levels->first; level <= options.levels->last; ++level) {
+        settings.level = level;
+        SimResult r;
+        {
+            QuietLog quiet;
+            r = SimulateFormationBattle(settings);
+        }
+        ++fought;
+        won += r.outcome == SimOutcome::Victory ? 1 : 0;
+        std::printf("%5d  %-10s  %7s  %6d  %11d  %10d\n", level,
+                    std::string(SimOutcomeName(r.outcome)).c_str(), Seconds(r.seconds).c_str(),
+                    r.playerPlaced, r.playerLeft, r.enemyLeft);
+        std::fflush(stdout);
+    }
+    std::cout << "won " << won << " of " << fought << '\n';
+    return 0;
 }
 
 }  // namespace app

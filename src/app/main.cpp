@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
         case app::ParseResult::Action::Run:
             break;
     }
-    app::CommandLine& commandLine = parsed.commandLine;
-    if (!commandLine.dataDir) {
-        commandLine.dataDir = engine::DefaultDataDir();
-    }
-    engine::Preferences::SetCurrent(engine::Preferences::Open(*commandLine.dataDir));
+    const app::CommandLine& commandLine = parsed.commandLine;
+    // dataDir stays empty unless given, so sim can tell the player's own store from a named one.
+    engine::Preferences::SetCurrent(
+        engine::Preferences::Open(commandLine.dataDir.value_or(engine::DefaultDataDir())));
     return app::RunCommand(commandLine);
 }

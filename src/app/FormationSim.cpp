@@ -1,0 +1,286 @@
+#include "app/FormationSim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/FormationButton.h"
+#include "battle/FormationButtonsVisuals.h"
+#include "battle/GameController.h"
+#include "content/DataFieldReader.h"
+#include "content/GameScene.h"
+#include "content/TroopData.h"
+#include "content/UnitData.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "model/GameModel.h"
+#include "platform/HeadlessBackend.h"
+#include "production/CharacterManager.h"
+
+namespace app {
+
+using content::DataFieldReader;
+using content::DataFileError;
+using content::GetTroopData;
+using content::kGameScene;
+using content::TroopEntry;
+
+namespace {
+
+using Json = nlohmann::json;
+using game::GameController;
+
+constexpr int kGridHalf = 7;  // the default 14 × 14 grid: indexes -7..6
+constexpr double kGridReadySeconds = 0.25;
+constexpr size_t kMixSize = 3;
+
+int TroopIndex(const TroopDataSet& troops, std::string_view kind) {
+    for (size_t i = 0; i < troops.troops.size(); ++i) {
+        if (troops.troops[i].kind == kind) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int LiveCount(const game::GameModel::ObjectList& list) {
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const auto& e) { return e.IsAlive(); }));
+}
+
+// What a unit is worth in a fight, from its data: staying power times hitting power, ranged units
+// counted up for fighting from behind.
+double Strength(const game::UnitData& u) {
+    const double worth = std::sqrt(static_cast<double>(u.lives) * static_cast<double>(u.damage));
+    return u.ranged ? worth * 1.3 : worth;
+}
+
+// Grid markers from the front column back, each column from the middle rows outwards.
+std::vector<std::pair<int, int>> MarkerOrder() {
+    std::vector<int> rows;
+    for (int d = 0; d < kGridHalf; ++d) {
+        rows.push_back(d);
+        rows.push_back(-d - 1);
+    }
+    std::vector<std::pair<int, int>> order;
+    for (int column = kGridHalf - 1; column >= -kGridHalf; --column) {
+        for (int row : rows) {
+            order.emplace_back(column, row);
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+std::vector<FormationPlacement> ParseFormation(std::string_view text, std::string_view file,
+                                               const TroopDataSet& troops) {
+    const std::string name(file);
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw DataFileError(name + ": not valid JSON: " + e.what());
+    }
+    if (!root.is_object() || !root.contains("units") || !root["units"].is_array()) {
+        throw DataFileError(name + ": must hold an object with a list 'units'");
+    }
+    std::vector<FormationPlacement> out;
+    std::set<std::pair<int, int>> used;
+    for (size_t i = 0; i < root["units"].size(); ++i) {
+        DataFieldReader r(root["units"][i], name + ", unit " + std::to_string(i));
+        FormationPlacement p;
+        p.kind = r.String("kind");
+        if (TroopIndex(troops, p.kind) < 0) {
+            r.Fail("kind", "is not in the troop list");
+        }
+        p.column = r.Integer("column", std::nullopt, -kGridHalf, kGridHalf - 1);
+        p.row = r.Integer("row", std::nullopt, -kGridHalf, kGridHalf - 1);
+        if (!used.insert({p.column, p.row}).second) {
+            r.Fail("row", "this marker is already used by an earlier unit");
+        }
+        r.Finish();
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<FormationPlacement> LoadFormationFile(const std::string& path,
+                                                  const TroopDataSet& troops) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw DataFileError(path + ": cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseFormation(text.str(), path, troops);
+}
+
+std::vector<FormationPlacement> AutoFormation(int level, int gold, const TroopDataSet& troops) {
+    const game::UnitDataSet& units = game::GetUnitData();
+    struct Candidate {
+        const TroopEntry* troop;
+        double value;  // strength per gold
+        bool ranged;
+    };
+    std::vector<Candidate> unlocked;
+    for (const TroopEntry& t : troops.troops) {
+        const game::UnitData* u = units.Find(t.type);
+        if (t.unlockLevel <= level && u) {
+            unlocked.push_back({&t, Strength(*u) / t.price, u->ranged});
+        }
+    }
+    std::stable_sort(unlocked.begin(), unlocked.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+
+    const size_t capacity = static_cast<size_t>(4 * kGridHalf * kGridHalf);
+    std::vector<const Candidate*> bought;
+    const size_t mix = std::min(kMixSize, unlocked.size());
+    for (bool any = true; any && bought.size() < capacity;) {
+        any = false;
+        for (size_t i = 0; i < mix && bought.size() < capacity; ++i) {
+            if (gold >= unlocked[i].troop->price) {
+                gold -= unlocked[i].troop->price;
+                bought.push_back(&unlocked[i]);
+                any = true;
+            }
+        }
+    }
+    // Spend what is left on the cheapest kind that still fits.
+    for (bool any = true; any && bought.size() < capacity;) {
+        any = false;
+        const Candidate* cheapest = nullptr;
+        for (const Candidate& c : unlocked) {
+            if (c.troop->price <= gold && (!cheapest || c.troop->price < cheapest->troop->price)) {
+                cheapest = &c;
+            }
+        }
+        if (cheapest) {
+            gold -= cheapest->troop->price;
+            bought.push_back(cheapest);
+            any = true;
+        }
+    }
+    std::stable_partition(bought.begin(), bought.end(),
+                          [](const Candidate* c) { return !c->ranged; });
+
+    const auto order = MarkerOrder();
+    std::vector<FormationPlacement> out;
+    for (size_t i = 0; i < bought.size(); ++i) {
+        out.push_back({bought[i]->troop->kind, order[i].first, order[i].second});
+    }
+    return out;
+}
+
+std::string_view SimOutcomeName(SimOutcome outcome) {
+    switch (outcome) {
+        case SimOutcome::Victory:
+            return "victory";
+        case SimOutcome::Defeat:
+            return "defeat";
+        case SimOutcome::TimeLimit:
+            return "time limit";
+    }
+    return "time limit";
+}
+
+SimResult SimulateFormationBattle(const SimSettings& s) {
+    SimResult result;
+    result.level = s.level;
+    result.seed = s.seed;
+
+    engine::Preferences::Current().SetInt("LEVEL", s.level);
+    engine::Random::Seed(s.seed);
+    engine::World world;
+    platform::HeadlessBackend backend;
+    backend.Attach(world);
+    world.MakeCurrent();
+    if (!world.LoadSceneNow(kGameScene)) {
+        return result;
+    }
+    const int grace = static_cast<int>(std::ceil(kGridReadySeconds / s.frameTime));
+    for (int i = 0; i < grace; ++i) {
+        world.Step(s.frameTime);
+    }
+
+    const TroopDataSet& troops = GetTroopData();
+    game::CharacterManager* manager = game::CharacterManager::Instance.Get();
+    game::FormationButtonsVisuals* grid = game::FormationButtonsVisuals::Instance.Get();
+    GameController* controller = GameController::Instance.Get();
+    if (!manager || !grid || !controller) {
+        return result;
+    }
+    std::map<std::pair<int, int>, engine::Object*> markers;
+    for (const auto& b : grid->Buttons) {
+        if (engine::Object* o = b.Get()) {
+            if (auto* f = o->GetComponent<game::FormationButton>()) {
+                markers[{f->_xIndex, f->_yIndex}] = o;
+            }
+        }
+    }
+    const std::vector<FormationPlacement> formation =
+        s.formation ? *s.formation : AutoFormation(s.level, game::GameModel::Gold, troops);
+    for (const FormationPlacement& p : formation) {
+        const int index = TroopIndex(troops, p.kind);
+        auto marker = markers.find({p.column, p.row});
+        const auto skip = [&](const std::string& why) {
+            if (s.onSkipped) {
+                s.onSkipped(p.kind + " at (" + std::to_string(p.column) + ", " +
+                            std::to_string(p.row) + "): " + why);
+            }
+        };
+        if (index < 0 || marker == markers.end()) {
+            skip("not in the troop list or not on the grid");
+            continue;
+        }
+        const TroopEntry& t = troops.troops[static_cast<size_t>(index)];
+        if (t.unlockLevel > s.level) {
+            skip("unlocked at level " + std::to_string(t.unlockLevel));
+            continue;
+        }
+        if (game::GameModel::Gold < t.price) {
+            skip("not enough gold");
+            continue;
+        }
+        manager->OnSelectUnit(index);
+        manager->SpawnCharacter(marker->second->GetTransform());
+    }
+    result.playerPlaced = LiveCount(game::GameModel::PlayerTroops);
+
+    controller->OnBattlePlay();
+    double seconds = 0;
+    double nextProgress = s.progressEvery;
+    while (seconds < s.timeLimit) {
+        world.Step(s.frameTime);
+        seconds += s.frameTime;
+        GameController* c = GameController::Instance.Get();
+        if (!c) {
+            break;
+        }
+        if (c->_action == &GameController::ActionGameWin) {
+            result.outcome = SimOutcome::Victory;
+            break;
+        }
+        if (c->_action == &GameController::ActionGameOver) {
+            result.outcome = SimOutcome::Defeat;
+            break;
+        }
+        if (s.onProgress && seconds + 1e-6 >= nextProgress) {
+            s.onProgress({nextProgress, LiveCount(game::GameModel::PlayerTroops),
+                          LiveCount(game::GameModel::PlayerTargets)});
+            nextProgress += s.progressEvery;
+        }
+    }
+    result.seconds = seconds;
+    result.playerLeft = LiveCount(game::GameModel::PlayerTroops);
+    result.enemyLeft = LiveCount(game::GameModel::PlayerTargets);
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// A formation battle fought headless from start to outcome, for the `sim` command and tests. It
+// builds a fresh world on the headless backend, loads the Game scene at the level, places a
+// formation on the grid (the given one, or an automatic one: the strongest affordable mix of the
+// kinds unlocked at the level), presses battle and steps with a fixed frame time until the
+// controller declares victory or defeat, or a time limit passes. The same level, seed and
+// formation give the same run.
+//
+// It works on engine::Preferences::Current(): it writes the level there first, and a victory
+// raises it as in the game. Callers that must not touch the player's progress install a temporary
+// store. RegisterAllContent must have run.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+struct TroopDataSet;
+}
+
+namespace app {
+
+using content::TroopDataSet;
+
+// One unit of a formation: a troop kind on a grid marker (column and row indexes, -7..6 each with
+// the default 14 × 14 grid; column 6 is the front, nearest the enemy).
+struct FormationPlacement {
+    std::string kind;
+    int column = 0;
+    int row = 0;
+    bool operator==(const FormationPlacement&) const = default;
+};
+
+// A formation file: {"units": [{"kind": "Knight", "column": 6, "row": 0}, …]}. Kinds must be in
+// the troop list and markers on the grid, each used once. Throws DataFileError.
+std::vector<FormationPlacement> ParseFormation(std::string_view text, std::string_view file,
+                                               const TroopDataSet& troops);
+std::vector<FormationPlacement> LoadFormationFile(const std::string& path,
+                                                  const TroopDataSet& troops);
+
+// The automatic formation for a level and its gold: the three most cost-effective unlocked kinds
+// bought in turn while the gold lasts, the rest spent on the cheapest; melee in front, ranged
+// behind, the middle rows first.
+std::vector<FormationPlacement> AutoFormation(int level, int gold, const TroopDataSet& troops);
+
+enum class SimOutcome { Victory, Defeat, TimeLimit };
+std::string_view SimOutcomeName(SimOutcome outcome);  // "victory", "defeat", "time limit"
+
+struct SimProgress {
+    double seconds = 0;  // since the battle button
+    int playerAlive = 0;
+    int enemyAlive = 0;  // every live opponent of the player (enemy and third-side units)
+};
+
+struct SimSettings {
+    int level = 1;
+    uint64_t seed = 1;
+    std::optional<std::vector<FormationPlacement>> formation;
+    float frameTime = 1.f / 30.f;
+    double timeLimit = 900.0;
+    double progressEvery = 5.0;
+    std::function<void(const SimProgress&)> onProgress;
+    // Told about each unit of a given formation that could not be placed, and why.
+    std::function<void(const std::string&)> onSkipped;
+};
+
+struct SimResult {
+    SimOutcome outcome = SimOutcome::TimeLimit;
+    int level = 0;
+    double seconds = 0;
+    int playerPlaced = 0;
+    int playerLeft = 0;
+    int enemyLeft = 0;
+    uint64_t seed = 0;
+};
+
+SimResult SimulateFormationBattle(const SimSettings& settings);
+
+}  // namespace app

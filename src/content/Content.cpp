@@ -1,0 +1,23 @@
+#include "content/Content.h"
+
+#include "content/Armies.h"
+#include "content/DemoScene.h"
+#include "content/EffectTemplates.h"
+#include "content/GameScene.h"
+#include "content/Ragdolls.h"
+#include "content/TroopData.h"
+#include "content/UnitTemplates.h"
+
+namespace content {
+
+void RegisterAllContent() {
+    game::RegisterEffectTemplates();
+    game::RegisterRagdollTemplates();
+    game::RegisterUnitTemplates();
+    RegisterArmyTemplates();
+    GetTroopData();
+    RegisterGameScene();
+    RegisterDemoScene();
+}
+
+}  // namespace content

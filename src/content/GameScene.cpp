@@ -1,0 +1,197 @@
+#include "content/GameScene.h"
+
+#include "audio/GameSounds.h"
+#include "battle/CameraAspect.h"
+#include "battle/FormationButton.h"
+#include "battle/FormationButtonsVisuals.h"
+#include "battle/GameController.h"
+#include "battle/Inertia.h"
+#include "battle/MoveCamera.h"
+#include "content/FieldLayout.h"
+#include "content/TroopData.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/Light.h"
+#include "engine/NavSurface.h"
+#include "engine/Physics.h"
+#include "engine/Registry.h"
+#include "engine/RenderSystem.h"
+#include "engine/Renderers.h"
+#include "engine/World.h"
+#include "model/GameModel.h"
+#include "production/CharacterManager.h"
+#include "production/Troop.h"
+#include "services/InterstitialIntegration.h"
+#include "units/HUDFPS.h"
+
+namespace content {
+
+namespace {
+
+using engine::ColorFromHex;
+
+// The camera looks down on the field at this pitch (the special modes restore it).
+constexpr float kCameraPitch = 36.139f;
+constexpr float kCameraFar = 600.f;
+
+GameSceneRefs& Last() {
+    static GameSceneRefs refs;
+    return refs;
+}
+
+engine::Object& Mesh(engine::World& world, const char* name, engine::MeshKind kind,
+                     const glm::vec3& position, const glm::vec3& size, engine::Color color) {
+    engine::Object& o = world.CreateObject(name);
+    o.GetTransform().SetPosition(position);
+    auto& mesh = o.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(kind);
+    mesh.SetSize(size);
+    mesh.SetSharedMaterial(engine::MakeMaterial(color, name));
+    return o;
+}
+
+void BuildLook(engine::World& world) {
+    engine::RenderSettings& settings = world.GetSystem<engine::RenderSystem>().Settings();
+    settings.ambientLight = {0.45f, 0.47f, 0.5f, 1.f};
+    settings.fog = true;
+    settings.fogColor = {0.75f, 0.85f, 0.95f, 1.f};
+    settings.fogStart = 60.f;
+    settings.fogEnd = 320.f;
+
+    engine::Object& sun = world.CreateObject("Directional Light");
+    sun.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.SetIntensity(0.9f);
+    light.SetColor({1.f, 0.96f, 0.88f, 1.f});
+    light.SetShadows(engine::LightShadows::Soft);
+}
+
+void BuildGround(engine::World& world) {
+    const float length = field::kGroundMaxX - field::kGroundMinX;
+    const float depth = field::kGroundMaxZ - field::kGroundMinZ;
+    const glm::vec3 center{0.5f * (field::kGroundMinX + field::kGroundMaxX), -0.5f,
+                           0.5f * (field::kGroundMinZ + field::kGroundMaxZ)};
+    const glm::vec3 size{length, 1.f, depth};
+    engine::Object& ground =
+        Mesh(world, "Ground", engine::MeshKind::Box, center, size, ColorFromHex(0x6aa84f));
+    ground.SetTag("Battle ground");
+    ground.SetLayer(engine::Physics::kGroundLayer);
+    ground.AddComponent<engine::BoxCollider>().SetSize(size);
+    auto& walk = ground.AddComponent<engine::NavSurface>();
+    walk.size = size;
+
+    const float band = field::kPavementMaxZ - field::kPavementMinZ;
+    Mesh(world, "Pavement", engine::MeshKind::Box,
+         {center.x, -0.49f, 0.5f * (field::kPavementMinZ + field::kPavementMaxZ)},
+         {length, 1.f, band}, ColorFromHex(0xb8a77a));
+}
+
+// The pan root carries the camera; the two markers bound the camera's x while panning.
+engine::Object& BuildCameraRig(engine::World& world, GameSceneRefs& refs) {
+    engine::Object& root = world.CreateObject("Camera Pan Root");
+    root.GetTransform().SetPosition(field::kPanRoot);
+    engine::Object& minX = world.CreateObject("Camera Min X");
+    minX.GetTransform().SetPosition({field::kCameraMinX, 0.f, 0.f});
+    engine::Object& maxX = world.CreateObject("Camera Max X");
+    maxX.GetTransform().SetPosition({field::kCameraMaxX, 0.f, 0.f});
+
+    engine::Object& cameraObject = world.CreateObject("Main Camera", &root.GetTransform());
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.GetTransform().SetLocalPosition(game::CameraAspect::kDefaultPos);
+    cameraObject.GetTransform().SetLocalEulerAngles({kCameraPitch, 0.f, 0.f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetClipPlanes(0.3f, kCameraFar);
+    cameraObject.AddComponent<game::CameraAspect>();
+
+    // Off until the battle starts: during set-up a drag must not pan away from the grid.
+    auto& inertia = cameraObject.AddComponent<game::Inertia>();
+    inertia.refObject = &root;
+    inertia._minXPos = &minX;
+    inertia._maxXPos = &maxX;
+    inertia.SetEnabled(false);
+    auto& move = cameraObject.AddComponent<game::MoveCamera>();
+    move.inertia = &inertia;
+    move._root = &root;
+    move.SetEnabled(false);
+
+    refs.camera = &camera;
+    refs.panRoot = &root;
+    refs.inertia = &inertia;
+    return cameraObject;
+}
+
+void BuildFormationButton(engine::Object& root) {
+    root.AddComponent<game::FormationButton>();
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.SetTrigger(true);
+    box.SetCenter({0.f, 0.2f, 0.f});
+    box.SetSize({kMarkerSize, 0.4f, kMarkerSize});
+    auto& mesh = root.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(engine::MeshKind::Box);
+    mesh.SetCenter({0.f, 0.02f, 0.f});
+    mesh.SetSize({kMarkerSize * 0.8f, 0.04f, kMarkerSize * 0.8f});
+    static const engine::MaterialRef material =
+        engine::MakeMaterial({1.f, 1.f, 1.f, 0.45f}, "FormationButton");
+    mesh.SetSharedMaterial(material);
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World& world) {
+    GameSceneRefs refs;
+    engine::World::BuildScope build(world);
+
+    // Placed units sit on the layer rays skip; like the unit layer they need no pairs with each
+    // other or with the ground.
+    auto& physics = world.GetSystem<engine::Physics>();
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer,
+                              engine::Physics::kIgnoreRaycastLayer, false);
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kGroundLayer,
+                              false);
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kUnitLayer,
+                              false);
+
+    BuildLook(world);
+    BuildGround(world);
+    engine::Object& cameraObject = BuildCameraRig(world, refs);
+
+    world.CreateObject("GameSounds").AddComponent<game::GameSounds>();
+    world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();
+
+    const TroopDataSet& troops = GetTroopData();
+    auto& manager = world.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+    manager.troops = MakeTroops(troops);
+    refs.characterManager = &manager;
+
+    engine::Object& gridObject = world.CreateObject("FormationButtons");
+    gridObject.GetTransform().SetPosition(field::kGridCenter);
+    auto& grid = gridObject.AddComponent<game::FormationButtonsVisuals>();
+    grid._characterManager = &manager;
+    refs.grid = &grid;
+
+    auto& controller = world.CreateObject("GameController").AddComponent<game::GameController>();
+    controller._inertia = refs.inertia;
+    controller._moveCamera = cameraObject.GetComponent<game::MoveCamera>();
+    refs.controller = &controller;
+
+    world.CreateObject("Ads").AddComponent<game::InterstitialIntegration>();
+
+    GameSceneUiInputs inputs;
+    inputs.controller = &controller;
+    inputs.mainCamera = &cameraObject;
+    inputs.units = MakeUnitButtons(troops);
+    refs.ui = BuildGameSceneUi(world, inputs);
+
+    Last() = refs;
+}
+
+void RegisterGameScene() {
+    engine::RegisterTemplate(kFormationButtonTemplate, BuildFormationButton);
+    engine::RegisterScene(kGameScene, BuildGameScene);
+}
+
+const GameSceneRefs& LastGameScene() {
+    return Last();
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#pragma once
+// The Game scene of the formation battle (no campaign location chosen): the ground strip with its
+// nav mesh, light and fog, the camera rig (pan root, main camera, pan bounds), the sound board and
+// frame-rate meter, the player's unit production with the troop list, the formation grid, the
+// battle controller, the advertising component and the screen UI (BuildGameSceneUi). The layout
+// is in FieldLayout.h. Also the grid marker template "Game/FormationButton".
+//
+// RegisterGameScene registers the scene and the marker template; registering again is harmless.
+// LastGameScene hands tests and the sim what the latest build made (empty before the first).
+
+#include "content/GameSceneUi.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace game {
+class CharacterManager;
+class FormationButtonsVisuals;
+class GameController;
+class Inertia;
+}  // namespace game
+
+namespace content {
+
+inline constexpr const char* kGameScene = "Game";
+inline constexpr const char* kFormationButtonTemplate = "Game/FormationButton";
+// The marker's tap collider: a flat box on the ground.
+inline constexpr float kMarkerSize = 3.2f;
+
+struct GameSceneRefs {
+    engine::Ref<game::GameController> controller;
+    engine::Ref<game::CharacterManager> characterManager;
+    engine::Ref<game::FormationButtonsVisuals> grid;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Object> panRoot;
+    engine::Ref<game::Inertia> inertia;
+    GameSceneUi ui;
+};
+
+void RegisterGameScene();
+void BuildGameScene(engine::World& world);
+const GameSceneRefs& LastGameScene();
+
+}  // namespace content

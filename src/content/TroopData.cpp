@@ -1,0 +1,151 @@
+#include "content/TroopData.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/DataFieldReader.h"
+#include "content/UnitData.h"
+#include "engine/Sprite.h"
+#include "production/Troop.h"
+
+namespace content {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, kUnitTabCount> kTabNames = {"Melee", "Pistol", "Projectile",
+                                                                   "Rifle", "Misc"};
+constexpr int kHighestUnlockLevel = 200;
+constexpr int kHighestPrice = 10000;
+
+// The button picture: a disc in the unit's colour on a dark square.
+engine::SpriteRef TroopSprite(const std::string& kind, const glm::vec3& colour) {
+    const engine::Color c{colour.r, colour.g, colour.b, 1.f};
+    return engine::MakeSprite(
+        "Troops/" + kind, {96, 96},
+        {{engine::SpriteShape::RoundedRectangle,
+          {0, 0, 1, 1},
+          {0.1f, 0.1f, 0.12f, 1.f},
+          0.f,
+          0.15f},
+         {engine::SpriteShape::Circle, {0.2f, 0.2f, 0.6f, 0.6f}, c, 0.f, 0.2f}});
+}
+
+}  // namespace
+
+std::string_view UnitTabName(UnitTab tab) {
+    return kTabNames[static_cast<size_t>(tab)];
+}
+
+TroopDataSet ParseTroopData(std::string_view text, std::string_view file,
+                            const game::UnitDataSet& units) {
+    TroopDataSet set;
+    set.file = std::string(file);
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw DataFileError(set.file + ": not valid JSON: " + e.what());
+    }
+    if (!root.is_object() || !root.contains("troops") || !root["troops"].is_array() ||
+        root["troops"].empty()) {
+        throw DataFileError(set.file + ": must hold an object with a non-empty list 'troops'");
+    }
+    std::set<std::string> seen;
+    int index = 0;
+    for (const Json& entry : root["troops"]) {
+        std::string where = set.file + ", troop " + std::to_string(index);
+        if (entry.is_object() && entry.contains("kind") && entry["kind"].is_string()) {
+            where += " (" + entry["kind"].get<std::string>() + ")";
+        }
+        DataFieldReader r(entry, where);
+        TroopEntry t;
+        t.kind = r.String("kind");
+        const auto type = game::ParseUnitType(t.kind);
+        if (!type) {
+            r.Fail("kind", "is not a unit kind");
+        }
+        if (!units.Find(*type)) {
+            r.Fail("kind", "has no entry in the unit data");
+        }
+        if (!seen.insert(t.kind).second) {
+            r.Fail("kind", "is listed twice");
+        }
+        t.type = *type;
+        const std::string tab = r.String("tab");
+        bool known = false;
+        for (size_t i = 0; i < kTabNames.size(); ++i) {
+            if (tab == kTabNames[i]) {
+                t.tab = static_cast<UnitTab>(i);
+                known = true;
+            }
+        }
+        if (!known) {
+            r.Fail("tab", "must be one of Melee, Pistol, Projectile, Rifle, Misc");
+        }
+        t.price = r.Integer("price", std::nullopt, 1, kHighestPrice);
+        t.unlockLevel = r.Integer("unlockLevel", std::nullopt, 1, kHighestUnlockLevel);
+        t.buildTime = static_cast<float>(r.Number("buildTime", 6.0, 0.0, 600.0));
+        t.name = r.String("name", t.kind);
+        r.Finish();
+        set.troops.push_back(std::move(t));
+        ++index;
+    }
+    return set;
+}
+
+TroopDataSet LoadTroopDataFile(const std::string& path, const game::UnitDataSet& units) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw DataFileError(path + ": cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseTroopData(text.str(), path, units);
+}
+
+const TroopDataSet& GetTroopData() {
+    static const TroopDataSet data = [] {
+        try {
+            return LoadTroopDataFile(game::AssetsDir() + "/troops.json", game::GetUnitData());
+        } catch (const DataFileError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::exit(1);
+        }
+    }();
+    return data;
+}
+
+std::vector<game::Troop> MakeTroops(const TroopDataSet& data) {
+    const game::UnitDataSet& units = game::GetUnitData();
+    std::vector<game::Troop> troops;
+    for (const TroopEntry& e : data.troops) {
+        game::Troop t;
+        t.deployableTroops = "Units/" + e.kind;
+        t.troopCosts = e.price;
+        const game::UnitData* unit = units.Find(e.type);
+        t.buttonImage = TroopSprite(e.kind, unit ? unit->colour : glm::vec3(0.5f));
+        t.UnitType = e.type;
+        t.buildTime = e.buildTime;
+        troops.push_back(std::move(t));
+    }
+    return troops;
+}
+
+std::vector<UnitButtonSpec> MakeUnitButtons(const TroopDataSet& data) {
+    std::vector<UnitButtonSpec> buttons;
+    int index = 0;
+    for (const TroopEntry& e : data.troops) {
+        buttons.push_back({index++, e.tab, e.unlockLevel, e.name});
+    }
+    return buttons;
+}
+
+}  // namespace content
