@@ -554,11 +554,12 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonSpec& spec, int s
     // Two lines for the longer names.
     Label(o, "Name", spec.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
           {kUnitButtonSize.x - 6.f, 40.f});
-    Object& price = Placed(o, "Price", {0.5f, 0.f}, {0.f, 2.f}, {kUnitButtonSize.x - 10.f, 24.f});
+    // The number centred right of its coin.
+    Object& price = Placed(o, "Price", {0.5f, 0.f}, {11.f, 2.f}, {kUnitButtonSize.x - 34.f, 24.f});
     engine::UiText& priceText =
         Text(price, "", kSmallText + 2.f, TextAlignment::MiddleCenter, true);
     priceText.SetColor(kGold);
-    Image(Placed(price, "Coin", kMiddleLeft, {4.f, 0.f}, {20.f, 20.f}), CoinSprite(), kTextColor);
+    Image(Placed(price, "Coin", kMiddleLeft, {-22.f, 0.f}, {20.f, 20.f}), CoinSprite(), kTextColor);
     select._priceText = &priceText;
 
     // The selection frame, drawn over the rest and hidden until the button is selected.
