@@ -55,7 +55,7 @@ void RegisterUnitClips(const UnitDataSet& data) {
             auto local = std::make_shared<const engine::AnimationClip>(MakeClip(c, c.name));
             built.clips.push_back(local);
             engine::ClipLibrary::Add(MakeClip(c, UnitClipLibraryName(setName, c.name)));
-            controller->AddState(c.name, local);
+            controller->AddState(c.name, local, 1.f, c.loop);
         }
         controller->AddBool("Attacking").AddBool("Spawning");
         controller->SetDefaultState("Idle");
