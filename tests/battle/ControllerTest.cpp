@@ -81,7 +81,7 @@ TEST_F(Controller, BattleButtonBringsTheLevelsArmiesAndTheFightOrderFollows) {
     const double pressed = StartBattle(5);
     EXPECT_NE(Named("EnemyArmyLevel5"), nullptr);
     EXPECT_NE(Named("AllyArmy0"), nullptr);  // up to level 6 always the first
-    EXPECT_FALSE(Grid().GetObject().ActiveSelf());
+    EXPECT_FALSE(TheGrid().GetObject().ActiveSelf());
     EXPECT_TRUE(Shows(Ui()._battleUI));
     EXPECT_TRUE(Scene().inertia->Enabled());
     EXPECT_TRUE(TheController()._moveCamera->Enabled());

@@ -60,7 +60,7 @@ protected:
     const content::GameSceneRefs& Scene() const { return content::LastGameScene(); }
     game::GameController& TheController() { return *Scene().controller; }
     game::CharacterManager& Manager() { return *Scene().characterManager; }
-    game::FormationButtonsVisuals& Grid() { return *Scene().grid; }
+    game::FormationButtonsVisuals& TheGrid() { return *Scene().grid; }
 
     static glm::vec2 CenterOf(const engine::Object& o) {
         return o.GetComponent<engine::UiRect>()->ScreenRect().Center();
@@ -72,7 +72,7 @@ protected:
     }
 
     engine::Object* Marker(int column, int row) {
-        for (const auto& b : Grid().Buttons) {
+        for (const auto& b : TheGrid().Buttons) {
             engine::Object* o = b.Get();
             auto* f = o ? o->GetComponent<game::FormationButton>() : nullptr;
             if (f && f->_xIndex == column && f->_yIndex == row) {
