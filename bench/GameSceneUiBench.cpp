@@ -18,8 +18,8 @@
 
 namespace {
 
-std::vector<content::UnitButtonSpec> Units() {
-    std::vector<content::UnitButtonSpec> units;
+std::vector<content::UnitButtonInfo> Units() {
+    std::vector<content::UnitButtonInfo> units;
     for (int i = 0; i < 33; ++i) {
         units.push_back({i, static_cast<content::UnitTab>(i % content::kUnitTabCount), 1 + i,
                          "Unit " + std::to_string(i)});

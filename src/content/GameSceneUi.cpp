@@ -384,7 +384,7 @@ struct Builder {
 
     void BuildFormationUi();
     void BuildUnitPanel(Object& parent);
-    Object& BuildUnitButton(Object& page, const UnitButtonSpec& spec, int slot);
+    Object& BuildUnitButton(Object& page, const UnitButtonInfo& info, int slot);
     void BuildBattleUi();
     void BuildModePanels(Object& battleUi);
     void BuildHealingPanel(Object& battleUi);
@@ -447,7 +447,7 @@ void Builder::BuildFormationUi() {
 void Builder::BuildUnitPanel(Object& parent) {
     // Rows enough for the fullest tab.
     std::array<int, kUnitTabCount> perTab{};
-    for (const UnitButtonSpec& u : in.units) {
+    for (const UnitButtonInfo& u : in.units) {
         ++perTab[static_cast<size_t>(u.tab)];
     }
     const int fullest = *std::max_element(perTab.begin(), perTab.end());
@@ -469,7 +469,7 @@ void Builder::BuildUnitPanel(Object& parent) {
 
     std::array<int, kUnitTabCount> tabLevel;
     tabLevel.fill(0);
-    for (const UnitButtonSpec& u : in.units) {
+    for (const UnitButtonInfo& u : in.units) {
         int& level = tabLevel[static_cast<size_t>(u.tab)];
         level = level == 0 ? u.unlockLevel : std::min(level, u.unlockLevel);
     }
@@ -522,7 +522,7 @@ void Builder::BuildUnitPanel(Object& parent) {
 
     std::array<int, kUnitTabCount> slots{};
     out.unitButtons.clear();
-    for (const UnitButtonSpec& u : in.units) {
+    for (const UnitButtonInfo& u : in.units) {
         const auto t = static_cast<size_t>(u.tab);
         Object& button = BuildUnitButton(*pages[t], u, slots[t]++);
         select._unitsButtons.emplace_back(&button);
@@ -531,28 +531,28 @@ void Builder::BuildUnitPanel(Object& parent) {
     }
 }
 
-Object& Builder::BuildUnitButton(Object& page, const UnitButtonSpec& spec, int slot) {
+Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int slot) {
     const int column = slot % kUnitColumns;
     const int row = slot / kUnitColumns;
     const vec2 at{static_cast<float>(column) * (kUnitButtonSize.x + kUnitButtonGap),
                   -static_cast<float>(row) * (kUnitButtonSize.y + kUnitButtonGap)};
     Object& o =
-        Placed(page, ("Unit " + std::to_string(spec.index)).c_str(), kTopLeft, at, kUnitButtonSize);
+        Placed(page, ("Unit " + std::to_string(info.index)).c_str(), kTopLeft, at, kUnitButtonSize);
     Image(o, RoundedSprite(), kButtonColor);
     auto& click = o.AddComponent<engine::UiButton>();
     auto& select = o.AddComponent<game::ButtonSelectCharacter>();
     click.BindClick(select, &game::ButtonSelectCharacter::OnPress);
-    select.index = spec.index;
-    select._neededLevel = spec.unlockLevel;
+    select.index = info.index;
+    select._neededLevel = info.unlockLevel;
 
     engine::UiImage& portrait = Image(Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
-                                      PortraitSprite(), kTabColors[static_cast<size_t>(spec.tab)]);
+                                      PortraitSprite(), kTabColors[static_cast<size_t>(info.tab)]);
     select._unitImage = &portrait;
     Object& weapon = Placed(o, "Weapon", kTopRight, {-4.f, -32.f}, {30.f, 30.f});
     Image(weapon, WeaponSprite(), kTextColor);
     select._weaponContainerUI = &weapon.AddComponent<game::WeaponContainerUI>();
     // Two lines for the longer names.
-    Label(o, "Name", spec.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
+    Label(o, "Name", info.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
           {kUnitButtonSize.x - 6.f, 40.f});
     // The number centred right of its coin.
     Object& price = Placed(o, "Price", {0.5f, 0.f}, {11.f, 2.f}, {kUnitButtonSize.x - 34.f, 24.f});

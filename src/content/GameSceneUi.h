@@ -41,7 +41,7 @@ inline constexpr int kUnitTabCount = 5;
 
 // One unit button: which troop it selects, its tab, the level from which it is live and its
 // caption.
-struct UnitButtonSpec {
+struct UnitButtonInfo {
     int index = 0;
     UnitTab tab = UnitTab::Melee;
     int unlockLevel = 1;
@@ -54,7 +54,7 @@ struct GameSceneUiInputs {
     // The main camera's scene object (GameUI switches it back on after a mode).
     engine::Ref<engine::Object> mainCamera;
     // In troop-index order.
-    std::vector<UnitButtonSpec> units;
+    std::vector<UnitButtonInfo> units;
 };
 
 // Seconds a black cover takes to fade out once shown (real time: a frozen battle does not keep it).

@@ -139,8 +139,8 @@ std::vector<game::Troop> MakeTroops(const TroopDataSet& data) {
     return troops;
 }
 
-std::vector<UnitButtonSpec> MakeUnitButtons(const TroopDataSet& data) {
-    std::vector<UnitButtonSpec> buttons;
+std::vector<UnitButtonInfo> MakeUnitButtons(const TroopDataSet& data) {
+    std::vector<UnitButtonInfo> buttons;
     int index = 0;
     for (const TroopEntry& e : data.troops) {
         buttons.push_back({index++, e.tab, e.unlockLevel, e.name});

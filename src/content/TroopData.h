@@ -49,6 +49,6 @@ const TroopDataSet& GetTroopData();
 
 // The CharacterManager's troops and the formation panel's buttons, by troop index.
 std::vector<game::Troop> MakeTroops(const TroopDataSet& data);
-std::vector<UnitButtonSpec> MakeUnitButtons(const TroopDataSet& data);
+std::vector<UnitButtonInfo> MakeUnitButtons(const TroopDataSet& data);
 
 }  // namespace content

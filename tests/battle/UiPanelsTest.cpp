@@ -230,8 +230,8 @@ TEST_F(UiPanels, TheFieldInTheMiddleOfTheScreenStaysFreeForTaps) {
 }
 
 // Several kinds in one tab, to fill the unit strip.
-std::vector<content::UnitButtonSpec> FullTab() {
-    std::vector<content::UnitButtonSpec> units;
+std::vector<content::UnitButtonInfo> FullTab() {
+    std::vector<content::UnitButtonInfo> units;
     for (int i = 0; i < 7; ++i) {
         units.push_back({i, content::UnitTab::Melee, 1, "Unit " + std::to_string(i)});
     }

@@ -19,11 +19,11 @@
 
 namespace {
 
-using content::UnitButtonSpec;
+using content::UnitButtonInfo;
 using content::UnitTab;
 
-std::vector<UnitButtonSpec> Melee(std::vector<int> unlockLevels) {
-    std::vector<UnitButtonSpec> units;
+std::vector<UnitButtonInfo> Melee(std::vector<int> unlockLevels) {
+    std::vector<UnitButtonInfo> units;
     for (size_t i = 0; i < unlockLevels.size(); ++i) {
         units.push_back(
             {static_cast<int>(i), UnitTab::Melee, unlockLevels[i], "Unit " + std::to_string(i)});
@@ -34,7 +34,7 @@ std::vector<UnitButtonSpec> Melee(std::vector<int> unlockLevels) {
 class UnitSelect : public uiscene::UiSceneTest {
 protected:
     // A production with one troop per button, troop i costing 25 + i.
-    void BuildWithManager(int level, std::vector<UnitButtonSpec> units) {
+    void BuildWithManager(int level, std::vector<UnitButtonInfo> units) {
         manager = &World().CreateObject("Manager").AddComponent<game::CharacterManager>();
         for (size_t i = 0; i < units.size(); ++i) {
             game::Troop troop;
@@ -151,7 +151,7 @@ TEST_F(UnitSelect, PressingAButtonMovesTheFrameAndTheSpinningWeapon) {
 }
 
 TEST_F(UnitSelect, AHiddenTabsButtonsStopListeningToTheSelection) {
-    std::vector<UnitButtonSpec> units = Melee({1, 1});
+    std::vector<UnitButtonInfo> units = Melee({1, 1});
     units.push_back({2, UnitTab::Pistol, 1, "Gunman"});
     BuildWithManager(5, units);
     const size_t listening = manager->UnitSelectAction.Count();
@@ -170,7 +170,7 @@ TEST_F(UnitSelect, AHiddenTabsButtonsStopListeningToTheSelection) {
 }
 
 TEST_F(UnitSelect, EachTabShowsItsOwnPageAndATabAboveThePlayersLevelIsGreyed) {
-    std::vector<UnitButtonSpec> units = {{0, UnitTab::Melee, 1, "A"},
+    std::vector<UnitButtonInfo> units = {{0, UnitTab::Melee, 1, "A"},
                                          {1, UnitTab::Pistol, 1, "B"},
                                          {2, UnitTab::Projectile, 1, "C"},
                                          {3, UnitTab::Rifle, 1, "D"},

@@ -23,7 +23,7 @@
 namespace uiscene {
 
 // Seven kinds over the five tabs, unlocking from level 1 to 14.
-inline std::vector<content::UnitButtonSpec> SmallTroopList() {
+inline std::vector<content::UnitButtonInfo> SmallTroopList() {
     using content::UnitTab;
     return {
         {0, UnitTab::Melee, 1, "Swordsman"}, {1, UnitTab::Melee, 2, "Spearman"},
@@ -48,7 +48,7 @@ protected:
     }
 
     // Builds the UI at this level, and runs its starts unless told not to.
-    void Build(int level = 1, std::vector<content::UnitButtonSpec> units = SmallTroopList(),
+    void Build(int level = 1, std::vector<content::UnitButtonInfo> units = SmallTroopList(),
                bool start = true) {
         game::GameModel::SetLevel(level);
         engine::World& w = World();
