@@ -20,6 +20,7 @@
 #include "content/FieldLayout.h"
 #include "content/GameScene.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/UiControls.h"
 #include "engine/UiSystem.h"
@@ -244,6 +245,53 @@ TEST_F(UiGameScene, TheSettingsMenuOverABattleFreezesItAndTheSwipeCamera) {
     EXPECT_TRUE(refs.inertia->Enabled());
     // The first start stored the settings.
     EXPECT_GT(engine::Preferences::Current().GetFloat("camMoveSpeed"), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiGameScene, EachModeButtonOpensItsPanelAndItsBackButtonReturnsToTheBattle) {
+    Load();
+    // During set-up the mode buttons are out of sight, and a mode cannot start.
+    EXPECT_FALSE(Ui().modeButtons[0]->GetObject().ActiveInHierarchy());
+    StartBattle();
+    game::GameUI& ui = *Ui().gameUI;
+    struct Case {
+        size_t button;
+        engine::Ref<engine::Object> panel;
+        const char* log;
+    };
+    const Case cases[] = {{0, ui._sniperUI, "OnButtonPremiumMode SniperMode"},
+                          {1, ui._rocketUI, "OnButtonPremiumMode RPGMode"},
+                          {2, ui._airstrikeUI, "OnButtonPremiumMode AirstrikeMode"},
+                          {3, ui._healingTutorial, "OnButtonPremiumMode HealingMode"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        engine::LogCapture log;
+        TapOn(Ui().modeButtons[c.button]);
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_TRUE(c.panel->ActiveInHierarchy());
+        EXPECT_FALSE(ui._premiumButtons->ActiveInHierarchy());
+        // The healing charge keeps the battle panel; the aimed weapons take the screen.
+        EXPECT_EQ(ui._battleUI->ActiveSelf(), c.panel == ui._healingTutorial);
+
+        // The panel's own back button.
+        engine::Ref<engine::UiButton> back;
+        for (const auto& b : Ui().modeBackButtons) {
+            if (b->GetObject().GetTransform().IsChildOf(c.panel->GetTransform())) {
+                back = b;
+            }
+        }
+        TapOn(back);
+        Step();
+        EXPECT_FALSE(c.panel->ActiveSelf());
+        EXPECT_TRUE(ui._battleUI->ActiveSelf());
+        EXPECT_TRUE(ui._premiumButtons->ActiveInHierarchy());
+        for (const auto& p : {ui._sniperUI, ui._rocketUI, ui._airstrikeUI, ui._healingTutorial}) {
+            EXPECT_FALSE(p->ActiveSelf()) << p->Name();
+        }
+    }
 }
 
 }  // namespace
