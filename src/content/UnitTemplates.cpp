@@ -15,6 +15,9 @@
 #include "engine/Registry.h"
 #include "engine/Renderers.h"
 #include "engine/Rigidbody.h"
+#include "engine/SoundLibrary.h"
+#include "engine/SoundSource.h"
+#include "engine/SoundSynth.h"
 #include "engine/World.h"
 #include "model/UnitTypes.h"
 #include "units/Arrow.h"
@@ -51,6 +54,20 @@ engine::FigureLook LookOf(UnitLook look) {
     return engine::FigureLook::StickFigure;
 }
 
+// Two soft, dull steps per half second: the loop a running unit plays.
+std::shared_ptr<const engine::SoundClip> FootstepsClip() {
+    static const std::shared_ptr<const engine::SoundClip> clip = [] {
+        using namespace engine::synth;
+        Samples steps = Silence(0.5f);
+        Samples step = Noise(0.06f, {.attack = 0.002f, .decay = 0.05f, .sustain = 0.f}, 3);
+        LowPass(step, 900.f);
+        MixInto(steps, step, 0.05f, 0.5f);
+        MixInto(steps, step, 0.3f, 0.4f);
+        return engine::SoundLibrary::Add(ToClip("Units/Footsteps", std::move(steps)));
+    }();
+    return clip;
+}
+
 engine::Object& Child(engine::Object& parent, const char* name,
                       const glm::vec3& at = glm::vec3(0)) {
     engine::Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
@@ -62,7 +79,8 @@ engine::ParticleEffect& AddDust(engine::Object& root, float scale) {
     engine::Object& dust = Child(root, "dust", {0.f, 0.1f, -0.3f * scale});
     auto& fx = dust.AddComponent<engine::ParticleEffect>();
     engine::ParticleSettings s;
-    s.playOnAwake = false;
+    // Shown when the unit runs, and playing from then on.
+    s.playOnAwake = true;
     s.rate = 6.f;
     s.lifetimeMin = 0.4f;
     s.lifetimeMax = 0.8f;
@@ -148,6 +166,11 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     ring.SetSize({2.2f * u.radius, 0.02f, 2.2f * u.radius});
     ring.SetSharedMaterial(engine::MakeMaterial(engine::colors::kGreen, "Selection"));
     AddDust(root, u.scale);
+    auto& steps = root.AddComponent<engine::SoundSource>();
+    steps.SetClip(FootstepsClip());
+    steps.SetLoop(true);
+    steps.SetVolume(0.3f);
+    c._walkAudioSource = &steps;
 
     if (u.ranged) {
         c.AmmoMaxCount = u.magazine;

@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
+#include "engine/UiControls.h"
 #include "engine/World.h"
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
@@ -89,6 +90,9 @@ void Character::OnStart() {
         health = &h->GetObject();
         if (engine::Transform* bar = h->Find("Healthbar")) {
             healthbar = &bar->GetObject();
+            if (auto* slider = bar->GetObject().GetComponent<engine::UiSlider>()) {
+                slider->SetMaxValue(lives);
+            }
         }
         h->GetObject().SetActive(false);
     }

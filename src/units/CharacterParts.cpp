@@ -10,28 +10,80 @@
 
 namespace game::parts {
 
-// TODO: forward to engine::Animator, ParticleEffect and SoundSource once they land.
-std::vector<engine::Ref<engine::Animator>> FindAnimators(engine::Object&) {
-    return {};
+std::vector<engine::Ref<engine::Animator>> FindAnimators(engine::Object& root) {
+    std::vector<engine::Ref<engine::Animator>> out;
+    for (engine::Animator* a : root.GetComponentsInChildren<engine::Animator>(true)) {
+        out.emplace_back(a);
+    }
+    return out;
 }
-engine::Ref<engine::ParticleEffect> FindEffect(engine::Object&) {
-    return {};
+
+engine::Ref<engine::ParticleEffect> FindEffect(engine::Object& object) {
+    return object.GetComponent<engine::ParticleEffect>();
 }
-void AnimatorPlay(const engine::Ref<engine::Animator>&, const std::string&) {}
-void AnimatorSetBool(const engine::Ref<engine::Animator>&, const std::string&, bool) {}
-bool AnimatorGetBool(const engine::Ref<engine::Animator>&, const std::string&) {
-    return false;
+
+void AnimatorPlay(const engine::Ref<engine::Animator>& a, const std::string& state) {
+    if (engine::Animator* animator = a.Get()) {
+        animator->Play(state, 0, 0.f);
+    }
 }
-void EffectSetEmissionAndPlay(const engine::Ref<engine::ParticleEffect>&, bool) {}
-void EffectPlay(const engine::Ref<engine::ParticleEffect>&) {}
-void EffectStop(const engine::Ref<engine::ParticleEffect>&) {}
-bool EffectIsPlaying(const engine::Ref<engine::ParticleEffect>&) {
-    return false;
+
+void AnimatorSetBool(const engine::Ref<engine::Animator>& a, const std::string& name, bool value) {
+    if (engine::Animator* animator = a.Get()) {
+        animator->SetBool(name, value);
+    }
 }
-engine::Object* EffectObject(const engine::Ref<engine::ParticleEffect>&) {
-    return nullptr;
+
+bool AnimatorGetBool(const engine::Ref<engine::Animator>& a, const std::string& name) {
+    engine::Animator* animator = a.Get();
+    return animator && animator->GetBool(name);
 }
-void SoundPlayFromRandomTime(const engine::Ref<engine::SoundSource>&) {}
-void SoundStop(const engine::Ref<engine::SoundSource>&) {}
+
+void EffectSetEmissionAndPlay(const engine::Ref<engine::ParticleEffect>& p, bool emitting) {
+    if (engine::ParticleEffect* effect = p.Get()) {
+        effect->SetEmission(emitting);
+        effect->Play();
+    }
+}
+
+void EffectPlay(const engine::Ref<engine::ParticleEffect>& p) {
+    if (engine::ParticleEffect* effect = p.Get()) {
+        effect->Play();
+    }
+}
+
+void EffectStop(const engine::Ref<engine::ParticleEffect>& p) {
+    if (engine::ParticleEffect* effect = p.Get()) {
+        effect->Stop();
+    }
+}
+
+bool EffectIsPlaying(const engine::Ref<engine::ParticleEffect>& p) {
+    engine::ParticleEffect* effect = p.Get();
+    return effect && effect->IsPlaying();
+}
+
+engine::Object* EffectObject(const engine::Ref<engine::ParticleEffect>& p) {
+    engine::ParticleEffect* effect = p.Get();
+    return effect ? &effect->GetObject() : nullptr;
+}
+
+void SoundPlayFromRandomTime(const engine::Ref<engine::SoundSource>& s) {
+    engine::SoundSource* source = s.Get();
+    if (!source || !source->Clip()) {
+        return;
+    }
+    // Play restarts a playing source from 0, so stop it first and then set the time.
+    source->Stop();
+    const float end = std::max(source->Clip()->Length() - 0.01f, 0.f);
+    source->SetTime(engine::Random::Range(0.f, end));
+    source->Play();
+}
+
+void SoundStop(const engine::Ref<engine::SoundSource>& s) {
+    if (engine::SoundSource* source = s.Get()) {
+        source->Stop();
+    }
+}
 
 }  // namespace game::parts

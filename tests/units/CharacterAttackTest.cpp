@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UnitTestWorld.h"
+#include "engine/ParticleEffect.h"
 #include "engine/Random.h"
+#include "engine/SoundSource.h"
+#include "engine/SoundSynth.h"
 #include "model/GameModel.h"
 #include "units/BloodyMesh.h"
 
@@ -239,6 +242,55 @@ TEST_F(CharacterAttack, TheWeaponTurnsBloodyFromTheSecondAttackClip) {
     StepSeconds(0.55);  // the 0.5 s clip ends and the next begins
     EXPECT_EQ(unit._attackCount, 2);
     EXPECT_EQ(renderer.SharedMaterial()->color, engine::colors::kRed);
+}
+
+TEST_F(CharacterAttack, FootstepsSoundWhileRunningAndStopForTheAttack) {
+    Character& unit = MakeUnit({.pos = {100, 0, 10}});
+    auto& steps = unit.GetObject().AddComponent<engine::SoundSource>();
+    steps.SetClip(std::make_shared<const engine::SoundClip>(
+        engine::synth::ToClip("Steps", engine::synth::Noise(0.5f))));
+    steps.SetLoop(true);
+    unit._walkAudioSource = &steps;
+    MakeUnit({.side = ArenaSide::Enemy, .pos = {103, 0, 10}, .setup = [](Character& u) {
+                  u.lives = 1e6f;
+              }});
+    Step();
+    CallOffWatchdogs();
+    unit.RecieveCommandAttack();
+    EXPECT_TRUE(steps.IsPlaying());
+    EXPECT_LE(steps.Time(), 0.49f);
+    StepUntil([&] { return unit._action == &Character::ActionAttacking; }, 3.0);
+    EXPECT_FALSE(steps.IsPlaying());
+}
+
+TEST_F(CharacterAttack, AttackEffectsComeOnAfterTheirDelayAndDustOnlyWhileRunning) {
+    engine::ParticleEffect* flash = nullptr;
+    engine::ParticleEffect* dust = nullptr;
+    Character& unit = MakeUnit({.pos = {100, 0, 10}, .setup = [&](Character& u) {
+                                    engine::World& w = u.GetWorld();
+                                    engine::Object& f = w.CreateObject("Sparks", &u.GetTransform());
+                                    flash = &f.AddComponent<engine::ParticleEffect>();
+                                    u._particles = {engine::Ref<engine::ParticleEffect>(flash)};
+                                    u._particlesDelay = 0.2f;
+                                    engine::Object& d = w.CreateObject("dust", &u.GetTransform());
+                                    // It plays when the unit shows it, as dust does.
+                                    dust = &d.AddComponent<engine::ParticleEffect>();
+                                }});
+    MakeUnit({.side = ArenaSide::Enemy, .pos = {103, 0, 10}, .setup = [](Character& u) {
+                  u.lives = 1e6f;
+              }});
+    Step();
+    CallOffWatchdogs();
+    EXPECT_EQ(unit.dustEffect.Get(), dust);
+    EXPECT_FALSE(flash->EmissionEnabled());  // switched off at start
+    unit.RecieveCommandAttack();
+    EXPECT_TRUE(dust->GetObject().ActiveSelf());
+    EXPECT_TRUE(dust->IsPlaying());
+    StepUntil([&] { return unit._animationAction == &Character::AttackAnimationAction; }, 3.0);
+    EXPECT_FALSE(dust->IsPlaying());
+    EXPECT_FALSE(flash->EmissionEnabled());
+    StepSeconds(0.25);
+    EXPECT_TRUE(flash->EmissionEnabled());
 }
 
 // ---- reloading ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UnitTestWorld.h"
+#include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -326,7 +327,12 @@ TEST_F(CharacterLife, AWizardRaisesItsWaveOfSkeletonsOnItsSide) {
     ASSERT_TRUE(w->wizard);
     const int amount = w->skeletonAmount;
     ASSERT_GT(amount, 0);
-    StepSeconds(5.0);
+    StepSeconds(1.0);
+    ASSERT_FALSE(w->animators.empty());
+    EXPECT_TRUE(w->animators.front()->GetBool("Spawning"));  // mid-wave
+    EXPECT_TRUE(w->agent->IsStopped());
+    StepSeconds(4.6);  // three skeletons 4/3 s apart, then half a second more
+    EXPECT_FALSE(w->animators.front()->GetBool("Spawning"));
 
     int skeletons = 0;
     for (auto* c : World().FindObjectsOfType<Character>()) {
