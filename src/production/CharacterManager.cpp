@@ -26,6 +26,16 @@ namespace {
 constexpr int kPlacedUnitLayer = 2;
 constexpr float kGreyLevel = 0.7f;
 
+// By name, active or not: the notices may start hidden.
+engine::Object* FindByName(const engine::World& world, std::string_view name) {
+    for (const auto& o : world.Objects()) {
+        if (o->Name() == name && !o->IsDestroying()) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- SelectActionList
@@ -51,7 +61,7 @@ void SelectActionList::Invoke() const {
 void CharacterManager::OnCreate() {
     engine::World& world = GetWorld();
     _characters = &world.CreateObject("Characters");
-    _characterSelectionButton = world.Find("Character selection button");
+    _characterSelectionButton = FindByName(world, "Character selection button");
 }
 
 void CharacterManager::OnStart() {
@@ -63,9 +73,9 @@ void CharacterManager::OnStart() {
     _characterBuildAction = &CharacterManager::ActionNoBuild;
 
     engine::World& world = GetWorld();
-    _characterButtons = world.Find("Character buttons");
-    _addedGoldText = world.Find("added gold text");
-    _goldWarning = world.Find("gold warning");
+    _characterButtons = FindByName(world, "Character buttons");
+    _addedGoldText = FindByName(world, "added gold text");
+    _goldWarning = FindByName(world, "gold warning");
     if (engine::Object* warning = _goldWarning.Get()) {
         warning->SetActive(false);
     }
