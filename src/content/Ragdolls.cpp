@@ -74,7 +74,6 @@ void BuildRagdoll(engine::Object& root) {
         rb.SetDrag(0.05f);
         rb.SetAngularDrag(0.3f);
         rb.SetNeverSleep(true);  // joints need every limb awake; the controller freezes it later
-        rb.SetContinuous(true);  // thin limbs swing fast when the figure hits the ground
 
         auto& mesh = part.AddComponent<engine::MeshRenderer>();
         mesh.SetSize(p.size);
