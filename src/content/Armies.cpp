@@ -31,6 +31,12 @@ constexpr int kAllyArmyCount = 4;
 constexpr float kWaveReachX = 60.f;
 constexpr int kMaxBlockSide = 40;
 
+std::string Number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 bool OnGround(float x, float z) {
     return x >= field::kGroundMinX && x <= field::kGroundMaxX && z >= field::kGroundMinZ &&
            z <= field::kGroundMaxZ;
@@ -77,8 +83,8 @@ void CheckPlacement(const std::string& path, const std::vector<SpawnBlock>& bloc
                 const float x = b.x + b.dx * static_cast<float>(c);
                 const float z = b.z + b.dz * static_cast<float>(row);
                 if (atOrigin && !OnGround(x, z)) {
-                    throw DataFileError(at + ": a spawn point at (" + std::to_string(x) + ", " +
-                                        std::to_string(z) + ") is off the ground strip");
+                    throw DataFileError(at + ": a spawn point at (" + Number(x) + ", " + Number(z) +
+                                        ") is off the ground strip");
                 }
                 if (!atOrigin && (std::abs(x) > kWaveReachX || !OnGround(field::kGroundMinX, z))) {
                     throw DataFileError(at + ": a wave's spawn point must lie within " +

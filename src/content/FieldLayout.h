@@ -2,7 +2,7 @@
 // The formation battle's field, written down once. The strip runs along world x, the player's
 // side at low x; depth is z with the pavement band at 1.8 < z < 23.3; y is up.
 //
-//   x: -900 ............ -668 [player grid] -616 .. -560 [enemy front] -500 | -480 [rear] .. -150
+//   x: -950 ............ -668 [player grid] -616 .. -560 [enemy front] -500 | -480 [rear] .. -100
 //
 // The level armies are instantiated at the origin, so their spawn points sit at these world x
 // values. Enemy points at x <= -500 may spawn every kind; the rear points beyond it spawn only the
@@ -16,8 +16,8 @@
 namespace content::field {
 
 // The ground strip (also the nav mesh's surface).
-inline constexpr float kGroundMinX = -900.f;
-inline constexpr float kGroundMaxX = -150.f;
+inline constexpr float kGroundMinX = -950.f;
+inline constexpr float kGroundMaxX = -100.f;
 inline constexpr float kGroundMinZ = -30.f;
 inline constexpr float kGroundMaxZ = 50.f;
 
@@ -34,8 +34,9 @@ inline constexpr float kEnemyFilterX = -500.f;
 inline constexpr float kEnemyRearX = -480.f;
 
 // The pan root; the camera hangs below it at CameraAspect's local offset (about x -112, y -2,
-// z -42), so the first view looks over the grid towards the enemy front.
-inline constexpr glm::vec3 kPanRoot{-505.f, 30.f, 12.f};
+// z -42). From there the first view holds every grid marker on the left of the screen, clear of
+// the unit panel on the right, at 16:9 and at 4:3 alike.
+inline constexpr glm::vec3 kPanRoot{-500.f, 44.f, -24.f};
 // The bounds of the camera's world x while panning.
 inline constexpr float kCameraMinX = -760.f;
 inline constexpr float kCameraMaxX = -300.f;

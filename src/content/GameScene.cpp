@@ -55,8 +55,8 @@ void BuildLook(engine::World& world) {
     settings.ambientLight = {0.45f, 0.47f, 0.5f, 1.f};
     settings.fog = true;
     settings.fogColor = {0.75f, 0.85f, 0.95f, 1.f};
-    settings.fogStart = 60.f;
-    settings.fogEnd = 320.f;
+    settings.fogStart = 90.f;
+    settings.fogEnd = 400.f;
 
     engine::Object& sun = world.CreateObject("Directional Light");
     sun.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
