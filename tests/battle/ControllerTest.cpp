@@ -2,6 +2,7 @@
 // start-up, the battle button with and without units, the armies and the fight order, the
 // once-per-second evaluation, victory, defeat, pause and restart.
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,36 @@ TEST_F(Controller, BothSidesGoneAtOneEvaluationIsAVictory) {
     StepSeconds(1.0);
     EXPECT_TRUE(InState(&GameController::ActionGameWin));
     EXPECT_EQ(GameModel::Level(), 4);
+}
+
+TEST_F(Controller, ABigArmyFromLevel16MeetsAWaveAroundTheCameraInsteadOfVictory) {
+    const double pressed = StartBattle(16, 14);
+    StepUntil(pressed, 0.3);
+    KillAll(GameModel::PlayerTargets);
+    Step();
+    ASSERT_TRUE(GameModel::PlayerTargets.empty());
+    const float cx = engine::Camera::Main(World())->GetTransform().Position().x;
+    StepUntil(pressed, 1.05);
+    ASSERT_TRUE(InState(&GameController::ActionGame)) << "this seed's draw gives the victory";
+    EXPECT_EQ(GameModel::Level(), 16);
+    EXPECT_TRUE(GameModel::AdditionalEnemyUnits);
+    engine::Object* army = Named("AddedEnemiesArmy");
+    ASSERT_NE(army, nullptr);
+    const float d = army->GetTransform().Position().x - cx;
+    EXPECT_NEAR(std::abs(d), 70.f, 1e-3f);
+    bool normal = false;
+    for (const char* group : {"AddedEnemiesNormal", "AddedEnemiesNormalB", "AddedEnemiesNormalD"}) {
+        if (engine::Object* o = Named(group)) {
+            const float x = o->GetTransform().Position().x - cx;
+            EXPECT_LT(x * d, 0.f) << "the normal group lands on the other side";
+            normal = true;
+        }
+    }
+    EXPECT_TRUE(normal);
+    // The wave's units arrive and are ordered to attack again.
+    StepSeconds(0.3);
+    EXPECT_GT(Live(GameModel::PlayerTargets), 0);
+    EXPECT_EQ(GameModel::OpponentTactic, TacticTypes::Attack);
 }
 
 TEST_F(Controller, PauseFreezesTheBattleAndResumeGoesOn) {
