@@ -22,6 +22,7 @@
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "production/CharacterManager.h"
+#include "services/InterstitialIntegration.h"
 
 namespace app {
 
@@ -196,6 +197,8 @@ SimResult SimulateFormationBattle(const SimSettings& s) {
     result.seed = s.seed;
 
     engine::Preferences::Current().SetInt("LEVEL", s.level);
+    // What the first battle of a process draws (the advertising account) every battle draws.
+    game::InterstitialIntegration::ResetProcessState();
     engine::Random::Seed(s.seed);
     engine::World world;
     platform::HeadlessBackend backend;

@@ -93,7 +93,7 @@ int InterstitialIntegration::InterstitialsShown() {
     return Sdk().interstitialsShown;
 }
 
-void InterstitialIntegration::ResetForTests() {
+void InterstitialIntegration::ResetProcessState() {
     Sdk() = AdStandIn{};
     AllowShowInterstitial = false;
     ShowingInterstitial = false;

@@ -40,8 +40,8 @@ public:
     // ---- the stand-in SDK's state ----
     static bool BannerVisible();
     static int InterstitialsShown();
-    // Back to a fresh process (tests).
-    static void ResetForTests();
+    // Back to a fresh process: tests, and each simulated battle so it replays alike.
+    static void ResetProcessState();
 };
 
 }  // namespace game

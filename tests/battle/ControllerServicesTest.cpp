@@ -21,10 +21,10 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
-        InterstitialIntegration::ResetForTests();
+        InterstitialIntegration::ResetProcessState();
     }
     void TearDown() override {
-        InterstitialIntegration::ResetForTests();
+        InterstitialIntegration::ResetProcessState();
         engine::Preferences::SetCurrent(std::move(_previousStore));
     }
     // The advertising component starting with the next scene, after a battle that ended.

@@ -41,7 +41,7 @@ protected:
         (void)registered;
         _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         game::GameModel::LocationInfo = nullptr;
-        game::InterstitialIntegration::ResetForTests();
+        game::InterstitialIntegration::ResetProcessState();
         game::AnalyticsIntegration::ClearLoggedEvents();
     }
     void TearDown() override {
