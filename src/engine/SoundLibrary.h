@@ -1,23 +1,12 @@
 #pragma once
-// The process-wide library of sound clips by name. Content synthesizes its clips at start-up and
-// adds them here; tests add their own. Adding a name again replaces the earlier clip for later
-// lookups (sources that hold the old clip keep it).
+// The process-wide library of sound clips by name (see NamedLibrary.h). Content synthesizes its
+// clips at start-up and adds them here; sources that hold a replaced clip keep it.
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
+#include "engine/NamedLibrary.h"
 #include "engine/SoundClip.h"
 
 namespace engine {
 
-class SoundLibrary {
-public:
-    static std::shared_ptr<const SoundClip> Add(SoundClip clip);
-    // nullptr when there is no clip of that name.
-    static std::shared_ptr<const SoundClip> Find(std::string_view name);
-    static std::vector<std::string> Names();
-};
+class SoundLibrary : public NamedLibrary<SoundClip> {};
 
 }  // namespace engine
