@@ -8,6 +8,7 @@
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
 #include "content/FieldLayout.h"
+#include "content/SoundBoard.h"
 #include "content/TroopData.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -155,7 +156,7 @@ void BuildGameScene(engine::World& world) {
     BuildGround(world);
     engine::Object& cameraObject = BuildCameraRig(world, refs);
 
-    world.CreateObject("GameSounds").AddComponent<game::GameSounds>();
+    game::BuildBattleSoundBoard(world.CreateObject("GameSounds"));
     world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();
 
     const TroopDataSet& troops = GetTroopData();
