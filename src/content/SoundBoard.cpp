@@ -44,10 +44,10 @@ engine::SoundSource& AddSource(engine::Object& parent, const std::string& name, 
     return source;
 }
 
-engine::Ref<SoundsGroup> AddGroup(engine::Object& board, const GroupSpec& spec) {
-    engine::Object& o = board.GetWorld().CreateObject("Sounds/" + spec.name, &board.GetTransform());
+engine::Ref<SoundsGroup> AddGroup(engine::Object& board, const GroupSpec& def) {
+    engine::Object& o = board.GetWorld().CreateObject("Sounds/" + def.name, &board.GetTransform());
     auto& group = o.AddComponent<SoundsGroup>();
-    for (std::string_view family : spec.families) {
+    for (std::string_view family : def.families) {
         for (const std::string& name : SoundClipFamily(family)) {
             if (auto clip = engine::SoundLibrary::Find(name)) {
                 group._soundClips.push_back(std::move(clip));
@@ -55,11 +55,11 @@ engine::Ref<SoundsGroup> AddGroup(engine::Object& board, const GroupSpec& spec) 
         }
     }
     if (group._soundClips.empty()) {
-        engine::Log("SoundBoard: no clips for group " + spec.name);
+        engine::Log("SoundBoard: no clips for group " + def.name);
     }
-    for (int i = 0; i < spec.sources; ++i) {
+    for (int i = 0; i < def.sources; ++i) {
         group._audioSource.emplace_back(
-            &AddSource(o, spec.name + std::to_string(i), spec.volume, spec.spatial));
+            &AddSource(o, def.name + std::to_string(i), def.volume, def.spatial));
     }
     return engine::Ref<SoundsGroup>(&group);
 }
@@ -147,8 +147,8 @@ GameSounds& BuildBattleSoundBoard(engine::Object& soundsObject) {
     };
     static_assert(GameSounds::kAttackGroupNames.size() == 13);
     board._attackSounds.clear();
-    for (const GroupSpec& spec : attacks) {
-        board._attackSounds.push_back(AddGroup(o, spec));
+    for (const GroupSpec& def : attacks) {
+        board._attackSounds.push_back(AddGroup(o, def));
     }
 
     // By WeaponTypes value; many guns fire at once, so these are quieter than single events.

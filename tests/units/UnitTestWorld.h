@@ -57,13 +57,13 @@ protected:
 
     // A unit with short, known clips: Idle and Running loop; Attacking 0.5 s, Reload,
     // CrouchReload, ThrowGrenade and Death 1 s, CrouchShoot 0.5 s. Lives 100, damage 10, range 2.
-    game::Character& MakeUnit(const UnitSpec& spec = {}) {
+    game::Character& MakeUnit(const UnitSpec& want = {}) {
         engine::World& w = World();
         game::Character* c = nullptr;
         {
             engine::World::BuildScope build(w);
             engine::Object& root = w.CreateObject("TestUnit");
-            root.GetTransform().SetPosition(spec.pos);
+            root.GetTransform().SetPosition(want.pos);
             auto& agent = root.AddComponent<engine::NavMeshAgent>();
             agent.SetSpeed(4.f);
             agent.SetRadius(0.5f);
@@ -90,13 +90,13 @@ protected:
             c->minAttackDistance = 2.f;
             c->_animation = &clips;
             c->_renderers = {engine::Ref<engine::StickFigureRenderer>(&body)};
-            if (spec.ranged) {
+            if (want.ranged) {
                 auto& weapon = root.AddComponent<game::archer>();
                 weapon._character = c;
                 weapon._animation = &clips;
                 c->_archer = &weapon;
             }
-            switch (spec.side) {
+            switch (want.side) {
                 case game::ArenaSide::Player:
                     break;
                 case game::ArenaSide::Enemy:
@@ -108,13 +108,13 @@ protected:
                     root.SetTag("Army");
                     break;
             }
-            if (spec.setup) {
-                spec.setup(*c);
+            if (want.setup) {
+                want.setup(*c);
             }
         }
-        if (spec.registerUnit) {
+        if (want.registerUnit) {
             engine::Ref<engine::Object> troop(c->GetObject());
-            switch (spec.side) {
+            switch (want.side) {
                 case game::ArenaSide::Player:
                     game::GameModel::AddPlayerTroop(troop, false, true);
                     break;
