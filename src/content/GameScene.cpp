@@ -85,6 +85,13 @@ void BuildGround(engine::World& world) {
     Mesh(world, "Pavement", engine::MeshKind::Box,
          {center.x, -0.49f, 0.5f * (field::kPavementMinZ + field::kPavementMaxZ)},
          {length, 1.f, band}, ColorFromHex(0xb8a77a));
+
+    // Grass below the camera, only seen: the view reaches nearer than the walkable strip, and
+    // without it the bottom of the screen shows the void.
+    constexpr float kApronDepth = 60.f;
+    Mesh(world, "Foreground", engine::MeshKind::Box,
+         {center.x, -0.51f, field::kGroundMinZ - 0.5f * kApronDepth},
+         {length + 400.f, 1.f, kApronDepth}, ColorFromHex(0x62a047));
 }
 
 // The pan root carries the camera; the two markers bound the camera's x while panning.

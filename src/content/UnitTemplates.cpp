@@ -1,5 +1,7 @@
 #include "content/UnitTemplates.h"
 
+#include <iterator>
+
 #include <glm/common.hpp>
 
 #include "content/EffectTemplates.h"
@@ -19,6 +21,7 @@
 #include "engine/SoundSource.h"
 #include "engine/SoundSynth.h"
 #include "engine/World.h"
+#include "model/GameModel.h"
 #include "model/UnitTypes.h"
 #include "units/Arrow.h"
 #include "units/Character.h"
@@ -34,6 +37,25 @@ namespace {
 
 // A figure is about this tall at scale 1.
 constexpr float kFigureHeight = 1.8f;
+// Figures are drawn larger than their bodies: the battle camera stands far enough back to show
+// the whole 4-unit grid, and life-size figures read as specks from there. Only the look grows;
+// the agent, collider and ranges keep the body's size.
+constexpr float kLookScale = 2.f;
+
+// The colours a player can pick for their army, and the opponent's red. A unit keeps a touch
+// of its kind's own colour so kinds still differ within a side.
+constexpr glm::vec3 kPlayerColours[] = {
+    {0.16f, 0.38f, 0.9f}, {0.15f, 0.7f, 0.25f}, {0.95f, 0.75f, 0.1f},
+    {0.6f, 0.25f, 0.85f}, {0.1f, 0.75f, 0.8f},  {0.95f, 0.5f, 0.1f},
+};
+constexpr glm::vec3 kOpponentColour{0.85f, 0.1f, 0.08f};
+constexpr float kKindTint = 0.25f;
+
+glm::vec3 PlayerColour() {
+    constexpr int n = static_cast<int>(std::size(kPlayerColours));
+    const int c = GameModel::PlayerColor();
+    return kPlayerColours[c >= 0 && c < n ? c : 0];
+}
 constexpr const char* kSkeletonTemplate = "Units/Skeleton";
 
 engine::FigureLook LookOf(UnitLook look) {
@@ -121,8 +143,8 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     AddUnitClips(clips, u.clips);
     auto& figure = figureObj.AddComponent<engine::StickFigureRenderer>();
     figure.SetLook(LookOf(u.figure));
-    figure.SetScale(u.scale);
-    figure.SetBodyColor(engine::Color(u.colour, 1.f));
+    figure.SetScale(u.scale * kLookScale);
+    figure.SetBodyColor(engine::Color(glm::mix(PlayerColour(), u.colour, kKindTint), 1.f));
     auto& poser = figureObj.AddComponent<CharacterFigure>();
     poser.clipSet = u.clips;
     poser.clips = &clips;
@@ -137,7 +159,7 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     poser.character = &c;
     c._animation = &clips;
     c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure)};
-    c._enemyMaterial = engine::Color(glm::mix(u.colour, glm::vec3(0.5f, 0.08f, 0.06f), 0.45f), 1.f);
+    c._enemyMaterial = engine::Color(glm::mix(kOpponentColour, u.colour, kKindTint), 1.f);
     c._attackingAnimNames = u.attackClips;
     c.ATTACKING = u.attackClips.front();
     c._walkingAnimNames = u.runClips;
@@ -158,7 +180,8 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     }
 
     // The legacy bar, the selection marker and the dust the unit kicks up while it runs.
-    engine::Object& healthObj = Child(root, "Health", {0.f, height + u.figureHeight + 0.4f, 0.f});
+    engine::Object& healthObj =
+        Child(root, "Health", {0.f, kLookScale * height + u.figureHeight + 0.4f, 0.f});
     Child(healthObj, "Healthbar");
     engine::Object& marker = Child(root, "selected object", {0.f, 0.05f, 0.f});
     auto& ring = marker.AddComponent<engine::MeshRenderer>();
@@ -192,7 +215,9 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
             laser ? kLaserFlashTemplate : kMuzzleFlashTemplate, glm::vec3(0.f),
             glm::quat(1, 0, 0, 0), &figureObj.GetTransform());
         if (flash) {
-            flash->GetTransform().SetLocalPosition(hand + glm::vec3(0, 0, 0.2f * u.scale));
+            // The flash is only seen, so it sits at the drawn hand; shots keep the body's.
+            flash->GetTransform().SetLocalPosition(kLookScale * hand +
+                                                   glm::vec3(0, 0, 0.2f * u.scale));
         }
         auto& weapon = root.AddComponent<archer>();
         weapon.arrow = ProjectileTemplatePath(u.projectile);
