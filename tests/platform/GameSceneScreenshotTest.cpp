@@ -1,0 +1,326 @@
+// End-to-end: the real program plays the formation battle's Game scene under a virtual display
+// and the PNGs it writes are checked against the layout the same scene resolves headless: the
+// formation screen's UI where the layout puts it, figures on the grid where the player tapped, and
+// both armies on the field once the battle has begun. Skips when no GL can be had at all.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "WorldFixture.h"
+#include "battle/FormationButton.h"
+#include "battle/FormationButtonsVisuals.h"
+#include "content/Content.h"
+#include "content/GameScene.h"
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/UiControls.h"
+#include "engine/UiRect.h"
+#include "model/GameModel.h"
+#include "platform/Screenshot.h"
+
+namespace fs = std::filesystem;
+using platform::Image;
+
+namespace {
+
+constexpr glm::ivec2 kWindow{1280, 720};
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Under Xvfb where it starts, else SDL's offscreen EGL driver.
+ProgramRun RunOnADisplay(const std::string& arguments, const fs::path& dir) {
+    const fs::path program =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "battlestrip";
+    const auto run = [&](const std::string& prefix) {
+        const fs::path log = dir / "output.txt";
+        const std::string command = prefix + " " + Quote(program.string()) + " " + arguments +
+                                    " --data-dir " + Quote((dir / "data").string()) + " >" +
+                                    Quote(log.string()) + " 2>&1";
+        ProgramRun r;
+        const int status = std::system(command.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        r.output = text.str();
+        return r;
+    };
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+        // Parallel tests start their display search apart, as two xvfb-run -a can collide.
+        ProgramRun r = run("xvfb-run -a -n " + std::to_string(100 + (getpid() * 7) % 800) +
+                           " -s '-screen 0 1600x1000x24'");
+        if (r.output.find("Xvfb failed to start") == std::string::npos) {
+            return r;
+        }
+    }
+    return run("SDL_VIDEODRIVER=offscreen");
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+int CountIn(const Image& image, const engine::Rect& rect, const std::function<bool(Pixel)>& test) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(rect.y));
+         y < std::min(image.height, static_cast<int>(rect.y + rect.height)); ++y) {
+        for (int x = std::max(0, static_cast<int>(rect.x));
+             x < std::min(image.width, static_cast<int>(rect.x + rect.width)); ++x) {
+            const glm::u8vec4 p = image.PixelAt({x, y});
+            n += test({p.r, p.g, p.b}) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The mean column of the pixels that pass the test (0 when none does).
+float MeanX(const Image& image, const engine::Rect& rect, const std::function<bool(Pixel)>& test) {
+    double sum = 0;
+    int n = 0;
+    for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+        const int count = CountIn(image, {static_cast<float>(x), rect.y, 1.f, rect.height}, test);
+        sum += static_cast<double>(count) * x;
+        n += count;
+    }
+    return n > 0 ? static_cast<float>(sum / n) : 0.f;
+}
+
+engine::Rect Around(glm::vec2 at, float half) {
+    return {at.x - half, at.y - half, 2 * half, 2 * half};
+}
+
+// The player's army wears blue by default, the opponent's red.
+bool PlayerBlue(Pixel p) {
+    return p.b > 110 && p.b > p.r + 50 && p.b > p.g + 25;
+}
+bool OpponentRed(Pixel p) {
+    return p.r > 110 && p.r > p.g + 60 && p.r > p.b + 60;
+}
+bool White(Pixel p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Gold(Pixel p) {
+    return p.r > 200 && p.g > 150 && p.b < 90;
+}
+bool ButtonGreen(Pixel p) {
+    return p.g > p.r + 60 && p.g > p.b + 60 && p.g > 120;
+}
+bool PanelDark(Pixel p) {
+    return p.r < 90 && p.g < 100 && p.b < 130;
+}
+
+// The Game scene at level 1 on a fresh store, laid out headless at the window's size: where its
+// UI sits and where the camera shows the grid markers.
+class GameLayout {
+public:
+    GameLayout() {
+        static const bool registered = [] {
+            content::RegisterAllContent();
+            return true;
+        }();
+        (void)registered;
+        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
+        game::GameModel::LocationInfo = nullptr;
+        game::GameModel::SetLevel(1);
+        h.backend.SetScreenSize(kWindow);
+        loaded = h.world.LoadSceneNow(content::kGameScene);
+        h.StepSeconds(0.3);
+    }
+    ~GameLayout() { engine::Preferences::SetCurrent(std::move(_previousStore)); }
+
+    static engine::Rect RectOf(const engine::Object& o) {
+        return o.GetComponent<engine::UiRect>()->ScreenRect();
+    }
+    engine::Rect RectOf(const char* name) {
+        engine::Object* o = h.world.Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? RectOf(*o) : engine::Rect{};
+    }
+    const content::GameSceneUi& Ui() const { return content::LastGameScene().ui; }
+
+    // Where the camera shows the marker at this grid place.
+    glm::vec2 MarkerPoint(int column, int row) {
+        for (const auto& b : game::FormationButtonsVisuals::Instance->Buttons) {
+            const engine::Object* o = b.Get();
+            const auto* f = o ? o->GetComponent<game::FormationButton>() : nullptr;
+            if (f && f->_xIndex == column && f->_yIndex == row) {
+                const glm::vec3 p =
+                    engine::Camera::Main(h.world)->WorldToScreenPoint(o->GetTransform().Position());
+                return {p.x, p.y};
+            }
+        }
+        ADD_FAILURE() << "no marker " << column << ", " << row;
+        return {};
+    }
+
+    bool loaded = false;
+
+private:
+    std::unique_ptr<engine::Preferences> _previousStore;
+    testsupport::WorldHarness h;
+};
+
+std::string At(glm::vec2 p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+class GameSceneShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("battlestrip-gameshots-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(layout.loaded);
+    }
+    void TearDown() override {
+        if (!HasFailure()) {
+            fs::remove_all(dir);
+        }
+    }
+
+    // Plays the Game scene for `frames` frames with the script and returns the last frame.
+    std::optional<Image> Shoot(const std::string& name, int frames, const std::string& script) {
+        std::ofstream(dir / (name + ".txt")) << script;
+        const fs::path png = dir / (name + ".png");
+        last =
+            RunOnADisplay("play --scene Game --window 1280x720 --frames " + std::to_string(frames) +
+                              " --script " + Quote((dir / (name + ".txt")).string()) +
+                              " --screenshot " + Quote(png.string()),
+                          dir);
+        if (last.exitCode != 0 && last.output.find("cannot render") != std::string::npos) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(last.exitCode, 0) << last.output;
+        auto image = platform::ReadPng(png);
+        EXPECT_TRUE(image.has_value()) << "no screenshot written:\n" << last.output;
+        return image;
+    }
+
+    // Taps the melee tab and its first unit (the cheapest), then these markers, from frame 10.
+    std::string PlacingScript(const std::vector<glm::vec2>& markers) {
+        std::string s = "10 tap " +
+                        At(GameLayout::RectOf(layout.Ui().tabButtons[0]->GetObject()).Center()) +
+                        "\n";
+        s += "14 tap " +
+             At(GameLayout::RectOf(layout.Ui().unitButtons.at(0)->GetObject()).Center()) + "\n";
+        int frame = 18;
+        for (glm::vec2 m : markers) {
+            s += std::to_string(frame) + " tap " + At(m) + "\n";
+            frame += 4;
+        }
+        return s;
+    }
+    std::vector<glm::vec2> FrontMarkers() {
+        std::vector<glm::vec2> out;
+        for (int row = 0; row >= -3; --row) {
+            out.push_back(layout.MarkerPoint(6, row));
+        }
+        return out;
+    }
+
+    GameLayout layout;
+    fs::path dir;
+    ProgramRun last;
+};
+
+#define SHOOT_OR_SKIP(var, name, frames, script)                                 \
+    auto var = Shoot(name, frames, script);                                      \
+    if (!var && !HasFailure()) {                                                 \
+        GTEST_SKIP() << "no OpenGL available for screenshots:\n" << last.output; \
+    }                                                                            \
+    ASSERT_TRUE(var.has_value())
+
+TEST_F(GameSceneShots, TheFormationScreenShowsItsUiWhereTheLayoutPutsIt) {
+    SHOOT_OR_SKIP(image, "formation", 30, "# nothing pressed\n");
+    ASSERT_EQ(image->width, kWindow.x);
+    ASSERT_EQ(image->height, kWindow.y);
+
+    // Gold: the coin and the gold digits in the dark box at the top left.
+    const engine::Rect goldBox = layout.RectOf("Gold Box");
+    EXPECT_LT(goldBox.x, 100.f);
+    EXPECT_GT(goldBox.y, 600.f);
+    EXPECT_GT(CountIn(*image, goldBox, Gold), 800);
+    EXPECT_GT(CountIn(*image, goldBox, PanelDark), goldBox.width * goldBox.height * 0.3f);
+    // The level's white heading in its box at the top middle.
+    const engine::Rect levelBox = layout.RectOf("Level Box");
+    EXPECT_GT(CountIn(*image, levelBox, White), 600);
+    EXPECT_GT(CountIn(*image, levelBox, PanelDark), levelBox.width * levelBox.height * 0.3f);
+    // The five tabs down the panel's left edge, each with its white caption (the locked ones
+    // greyed, so only the first is asked for white).
+    const auto& tabs = layout.Ui().tabButtons;
+    EXPECT_GT(CountIn(*image, GameLayout::RectOf(tabs[0]->GetObject()), White), 150);
+    for (size_t t = 1; t < tabs.size(); ++t) {
+        const engine::Rect r = GameLayout::RectOf(tabs[t]->GetObject());
+        EXPECT_LT(r.y, GameLayout::RectOf(tabs[t - 1]->GetObject()).y) << t;
+        EXPECT_GT(CountIn(*image, r, PanelDark) + CountIn(*image, r, White), r.width * r.height / 3)
+            << t;
+    }
+    // The green battle button with its white caption at the bottom right.
+    const engine::Rect battle = GameLayout::RectOf(layout.Ui().battleButton->GetObject());
+    EXPECT_GT(battle.x, 900.f);
+    EXPECT_LT(battle.y, 150.f);
+    EXPECT_GT(CountIn(*image, battle, ButtonGreen), battle.width * battle.height * 0.45f);
+    EXPECT_GT(CountIn(*image, battle, White), 400);
+
+    // The field left of the panel: no figure of either side before anything is placed.
+    const engine::Rect field{0, 120, 780, 420};
+    EXPECT_LT(CountIn(*image, field, PlayerBlue), 20);
+    EXPECT_LT(CountIn(*image, field, OpponentRed), 20);
+}
+
+TEST_F(GameSceneShots, TappingMarkersPutsFiguresOnThem) {
+    const std::vector<glm::vec2> markers = FrontMarkers();
+    SHOOT_OR_SKIP(image, "placed", 60, PlacingScript(markers));
+
+    // A player's figure stands on each tapped marker (drawn upward from its feet), and the
+    // markers left free show none.
+    for (glm::vec2 m : markers) {
+        const engine::Rect above{m.x - 14, m.y - 4, 28, 40};
+        EXPECT_GT(CountIn(*image, above, PlayerBlue), 25) << m.x << ", " << m.y;
+    }
+    for (glm::vec2 m : {layout.MarkerPoint(-6, -4), layout.MarkerPoint(0, 4)}) {
+        EXPECT_LT(CountIn(*image, Around(m, 10), PlayerBlue), 5) << m.x << ", " << m.y;
+    }
+}
+
+TEST_F(GameSceneShots, AfterBattleBothArmiesAreOnTheField) {
+    std::string script = PlacingScript(FrontMarkers());
+    const glm::vec2 battle = GameLayout::RectOf(layout.Ui().battleButton->GetObject()).Center();
+    script += "50 tap " + At(battle) + "\n";
+    SHOOT_OR_SKIP(image, "battle", 300, script);
+
+    // The formation UI is gone: no white caption left where the battle button was.
+    const engine::Rect button = GameLayout::RectOf(layout.Ui().battleButton->GetObject());
+    EXPECT_LT(CountIn(*image, button, White), 20);
+    // Both armies on the field between the tactic buttons and the right edge, the player's
+    // coming from the left: its figures' pixels lie left of the opponent's on average.
+    const engine::Rect field{130, 100, 1150, 480};
+    const int blue = CountIn(*image, field, PlayerBlue);
+    const int red = CountIn(*image, field, OpponentRed);
+    EXPECT_GT(blue, 150);
+    EXPECT_GT(red, 150);
+    EXPECT_LT(MeanX(*image, field, PlayerBlue), MeanX(*image, field, OpponentRed));
+}
+
+}  // namespace
