@@ -1,7 +1,7 @@
 #pragma once
-// Reads the fields of one entry of a balance data file (troops, armies) and fails with a message
-// that names the file, the entry and the field. Fields it was not asked for are reported too, so
-// a misspelt field never passes silently. Header-only; used by the data loaders of content.
+// Reads the fields of one entry of a balance data file (units, troops, armies) and fails with a
+// message that names the file, the entry and the field. Fields it was not asked for are reported
+// too, so a misspelt field never passes silently. Header-only; used by the data loaders of content.
 
 #include <optional>
 #include <set>
@@ -9,15 +9,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace content {
+#include "content/DataFileError.h"
 
-class DataFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace content {
 
 class DataFieldReader {
 public:
@@ -34,6 +32,8 @@ public:
     [[noreturn]] void Fail(std::string_view field, std::string_view why) const {
         throw DataFileError(_where + ", field '" + std::string(field) + "': " + std::string(why));
     }
+
+    bool Has(const char* field) const { return _entry.contains(field); }
 
     const Json* Get(const char* field) {
         _used.insert(field);
@@ -55,7 +55,9 @@ public:
         return v->get<std::string>();
     }
 
-    double Number(const char* field, std::optional<double> fallback, double min, double max) {
+    // With minExclusive the value must lie above min.
+    double Number(const char* field, std::optional<double> fallback, double min, double max,
+                  bool minExclusive = false) {
         const Json* v = Get(field);
         if (!v) {
             if (fallback) {
@@ -67,9 +69,10 @@ public:
             Fail(field, "must be a number");
         }
         const double x = v->get<double>();
-        if (x < min || x > max) {
+        if (x < min || x > max || (minExclusive && x == min)) {
             std::ostringstream why;
-            why << "must be at least " << min << " and at most " << max << " (is " << x << ")";
+            why << "must be " << (minExclusive ? "above " : "at least ") << min << " and at most "
+                << max << " (is " << x << ")";
             Fail(field, why.str());
         }
         return x;
@@ -81,6 +84,39 @@ public:
             Fail(field, "must be a whole number");
         }
         return static_cast<int>(Number(field, fallback, min, max));
+    }
+
+    bool Bool(const char* field, bool fallback) {
+        const Json* v = Get(field);
+        if (!v) {
+            return fallback;
+        }
+        if (!v->is_boolean()) {
+            Fail(field, "must be true or false");
+        }
+        return v->get<bool>();
+    }
+
+    // A list of non-empty names; an absent list is empty unless required.
+    std::vector<std::string> Strings(const char* field, bool required) {
+        const Json* v = Get(field);
+        if (!v) {
+            if (required) {
+                Fail(field, "is missing");
+            }
+            return {};
+        }
+        if (!v->is_array()) {
+            Fail(field, "must be a list of names");
+        }
+        std::vector<std::string> out;
+        for (const Json& s : *v) {
+            if (!s.is_string() || s.get<std::string>().empty()) {
+                Fail(field, "must be a list of names");
+            }
+            out.push_back(s.get<std::string>());
+        }
+        return out;
     }
 
     // Every field of the entry was read.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/GameSounds.h"
+#include "content/DataFieldReader.h"
 #include "engine/AnimationClip.h"
 #include "model/UnitTypes.h"
 
@@ -22,125 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Reads the fields of one merged entry, remembering which were used so that a misspelt field is
-// reported instead of silently ignored.
-class EntryReader {
-public:
-    EntryReader(const Json& entry, std::string where) : _entry(entry), _where(std::move(where)) {}
-
-    [[noreturn]] void Fail(std::string_view field, std::string_view why) const {
-        throw UnitDataError(_where + ", field '" + std::string(field) + "': " + std::string(why));
-    }
-
-    bool Has(const char* field) const { return _entry.contains(field); }
-
-    const Json* Get(const char* field) {
-        _used.insert(field);
-        auto it = _entry.find(field);
-        return it == _entry.end() ? nullptr : &*it;
-    }
-
-    std::string String(const char* field, std::optional<std::string> fallback = std::nullopt) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (fallback) {
-                return *fallback;
-            }
-            Fail(field, "is missing");
-        }
-        if (!v->is_string()) {
-            Fail(field, "must be a string");
-        }
-        return v->get<std::string>();
-    }
-
-    float Number(const char* field, std::optional<float> fallback, float min, float max,
-                 bool minExclusive = false) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (fallback) {
-                return *fallback;
-            }
-            Fail(field, "is missing");
-        }
-        if (!v->is_number()) {
-            Fail(field, "must be a number");
-        }
-        float x = v->get<float>();
-        if (x < min || x > max || (minExclusive && x == min)) {
-            std::ostringstream why;
-            why << "must be " << (minExclusive ? "above " : "at least ") << min << " and at most "
-                << max << " (is " << x << ")";
-            Fail(field, why.str());
-        }
-        return x;
-    }
-
-    int Integer(const char* field, std::optional<int> fallback, int min, int max) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (fallback) {
-                return *fallback;
-            }
-            Fail(field, "is missing");
-        }
-        if (!v->is_number_integer()) {
-            Fail(field, "must be a whole number");
-        }
-        int x = v->get<int>();
-        if (x < min || x > max) {
-            Fail(field, "must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                            " (is " + std::to_string(x) + ")");
-        }
-        return x;
-    }
-
-    bool Bool(const char* field, bool fallback) {
-        const Json* v = Get(field);
-        if (!v) {
-            return fallback;
-        }
-        if (!v->is_boolean()) {
-            Fail(field, "must be true or false");
-        }
-        return v->get<bool>();
-    }
-
-    std::vector<std::string> Strings(const char* field, bool required) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (required) {
-                Fail(field, "is missing");
-            }
-            return {};
-        }
-        if (!v->is_array()) {
-            Fail(field, "must be a list of names");
-        }
-        std::vector<std::string> out;
-        for (const Json& s : *v) {
-            if (!s.is_string() || s.get<std::string>().empty()) {
-                Fail(field, "must be a list of names");
-            }
-            out.push_back(s.get<std::string>());
-        }
-        return out;
-    }
-
-    // Unknown fields are errors: a typo in the data must not fall back to a default unnoticed.
-    void RejectUnused() const {
-        for (auto it = _entry.begin(); it != _entry.end(); ++it) {
-            if (!_used.count(it.key())) {
-                Fail(it.key(), "is not a unit field");
-            }
-        }
-    }
-
-private:
-    const Json& _entry;
-    std::string _where;
-    std::set<std::string> _used;
-};
+using EntryReader = content::DataFieldReader;
 
 template <class E, size_t N>
 E Choice(EntryReader& r, const char* field, const std::array<std::string_view, N>& names,
@@ -204,11 +87,11 @@ std::vector<ClipData> ParseClipSet(const Json& list, const std::string& file,
                 if (ev.method.empty()) {
                     er.Fail("call", "must name a method");
                 }
-                er.RejectUnused();
+                er.Finish();
                 clip.events.push_back(std::move(ev));
             }
         }
-        r.RejectUnused();
+        r.Finish();
         if (std::any_of(clips.begin(), clips.end(),
                         [&](const ClipData& o) { return o.name == clip.name; })) {
             r.Fail("name", "appears twice in the set");
@@ -346,7 +229,7 @@ UnitData ParseUnit(const Json& merged, const UnitDataSet& set, const std::string
             u.damageFactors[*victim] = it->get<float>();
         }
     }
-    r.RejectUnused();
+    r.Finish();
     return u;
 }
 

@@ -17,6 +17,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/DataFileError.h"
+
 namespace game {
 
 enum class UnitTypes : int;
@@ -97,10 +99,8 @@ struct UnitDataSet {
     const std::vector<ClipData>* Clips(std::string_view set) const;
 };
 
-class UnitDataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The same error as every balance data file's: the message names the file, the kind and the field.
+using UnitDataError = content::DataFileError;
 
 // Pose names a clip may use (the stick-figure poses the renderer knows).
 const std::vector<std::string>& UnitPoseNames();
