@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramRunner.h"
 #include "WorldFixture.h"
 #include "battle/FormationButton.h"
 #include "battle/FormationButtonsVisuals.h"
@@ -35,74 +36,14 @@ using platform::Image;
 
 namespace {
 
+using testsupport::CountIn;
+using testsupport::MeanX;
+using testsupport::Pixel;
+using testsupport::ProgramRun;
+using testsupport::Quote;
+using testsupport::RunOnADisplay;
+
 constexpr glm::ivec2 kWindow{1280, 720};
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Under Xvfb where it starts, else SDL's offscreen EGL driver.
-ProgramRun RunOnADisplay(const std::string& arguments, const fs::path& dir) {
-    const fs::path program =
-        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "battlestrip";
-    const auto run = [&](const std::string& prefix) {
-        const fs::path log = dir / "output.txt";
-        const std::string command = prefix + " " + Quote(program.string()) + " " + arguments +
-                                    " --data-dir " + Quote((dir / "data").string()) + " >" +
-                                    Quote(log.string()) + " 2>&1";
-        ProgramRun r;
-        const int status = std::system(command.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        r.output = text.str();
-        return r;
-    };
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        // Parallel tests start their display search apart, as two xvfb-run -a can collide.
-        ProgramRun r = run("xvfb-run -a -n " + std::to_string(100 + (getpid() * 7) % 800) +
-                           " -s '-screen 0 1600x1000x24'");
-        if (r.output.find("Xvfb failed to start") == std::string::npos) {
-            return r;
-        }
-    }
-    return run("SDL_VIDEODRIVER=offscreen");
-}
-
-struct Pixel {
-    int r, g, b;
-};
-
-int CountIn(const Image& image, const engine::Rect& rect, const std::function<bool(Pixel)>& test) {
-    int n = 0;
-    for (int y = std::max(0, static_cast<int>(rect.y));
-         y < std::min(image.height, static_cast<int>(rect.y + rect.height)); ++y) {
-        for (int x = std::max(0, static_cast<int>(rect.x));
-             x < std::min(image.width, static_cast<int>(rect.x + rect.width)); ++x) {
-            const glm::u8vec4 p = image.PixelAt({x, y});
-            n += test({p.r, p.g, p.b}) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-// The mean column of the pixels that pass the test (0 when none does).
-float MeanX(const Image& image, const engine::Rect& rect, const std::function<bool(Pixel)>& test) {
-    double sum = 0;
-    int n = 0;
-    for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
-        const int count = CountIn(image, {static_cast<float>(x), rect.y, 1.f, rect.height}, test);
-        sum += static_cast<double>(count) * x;
-        n += count;
-    }
-    return n > 0 ? static_cast<float>(sum / n) : 0.f;
-}
 
 engine::Rect Around(glm::vec2 at, float half) {
     return {at.x - half, at.y - half, 2 * half, 2 * half};

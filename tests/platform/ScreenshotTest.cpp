@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramRunner.h"
 #include "WorldFixture.h"
 #include "content/DemoScene.h"
 #include "engine/Object.h"
@@ -25,75 +26,12 @@ using platform::Image;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-fs::path Program() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "battlestrip";
-}
-
-bool HaveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs the program with the arguments; `environment` goes before it (VAR=value ...).
-enum class Display { None, Virtual, Offscreen };
-
-ProgramRun RunProgram(const std::string& arguments, const std::string& environment, Display display,
-                      const fs::path& dir) {
-    std::string command = environment + " ";
-    if (display == Display::Virtual) {
-        // Tests run in parallel: each process starts its search for a free display elsewhere,
-        // as two xvfb-run -a started together can pick the same one.
-        command += "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                   " -s '-screen 0 1600x1000x24' ";
-    } else if (display == Display::Offscreen) {
-        command += "SDL_VIDEODRIVER=offscreen ";
-    }
-    const fs::path log = dir / "output.txt";
-    command += Quote(Program().string()) + " " + arguments + " --data-dir " +
-               Quote((dir / "data").string()) + " >" + Quote(log.string()) + " 2>&1";
-    ProgramRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
-}
-
-// Under Xvfb where it is installed and starts, else through EGL with no X server at all.
-ProgramRun RunOnADisplay(const std::string& arguments, const fs::path& dir) {
-    if (HaveXvfb()) {
-        ProgramRun run = RunProgram(arguments, "", Display::Virtual, dir);
-        if (run.output.find("Xvfb failed to start") == std::string::npos) {
-            return run;
-        }
-    }
-    return RunProgram(arguments, "", Display::Offscreen, dir);
-}
-
-struct Pixel {
-    int r, g, b;
-};
-
-int CountIn(const Image& image, const engine::Rect& rect, const std::function<bool(Pixel)>& test) {
-    int n = 0;
-    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
-        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
-            const glm::u8vec4 p = image.PixelAt({x, y});
-            n += test({p.r, p.g, p.b}) ? 1 : 0;
-        }
-    }
-    return n;
-}
+using testsupport::CountIn;
+using testsupport::Pixel;
+using testsupport::ProgramRun;
+using testsupport::Quote;
+using testsupport::RunOnADisplay;
+using testsupport::RunProgram;
 
 engine::Rect Inset(engine::Rect r, float by) {
     return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
@@ -308,8 +246,8 @@ TEST(PlayWithoutDisplay, SaysSoInOneLineAndRunsSimInstead) {
     const fs::path dir =
         fs::temp_directory_path() / ("battlestrip-nodisplay-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const ProgramRun run = RunProgram(
-        "play", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", Display::None, dir);
+    const ProgramRun run =
+        RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "play", dir);
     EXPECT_NE(
         run.output.find("battlestrip: no display available; running sim at level 1 instead\n"),
         std::string::npos)
@@ -321,13 +259,12 @@ TEST(PlayErrors, AnUnknownSceneOrABadScriptStopsWithAMessage) {
     const fs::path dir =
         fs::temp_directory_path() / ("battlestrip-errors-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ProgramRun run = RunProgram("play --scene Nowhere --frames 1", "", Display::None, dir);
+    ProgramRun run = RunProgram("", "play --scene Nowhere --frames 1", dir);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("battlestrip: there is no scene 'Nowhere'"), std::string::npos)
         << run.output;
     std::ofstream(dir / "bad.txt") << "1 jump\n";
-    run = RunProgram("play --frames 1 --script " + Quote((dir / "bad.txt").string()), "",
-                     Display::None, dir);
+    run = RunProgram("", "play --frames 1 --script " + Quote((dir / "bad.txt").string()), dir);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("bad.txt:1: unknown action 'jump'"), std::string::npos) << run.output;
     fs::remove_all(dir);
