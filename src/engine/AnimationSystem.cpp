@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/ClipPlayer.h"
+#include "engine/EnabledList.h"
 
 namespace engine {
 
@@ -17,17 +18,7 @@ void AnimationSystem::RunList(std::vector<Ref<T>>& list, float dt) {
             item->Advance(dt);
         }
     }
-    auto gone = std::remove_if(list.begin(), list.end(), [](const Ref<T>& ref) {
-        T* item = ref.Get();
-        if (item && item->IsActiveAndEnabled()) {
-            return false;
-        }
-        if (item) {
-            item->_listed = false;
-        }
-        return true;
-    });
-    list.erase(gone, list.end());
+    DropDisabled(list, [](T& item) { item._listed = false; });
 }
 
 void AnimationSystem::OnFrame(float dt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EnabledList.h"
 #include "engine/ParticleEffect.h"
 
 namespace engine {
@@ -14,17 +15,7 @@ void ParticleSimulation::OnFrame(float dt) {
             fx->Simulate(dt);
         }
     }
-    auto gone = std::remove_if(_effects.begin(), _effects.end(), [](const Ref<ParticleEffect>& r) {
-        ParticleEffect* fx = r.Get();
-        if (fx && fx->IsActiveAndEnabled()) {
-            return false;
-        }
-        if (fx) {
-            fx->_listed = false;
-        }
-        return true;
-    });
-    _effects.erase(gone, _effects.end());
+    DropDisabled(_effects, [](ParticleEffect& fx) { fx._listed = false; });
 }
 
 void ParticleSimulation::Add(ParticleEffect& effect) {

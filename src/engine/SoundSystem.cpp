@@ -3,27 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EnabledList.h"
 #include "engine/Object.h"
 #include "engine/SoundListener.h"
 #include "engine/SoundSource.h"
 
 namespace engine {
-
-// Drops the entries that are destroyed or no longer enabled, clearing their listed mark.
-template <class T>
-void SoundSystem::Compact(std::vector<Ref<T>>& list) {
-    auto gone = std::remove_if(list.begin(), list.end(), [](const Ref<T>& ref) {
-        T* item = ref.Get();
-        if (item && item->IsActiveAndEnabled()) {
-            return false;
-        }
-        if (item) {
-            item->_listed = false;
-        }
-        return true;
-    });
-    list.erase(gone, list.end());
-}
 
 void SoundSystem::SetListenerVolume(float volume) {
     _listenerVolume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
@@ -61,8 +46,8 @@ void SoundSystem::OnFrame(float dt) {
             s->Advance(dt);
         }
     }
-    Compact(_sources);
-    Compact(_listeners);
+    DropDisabled(_sources, [](SoundSource& s) { s._listed = false; });
+    DropDisabled(_listeners, [](SoundListener& l) { l._listed = false; });
 }
 
 size_t SoundSystem::PlayingSourceCount() const {

@@ -41,9 +41,6 @@ public:
     void VoiceEnded(uint64_t id, bool finished) { _ended.push_back({id, finished}); }
 
 private:
-    template <class T>
-    static void Compact(std::vector<Ref<T>>& list);
-
     std::vector<Ref<SoundSource>> _sources;
     std::vector<Ref<SoundListener>> _listeners;
     std::vector<AudioVoice> _voices;
