@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameTiming.h"
+
 #include "battle/FormationButtonsVisuals.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
@@ -29,20 +31,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 int Live(const game::GameModel::ObjectList& list) {
     int n = 0;
@@ -106,22 +95,7 @@ void BM_GameBattleFrame(benchmark::State& state) {
             }
         }
         const int unitsAtStart = LiveUnits();
-        std::vector<double> sim, render, frame;
-        for (auto _ : state) {
-            const auto t0 = Clock::now();
-            world.Step(kFrame);
-            const auto t1 = Clock::now();
-            renderer->Render(world);
-            renderer->Finish();
-            const auto t2 = Clock::now();
-            window->Swap();
-            sim.push_back(Ms(t1 - t0));
-            render.push_back(Ms(t2 - t1));
-            frame.push_back(Ms(t2 - t0));
-        }
-        state.counters["sim_ms"] = Median(sim);
-        state.counters["render_ms"] = Median(render);
-        state.counters["frame_ms"] = Median(frame);
+        benchsupport::TimeFrames(state, world, *renderer, *window, kFrame);
         state.counters["units_first"] = unitsAtStart;
         state.counters["players_last"] = Live(game::GameModel::PlayerTroops);
         state.counters["units_last"] = LiveUnits();

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameTiming.h"
+
 #include "engine/AnimationClip.h"
 #include "engine/Camera.h"
 #include "engine/ClipLibrary.h"
@@ -29,20 +31,6 @@
 #include "platform/SdlWindow.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 // Moves its figure back and forth along x and poses it running or swinging.
 class Skirmisher : public engine::Component {
@@ -141,22 +129,7 @@ void BM_BattleFrame(benchmark::State& state) {
         world.Step(1.f / 60.f);
         renderer->Render(world);
     }
-    std::vector<double> sim, render, frame;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        world.Step(1.f / 60.f);
-        const auto t1 = Clock::now();
-        renderer->Render(world);
-        renderer->Finish();
-        const auto t2 = Clock::now();
-        window->Swap();
-        sim.push_back(Ms(t1 - t0));
-        render.push_back(Ms(t2 - t1));
-        frame.push_back(Ms(t2 - t0));
-    }
-    state.counters["sim_ms"] = Median(sim);
-    state.counters["render_ms"] = Median(render);
-    state.counters["frame_ms"] = Median(frame);
+    benchsupport::TimeFrames(state, world, *renderer, *window, 1.f / 60.f);
     state.counters["figures"] = renderer->Stats().figures;
     state.counters["triangles"] = renderer->Stats().triangles;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
