@@ -5,14 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/AnimationPose.h"
-#include "engine/Animator.h"
-#include "engine/ClipPlayer.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
-#include "engine/SoundSynth.h"
-#include "engine/World.h"
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/sound/SoundSynth.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "platform/GlRenderer.h"
 #include "platform/SdlWindow.h"
 

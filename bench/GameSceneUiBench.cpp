@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "content/GameSceneUi.h"
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Preferences.h"
-#include "engine/RenderFrame.h"
-#include "engine/UiSystem.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 
 namespace {
 

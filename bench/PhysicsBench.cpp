@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 
 namespace {
 

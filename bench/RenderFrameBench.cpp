@@ -3,16 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/RenderFrame.h"
-#include "engine/Renderers.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
-#include "engine/UiRect.h"
-#include "engine/UiSystem.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "content/UnitArena.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "units/HUDFPS.h"

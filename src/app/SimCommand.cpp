@@ -8,8 +8,8 @@
 #include "app/FormationSim.h"
 #include "content/DataFieldReader.h"
 #include "content/TroopData.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);

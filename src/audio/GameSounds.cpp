@@ -1,9 +1,9 @@
 #include "audio/GameSounds.h"
 
 #include "audio/SoundsGroup.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/core/World.h"
 
 namespace game {
 

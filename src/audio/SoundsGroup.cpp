@@ -1,8 +1,8 @@
 #include "audio/SoundsGroup.h"
 
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
 
 namespace game {
 

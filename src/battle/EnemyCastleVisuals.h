@@ -2,9 +2,9 @@
 // EnemyCastleVisuals: on the opponent's home-base template; publishes the base's reference points
 // (none of them is read by code yet). Published in `Instance` when it starts.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

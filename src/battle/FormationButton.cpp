@@ -1,9 +1,9 @@
 #include "battle/FormationButton.h"
 
 #include "battle/FormationButtonsVisuals.h"
-#include "engine/Log.h"
-#include "engine/UiSystem.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 #include "production/CharacterManager.h"
 #include "services/NotificationUI.h"
 

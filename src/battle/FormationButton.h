@@ -3,7 +3,7 @@
 // the grid's CharacterManager, unless the pointer is over screen UI or a consent, notification or
 // review window is showing (a window whose component is absent from the scene is not showing).
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

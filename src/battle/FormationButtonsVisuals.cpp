@@ -1,7 +1,7 @@
 #include "battle/FormationButtonsVisuals.h"
 
 #include "battle/FormationButton.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "model/GameFactory.h"
 #include "production/CharacterManager.h"
 

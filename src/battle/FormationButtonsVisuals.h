@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Transform;

@@ -11,10 +11,10 @@
 // camera's x); a missing template is skipped, and an army that yields no unit is a victory at the
 // first evaluation. Buttons of the battle UI bind to the parameterless public operations.
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "modes/PremiumModes.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
 #include "model/GameModel.h"
 
 namespace game {

@@ -9,9 +9,9 @@
 // (a missing one is skipped too, never a crash). The black covers hide themselves (content gives
 // them their own fade); nothing here switches the start cover off.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class UiSlider;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Geometry.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace game {
 

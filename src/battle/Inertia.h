@@ -11,10 +11,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

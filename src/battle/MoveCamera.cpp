@@ -1,9 +1,9 @@
 #include "battle/MoveCamera.h"
 
 #include "battle/Inertia.h"
-#include "engine/Camera.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/World.h"
 
 namespace game {
 

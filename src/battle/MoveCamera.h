@@ -5,10 +5,10 @@
 // a pan moves the root with the camera under it. Enabled and disabled with Inertia by the battle
 // controller; while disabled it does nothing.
 
-#include "engine/Component.h"
-#include "engine/Geometry.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // Only `GatePosPlayer` is read by code: produced player units walk out of it in the castle battle.
 // Published in `Instance` when it starts.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

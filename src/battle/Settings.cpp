@@ -5,11 +5,11 @@
 #include "audio/GameSounds.h"
 #include "battle/Inertia.h"
 #include "controls/CamController.h"
-#include "engine/Preferences.h"
-#include "engine/RenderSystem.h"
-#include "engine/SoundSystem.h"
-#include "engine/UiControls.h"
-#include "engine/World.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/ui/UiControls.h"
+#include "engine/core/World.h"
 
 namespace game {
 

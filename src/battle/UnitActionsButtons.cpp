@@ -1,8 +1,8 @@
 #include "battle/UnitActionsButtons.h"
 
 #include "audio/GameSounds.h"
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
 #include "model/GameModel.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 // The dark backdrop shows only when the current campaign location asks for it; with no location
 // (the formation battle) it stays off.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
-#include "engine/RenderColor.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderColor.h"
 
 namespace engine {
 class UiButton;

@@ -1,6 +1,6 @@
 #include "battle/VictoryStars.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "campaign/WeaponContainerUI.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
 #include "model/GameModel.h"
 #include "production/CharacterManager.h"
 

@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
-#include "engine/Renderers.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class Object;

@@ -1,7 +1,7 @@
 #include "campaign/EnableTabOnLevel.h"
 
 #include "campaign/ButtonSelectCharacter.h"
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "model/GameModel.h"
 
 namespace game {

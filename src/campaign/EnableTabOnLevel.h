@@ -3,7 +3,7 @@
 // `_neededLevel` — the button stops being interactable and its child images and labels are
 // tinted, as for a greyed unit button. Decided once, at start.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 // start the melee page opens; on the first start at level 3, 5 or 10 the pistol, projectile or
 // rifle marker shows, once per level ("TAB_SHOWN" + level in the store).
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // (30° a second about its up axis, starting with a 10° kick) and snaps back to rotation (0, 0, 0)
 // when the button loses the selection. No action runs until the button first sets one.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

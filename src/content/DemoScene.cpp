@@ -3,21 +3,21 @@
 #include <cmath>
 #include <string>
 
-#include "engine/AnimationClip.h"
-#include "engine/Camera.h"
-#include "engine/ClipLibrary.h"
-#include "engine/Input.h"
-#include "engine/Light.h"
-#include "engine/Object.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Registry.h"
-#include "engine/RenderSystem.h"
-#include "engine/Renderers.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
-#include "engine/UiRect.h"
-#include "engine/World.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/render/Camera.h"
+#include "engine/animation/ClipLibrary.h"
+#include "engine/core/Input.h"
+#include "engine/render/Light.h"
+#include "engine/core/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Registry.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiRect.h"
+#include "engine/core/World.h"
 
 namespace content {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Physics.h"
-#include "engine/Registry.h"
-#include "engine/Renderers.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Renderers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "units/DestroyAfterTime.h"
 #include "units/EnergyBall.h"
 #include "units/Grenade.h"

@@ -9,8 +9,8 @@
 // LastGameScene hands tests and the sim what the latest build made (empty before the first).
 
 #include "content/GameSceneUi.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Camera;

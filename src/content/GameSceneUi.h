@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class UiButton;

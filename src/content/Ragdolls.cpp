@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/PhysicsJoint.h"
-#include "engine/Random.h"
-#include "engine/Registry.h"
-#include "engine/Renderers.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Renderers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "units/RagdollController.h"
 
 namespace game {

@@ -9,13 +9,13 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundClips.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/Registry.h"
-#include "engine/SoundLibrary.h"
-#include "engine/SoundListener.h"
-#include "engine/SoundSource.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/sound/SoundLibrary.h"
+#include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 // also gives the main camera a SoundListener when the world has none, and makes sure one looping
 // music object "Music" (template "Music/Music") exists and survives scene loads.
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/SoundLibrary.h"
-#include "engine/SoundSynth.h"
+#include "engine/sound/SoundLibrary.h"
+#include "engine/sound/SoundSynth.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 
 #include "content/DataFieldReader.h"
 #include "content/UnitData.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "production/Troop.h"
 
 namespace content {

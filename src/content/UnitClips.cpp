@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "content/UnitData.h"
-#include "engine/AnimationClip.h"
-#include "engine/Animator.h"
-#include "engine/ClipLibrary.h"
-#include "engine/ClipPlayer.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipLibrary.h"
+#include "engine/animation/ClipPlayer.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 
 #include "audio/GameSounds.h"
 #include "content/DataFieldReader.h"
-#include "engine/AnimationClip.h"
+#include "engine/animation/AnimationClip.h"
 #include "model/UnitTypes.h"
 
 namespace game {

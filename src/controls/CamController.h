@@ -3,7 +3,7 @@
 // the battle's settings menu sets from the preferences store when it starts; the camera's own
 // movement comes later. The speeds are 0 until a settings menu has started.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace game {
 

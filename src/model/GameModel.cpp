@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Preferences.h"
-#include "engine/Random.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
 
 namespace game {
 

@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "model/BackgroundTypes.h"
 #include "model/GameEvent.h"
 #include "model/TacticTypes.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "model/GameModel.h"
 
 namespace game {

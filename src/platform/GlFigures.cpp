@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "engine/AnimationPose.h"
-#include "engine/ClipLibrary.h"
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/ClipLibrary.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/RenderFrame.h"
+#include "engine/render/RenderFrame.h"
 
 namespace platform {
 

@@ -8,11 +8,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/Log.h"
-#include "engine/ParticleEffect.h"
-#include "engine/ParticleSimulation.h"
-#include "engine/RenderFrame.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticleSimulation.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/core/World.h"
 #include "platform/GlCore.h"
 #include "platform/GlFigures.h"
 #include "platform/GlMeshes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/core/Backend.h"
 #include "platform/Screenshot.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/RenderFrame.h"
+#include "engine/render/RenderFrame.h"
 #include "platform/GlText.h"
 
 namespace platform {

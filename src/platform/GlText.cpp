@@ -15,7 +15,7 @@
 #include <stb_easy_font.h>
 #pragma GCC diagnostic pop
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 

@@ -16,9 +16,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Geometry.h"
-#include "engine/RenderColor.h"
-#include "engine/UiGraphics.h"
+#include "engine/core/Geometry.h"
+#include "engine/render/RenderColor.h"
+#include "engine/ui/UiGraphics.h"
 
 namespace platform {
 

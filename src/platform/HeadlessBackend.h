@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Backend.h"
-#include "engine/World.h"
+#include "engine/core/Backend.h"
+#include "engine/core/World.h"
 
 namespace platform {
 

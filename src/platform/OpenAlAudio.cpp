@@ -10,7 +10,7 @@
 #include <AL/alext.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioBackend.h"
+#include "engine/sound/AudioBackend.h"
 
 namespace platform {
 

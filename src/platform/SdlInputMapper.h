@@ -16,7 +16,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 
 namespace platform {
 

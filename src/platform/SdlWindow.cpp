@@ -7,8 +7,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 

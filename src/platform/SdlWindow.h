@@ -12,7 +12,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/Backend.h"
+#include "engine/core/Backend.h"
 #include "platform/SdlInputMapper.h"
 
 namespace platform {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"

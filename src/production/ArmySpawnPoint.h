@@ -4,8 +4,8 @@
 // the catalogue's ArmyUnits; units are marked as the army's, named "Army" + kind + count, tagged
 // "Army" and registered as army troops.
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
 #include "model/UnitTypes.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "production/CharacterBuildSliderProgress.h"
 
-#include "engine/UiControls.h"
+#include "engine/ui/UiControls.h"
 #include "production/CharacterManager.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // CharacterBuildSliderProgress: on each build slider; every frame the slider shows the build
 // progress of the unit being produced. Does nothing without a live CharacterManager.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class UiSlider;

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
-#include "engine/RenderColor.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderColor.h"
 #include "model/GameEvent.h"
 #include "production/Troop.h"
 

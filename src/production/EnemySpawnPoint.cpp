@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"

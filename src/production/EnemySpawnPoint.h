@@ -7,8 +7,8 @@
 // ten; no point adds a unit once more than 190 hostile units are alive. Spawned units are marked
 // as the opponent's, named "Enemy" + kind + count, tagged "Enemy" and registered as zombie troops.
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
 #include "model/UnitTypes.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Handle.h"
-#include "engine/Sprite.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Sprite.h"
 #include "model/UnitTypes.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "production/buttonStats.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // buttonStats: on each build button; shows how many of its unit wait in the build queue. Its child
 // "Stats" is hidden when the button starts. The pointer handlers do nothing.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class UiText;

@@ -1,6 +1,6 @@
 #include "services/AnalyticsIntegration.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "model/GameModel.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

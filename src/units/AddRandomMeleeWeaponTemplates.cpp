@@ -1,8 +1,8 @@
 #include "units/AddRandomMeleeWeaponTemplates.h"
 
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 namespace game {
 

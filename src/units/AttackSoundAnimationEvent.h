@@ -2,9 +2,9 @@
 // AttackSoundAnimationEvent: relays the "OnShoot" event of a unit's clips to the unit's attack
 // sound (Character::PlayAttackSound), for figures whose clips sound the shot without launching one.
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
 
 namespace game {
 

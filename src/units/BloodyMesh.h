@@ -2,8 +2,8 @@
 // BloodyMesh: a melee weapon mesh that turns bloody. It shows `_mesh` when it starts and
 // `_meshBloody` once the unit calls SetBloody() (from its second attack clip on).
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "units/MeshLook.h"
 
 namespace game {

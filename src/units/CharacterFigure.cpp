@@ -1,8 +1,8 @@
 #include "units/CharacterFigure.h"
 
-#include "engine/Animator.h"
-#include "engine/ClipPlayer.h"
-#include "engine/Renderers.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/Renderers.h"
 #include "units/Character.h"
 
 namespace game {

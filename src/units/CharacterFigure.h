@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class ClipPlayer;

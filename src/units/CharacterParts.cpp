@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
 
 namespace game::parts {
 

@@ -1,6 +1,6 @@
 #include "units/CrouchCover.h"
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "model/GameModel.h"
 
 namespace game {

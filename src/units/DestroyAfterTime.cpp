@@ -1,7 +1,7 @@
 #include "units/DestroyAfterTime.h"
 
-#include "engine/Object.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace game {
 

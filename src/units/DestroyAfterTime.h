@@ -2,7 +2,7 @@
 // DestroyAfterTime: destroys its scene object once more than `TimerMax` seconds of frame time have
 // passed since the component started. Left on dying units with a death clip, trails and effects.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Object.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "units/EnemyTailMain.h"
 
 namespace game {

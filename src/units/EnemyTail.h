@@ -4,8 +4,8 @@
 // than 0.13 s, it jumps onto the head and resets the clock. It destroys itself when the head is
 // gone.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Object;

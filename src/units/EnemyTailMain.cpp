@@ -1,6 +1,6 @@
 #include "units/EnemyTailMain.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // `LastTailTime`; the tail's segments (EnemyTail) read and reset it so that only one segment
 // catches up per 0.13 s.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Geometry.h"
-#include "engine/Object.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "model/UnitTypes.h"
 #include "units/Character.h"

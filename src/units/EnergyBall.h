@@ -5,8 +5,8 @@
 // lives (twice, for Bot and BotAlien; never from a Skeleton) and is gone. Without a target, or
 // after 20 s, it ends gracefully: its particle trails are left behind to fade out.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Object;

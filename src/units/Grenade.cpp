@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "audio/GameSounds.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "units/Character.h"
 

@@ -8,7 +8,7 @@
 // player's side, never its own), PlayerTargets otherwise. The thrower sets the flags right after
 // creating it.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // time scale ÷ frame time per frame, counts the frames, and publishes the mean in the shared `fps`.
 // Wizards summon only while `fps` is above 14; with no meter in the scene `fps` stays 0.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "units/HealthBarsVisuals.h"
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace game {
 

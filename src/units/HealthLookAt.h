@@ -3,8 +3,8 @@
 // taken when it starts; every frame the object is turned towards it and then its world rotation is
 // reset to zero, so the bar never tilts or spins with the unit under it.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Object;

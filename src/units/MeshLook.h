@@ -2,7 +2,7 @@
 // MeshLook: what our engine calls a "mesh" on the game side — a procedural shape and the material
 // it wears. Weapon pickers swap whole looks (a clean blade for a bloody one).
 
-#include "engine/Renderers.h"
+#include "engine/render/Renderers.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsJoint.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 
 namespace game {
 

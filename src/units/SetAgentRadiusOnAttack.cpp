@@ -1,6 +1,6 @@
 #include "units/SetAgentRadiusOnAttack.h"
 
-#include "engine/NavMeshAgent.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "units/Character.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 // not cancelled: landing after the unit went back to idle, it stays until the next return to idle).
 // Back to idle, the normal radius returns at once.
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Renderers.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Renderers.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // ShootArrowAnimationEvent: relays the "OnShoot" event of a unit's clips to its ranged component,
 // which launches a projectile at that very moment (archer::ShootVisualArrow).
 
-#include "engine/Component.h"
-#include "engine/ComponentClass.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/Handle.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "audio/GameSounds.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/core/World.h"
 #include "units/Character.h"
 
 namespace game {

@@ -4,13 +4,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Animator.h"
-#include "engine/ClipPlayer.h"
-#include "engine/Object.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Object.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "units/Arrow.h"
 #include "units/Character.h"
 #include "units/Grenade.h"

@@ -11,10 +11,10 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundBoard.h"
-#include "engine/Object.h"
-#include "engine/SoundListener.h"
-#include "engine/SoundSource.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/core/World.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "audio/GameSounds.h"
 #include "content/SoundClips.h"
-#include "engine/SoundLibrary.h"
+#include "engine/sound/SoundLibrary.h"
 
 namespace {
 

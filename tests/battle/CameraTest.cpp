@@ -9,9 +9,9 @@
 #include "battle/CameraAspect.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
-#include "engine/Camera.h"
-#include "engine/Collider.h"
-#include "engine/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"

@@ -11,7 +11,7 @@
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "services/NotificationUI.h"
 
 namespace {

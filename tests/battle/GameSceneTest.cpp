@@ -14,9 +14,9 @@
 #include "content/DataFieldReader.h"
 #include "content/FieldLayout.h"
 #include "content/UnitData.h"
-#include "engine/NavSurface.h"
-#include "engine/Registry.h"
-#include "engine/UiSystem.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "battle/Inertia.h"
 #include "battle/Settings.h"
 #include "controls/CamController.h"
-#include "engine/Log.h"
-#include "engine/RenderSystem.h"
-#include "engine/SoundSystem.h"
-#include "engine/UiControls.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/ui/UiControls.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "content/DataFieldReader.h"
 #include "content/TroopData.h"
 #include "content/UnitData.h"
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "UiSceneFixture.h"
 #include "battle/GameUI.h"
 #include "battle/UnitActionsButtons.h"
-#include "engine/UiGraphics.h"
+#include "engine/ui/UiGraphics.h"
 #include "model/GameEvent.h"
 
 namespace {

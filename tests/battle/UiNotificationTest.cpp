@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiSceneFixture.h"
-#include "engine/Log.h"
-#include "engine/UiGraphics.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiGraphics.h"
 #include "services/NotificationIntegration.h"
 #include "services/NotificationUI.h"
 

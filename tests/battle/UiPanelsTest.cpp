@@ -11,8 +11,8 @@
 #include "UiSceneFixture.h"
 #include "battle/GameUI.h"
 #include "battle/VictoryStars.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiGraphics.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiGraphics.h"
 
 namespace {
 

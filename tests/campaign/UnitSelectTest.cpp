@@ -13,8 +13,8 @@
 #include "campaign/UnitsSelectTabs.h"
 #include "campaign/UnitsSelectUI.h"
 #include "campaign/WeaponContainerUI.h"
-#include "engine/Log.h"
-#include "engine/UiGraphics.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiGraphics.h"
 #include "production/CharacterManager.h"
 
 namespace {

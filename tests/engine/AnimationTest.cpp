@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/AnimationClip.h"
-#include "engine/AnimationPose.h"
-#include "engine/Animator.h"
-#include "engine/ClipLibrary.h"
-#include "engine/ClipPlayer.h"
-#include "engine/Log.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationPose.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipLibrary.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Log.h"
 
 using engine::AnimationClip;
 using engine::Animator;

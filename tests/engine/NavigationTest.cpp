@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Log.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/NavObstacle.h"
-#include "engine/NavSurface.h"
-#include "engine/Navigation.h"
-#include "engine/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/core/Registry.h"
 
 using engine::NavBox;
 using engine::Navigation;

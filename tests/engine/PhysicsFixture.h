@@ -8,10 +8,10 @@
 #include <glm/vec3.hpp>
 
 #include "WorldFixture.h"
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace physicstest {
 

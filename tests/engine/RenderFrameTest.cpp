@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "UiFixture.h"
-#include "engine/Light.h"
-#include "engine/RenderFrame.h"
-#include "engine/RenderSystem.h"
-#include "engine/Renderers.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderers.h"
 
 using engine::MeshRenderer;
 using engine::Object;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Log.h"
-#include "engine/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 
 using engine::Component;
 using engine::Object;

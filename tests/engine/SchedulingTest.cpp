@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using engine::Component;
 using engine::Routine;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/AudioBackend.h"
-#include "engine/Log.h"
-#include "engine/SoundLibrary.h"
-#include "engine/SoundListener.h"
-#include "engine/SoundSource.h"
-#include "engine/SoundSynth.h"
-#include "engine/SoundSystem.h"
+#include "engine/sound/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/sound/SoundLibrary.h"
+#include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/sound/SoundSynth.h"
+#include "engine/sound/SoundSystem.h"
 
 using engine::SoundClip;
 using engine::SoundSource;

@@ -2,14 +2,14 @@
 // A world with a main camera, a UI canvas and helpers that place UI elements by screen pixels.
 
 #include "WorldFixture.h"
-#include "engine/Camera.h"
-#include "engine/Collider.h"
-#include "engine/Object.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiControls.h"
-#include "engine/UiGraphics.h"
-#include "engine/UiRect.h"
-#include "engine/UiSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace uitest {
 

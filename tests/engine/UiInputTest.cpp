@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 
 using engine::Object;
 using engine::UiButton;

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "WorldFixture.h"
-#include "engine/Log.h"
-#include "engine/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "model/GameFactory.h"
 
 using engine::Object;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ModelFixture.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 using engine::Object;
 using engine::Ref;

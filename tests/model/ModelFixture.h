@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/Component.h"
-#include "engine/Preferences.h"
+#include "engine/core/Component.h"
+#include "engine/core/Preferences.h"
 #include "model/GameEvent.h"
 #include "model/GameModel.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ModelFixture.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "model/UnitsRegistry.h"
 
 using game::GameModel;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/AnimationClip.h"
-#include "engine/ClipLibrary.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipLibrary.h"
 #include "platform/GlFigures.h"
 #include "platform/GlShapes.h"
 

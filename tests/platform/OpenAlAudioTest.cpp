@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/SoundListener.h"
-#include "engine/SoundSource.h"
-#include "engine/SoundSynth.h"
-#include "engine/SoundSystem.h"
+#include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/sound/SoundSynth.h"
+#include "engine/sound/SoundSystem.h"
 #include "platform/OpenAlAudio.h"
 
 namespace {

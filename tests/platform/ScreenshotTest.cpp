@@ -17,8 +17,8 @@
 #include "ProgramRunner.h"
 #include "WorldFixture.h"
 #include "content/DemoScene.h"
-#include "engine/Object.h"
-#include "engine/UiRect.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UiRect.h"
 #include "platform/Screenshot.h"
 
 namespace fs = std::filesystem;

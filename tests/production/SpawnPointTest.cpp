@@ -8,8 +8,8 @@
 
 #include "WorldFixture.h"
 #include "content/UnitTemplates.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
 #include "production/ArmySpawnPoint.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "platform/Screenshot.h"
 
 namespace testsupport {

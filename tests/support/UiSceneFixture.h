@@ -12,12 +12,12 @@
 
 #include "WorldFixture.h"
 #include "content/GameSceneUi.h"
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Preferences.h"
-#include "engine/UiControls.h"
-#include "engine/UiRect.h"
-#include "engine/UiSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Object.h"
+#include "engine/core/Preferences.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "model/GameModel.h"
 
 namespace uiscene {

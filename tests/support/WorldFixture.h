@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "platform/HeadlessBackend.h"
 
 namespace testsupport {

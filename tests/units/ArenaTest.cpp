@@ -10,7 +10,7 @@
 #include <set>
 
 #include "UnitTestWorld.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "model/GameModel.h"
 #include "units/DestroyAfterTime.h"
 

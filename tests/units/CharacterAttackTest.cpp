@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UnitTestWorld.h"
-#include "engine/ParticleEffect.h"
-#include "engine/Random.h"
-#include "engine/SoundSource.h"
-#include "engine/SoundSynth.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/core/Random.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/sound/SoundSynth.h"
 #include "model/GameModel.h"
 #include "units/BloodyMesh.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "UnitTestWorld.h"
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Registry.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "units/DestroyAfterTime.h"
 #include "units/HealthBarsVisuals.h"

@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 
 #include "WeaponTestSupport.h"
-#include "engine/Object.h"
-#include "engine/PhysicsJoint.h"
-#include "engine/Renderers.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/render/Renderers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "units/RagdollController.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "WorldFixture.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
-#include "engine/Object.h"
-#include "engine/SoundSource.h"
-#include "engine/SoundSynth.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/sound/SoundSynth.h"
+#include "engine/core/World.h"
 #include "units/HUDFPS.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "UnitTestWorld.h"
 #include "content/UnitData.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "model/GameModel.h"
 #include "model/UnitTypes.h"
 

@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "WeaponTestSupport.h"
-#include "engine/Object.h"
-#include "engine/Rigidbody.h"
-#include "engine/World.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "units/Arrow.h"
 #include "units/Grenade.h"
 #include "units/ShootArrowAnimationEvent.h"

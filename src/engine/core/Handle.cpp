@@ -1,0 +1,60 @@
+#include "engine/core/Handle.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Slot {
+    Tracked* target = nullptr;
+    uint32_t generation = 1;
+};
+
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id never resolves
+    std::vector<uint32_t> freeList;
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Tracked::Tracked() {
+    auto& t = Table();
+    uint32_t index;
+    if (!t.freeList.empty()) {
+        index = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].target = this;
+    _id = HandleId{index, t.slots[index].generation};
+}
+
+Tracked::~Tracked() {
+    auto& t = Table();
+    Slot& slot = t.slots[_id.index];
+    slot.target = nullptr;
+    // Skip 0 on wrap-around: it marks "no generation".
+    if (++slot.generation == 0) {
+        slot.generation = 1;
+    }
+    t.freeList.push_back(_id.index);
+}
+
+Tracked* Tracked::Resolve(HandleId id) {
+    auto& t = Table();
+    if (id.index == 0 || id.index >= t.slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.target : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+LogSink& Sink() {
+    static LogSink sink;
+    return sink;
+}
+}  // namespace
+
+void Log(std::string_view line) {
+    if (auto& sink = Sink()) {
+        sink(line);
+        return;
+    }
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+LogSink SetLogSink(LogSink sink) {
+    LogSink previous = std::move(Sink());
+    Sink() = std::move(sink);
+    return previous;
+}
+
+LogCapture::LogCapture() {
+    _previous = SetLogSink([this](std::string_view line) { _lines.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    SetLogSink(std::move(_previous));
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
+
+size_t LogCapture::Count(std::string_view fragment) const {
+    size_t n = 0;
+    for (const auto& line : _lines) {
+        if (line.find(fragment) != std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace engine

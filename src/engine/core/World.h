@@ -1,0 +1,275 @@
+#pragma once
+// The running game: every scene object, the frame loop, scenes and templates, time, scheduled calls
+// and routines, input and the engine systems (physics, navigation, …).
+//
+// One Step(dt) runs, in order:
+//   1. input        — the input source's events become this frame's Input state
+//   2. starts       — OnStart of components created before this frame
+//   3. fixed steps  — systems' fixed-rate work (physics) and its contact calls, as many steps as
+//                     the scaled frame time covers
+//   4. updates      — OnUpdate
+//   5. scheduled    — due delayed calls and routines, in due-time order (ties: order scheduled)
+//   6. systems      — systems' per-frame work (navigation, animation, effects, sound)
+//   7. late updates — OnLateUpdate
+//   8. destroys     — deferred destroys are carried out
+//   9. scene load   — a scene asked for during the frame replaces the old one
+//  10. render       — the render backend draws
+// Game time advances by dt × time scale; at time scale 0 nothing scheduled in game time comes due.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// An engine subsystem that lives as long as its world and takes part in the frame.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnFrame(float /*dt*/) {}
+    // Everything but the surviving objects was just destroyed.
+    virtual void OnSceneUnloaded() {}
+    // Lower runs first within a phase.
+    virtual int Order() const { return 0; }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that static game code (factories, model) works on: the most recently created one
+    // that still exists, unless another was made current.
+    static World* Current();
+    void MakeCurrent();
+
+    // ---- objects ----
+    Object& CreateObject(std::string name = "Object", Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(Object& object);
+    void Destroy(Object& object, float delaySeconds);
+    void Destroy(Component& component);
+    // Instantiates the template at a resource path; nullptr and one log line if there is none.
+    Object* Instantiate(std::string_view path, const glm::vec3& position,
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                        Transform* parent = nullptr);
+
+    Object* Find(std::string_view name) const;  // first active object with this name
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : _objects) {
+            if (o->ActiveInHierarchy() && !o->IsDestroying()) {
+                if (T* t = o->GetComponent<T>()) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : _objects) {
+            if (o->ActiveInHierarchy() && !o->IsDestroying()) {
+                for (T* t : o->GetComponents<T>()) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    size_t ObjectCount() const { return _objects.size(); }
+    const std::vector<std::unique_ptr<Object>>& Objects() const { return _objects; }
+
+    // ---- scenes ----
+    // Loads at the end of the current frame (or of the next Step, when called between frames).
+    void LoadScene(std::string_view name);
+    // Loads right away (program start, tests). False and a log line when the scene is unknown.
+    bool LoadSceneNow(std::string_view name);
+    const std::string& SceneName() const { return _sceneName; }
+    uint64_t SceneLoadCount() const { return _sceneLoads; }
+
+    // Template and scene builds are batches: OnCreate/OnEnable of what they add runs when the
+    // outermost batch ends, so builders can set fields first. Tests may use it the same way.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : _w(w) { ++_w._buildDepth; }
+        ~BuildScope() { _w.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& _w;
+    };
+
+    // ---- the frame ----
+    void Step(float dt);
+    uint64_t FrameCount() const { return _frameCount; }
+
+    // ---- time ----
+    float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double Time() const { return static_cast<double>(_timeUs) * 1e-6; }
+    double RealTime() const { return static_cast<double>(_realTimeUs) * 1e-6; }
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale < 0.f ? 0.f : scale; }
+    float FixedDeltaTime() const { return _fixedDeltaTime; }
+    void SetFixedDeltaTime(float dt);
+    bool InFixedStep() const { return _inFixedStep; }
+
+    // ---- input, screen, platform ----
+    Input& GetInput() { return _input; }
+    const Input& GetInput() const { return _input; }
+    void SetInputSource(InputSource* source) { _inputSource = source; }
+    void SetRenderBackend(RenderBackend* render) { _render = render; }
+    void SetPlatformServices(PlatformServices* services) { _services = services; }
+    glm::ivec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(glm::ivec2 size) { _screenSize = size; }
+    void OpenUrl(std::string_view url);
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+    // ---- systems ----
+    template <class S>
+    S& GetSystem() {
+        auto it = _systemsByType.find(typeid(S));
+        if (it != _systemsByType.end()) {
+            return static_cast<S&>(*it->second);
+        }
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        AddSystem(typeid(S), std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = _systemsByType.find(typeid(S));
+        return it == _systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // ---- scheduling, used through Component ----
+    bool ScheduleInvoke(Component& target, std::string_view method, float delay, float repeat);
+    void CancelInvokes(const Component& target, std::optional<std::string_view> method);
+    bool HasInvoke(const Component& target, std::optional<std::string_view> method) const;
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Component& owner);
+    size_t RoutineCount() const { return _routines.size(); }
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct Timer {
+        int64_t dueUs;
+        uint64_t seq;
+        uint64_t id;
+        bool operator>(const Timer& o) const {
+            return dueUs != o.dueUs ? dueUs > o.dueUs : seq > o.seq;
+        }
+    };
+    struct InvokeEntry {
+        Ref<Component> target;
+        std::string method;
+        int64_t repeatUs;
+    };
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        uint64_t waitFrame = 0;  // frame in which a NextFrame wait was asked for
+        bool stopRequested = false;
+    };
+
+    void EndBuild();
+    void CreateNow(Component& c);
+    void EnableNow(Component& c);
+    void DisableNow(Component& c);
+    void RegisterComponent(Component& c);
+    void AddSystem(std::type_index type, std::unique_ptr<System> system);
+
+    void RunStarts();
+    void RunFixedSteps(int64_t scaledUs);
+    void RunUpdates(bool late);
+    void RunScheduled();
+    void RunSystemsFrame();
+    std::vector<System*> SystemsSnapshot() const;
+    void FlushDestroys();
+    void DestroyNow(Object& object);
+    void DestroyComponentNow(Component& c);
+    void DoSceneLoad(const std::string& name);
+
+    void QueueTimer(int64_t dueUs, uint64_t id);
+    void ResumeRoutine(uint64_t id);
+    void QueueRoutineWait(uint64_t id);
+    void EraseRoutine(uint64_t id);
+
+    std::vector<std::unique_ptr<Object>> _objects;
+    std::vector<Ref<Component>> _updateList;
+    std::vector<Ref<Component>> _lateUpdateList;
+    std::vector<Ref<Component>> _startQueue;
+    std::vector<Component*> _pendingCreate;
+    int _buildDepth = 0;
+    std::vector<Ref<Object>> _pendingObjectDestroys;
+    std::vector<Ref<Component>> _pendingComponentDestroys;
+
+    std::string _sceneName;
+    std::optional<std::string> _pendingScene;
+    uint64_t _sceneLoads = 0;
+
+    uint64_t _frameCount = 0;
+    int64_t _timeUs = 0;
+    int64_t _realTimeUs = 0;
+    int64_t _fixedAccumulatorUs = 0;
+    float _deltaTime = 0.f;
+    float _unscaledDeltaTime = 0.f;
+    float _timeScale = 1.f;
+    float _fixedDeltaTime = 0.02f;
+    bool _inFixedStep = false;
+
+    uint64_t _nextId = 1;
+    uint64_t _nextSeq = 1;
+    std::priority_queue<Timer, std::vector<Timer>, std::greater<>> _timers;
+    std::vector<Timer> _realTimers;
+    std::unordered_map<uint64_t, InvokeEntry> _invokes;
+    std::unordered_map<uint64_t, RoutineEntry> _routines;
+    std::vector<uint64_t> _nextFrameRoutines;
+    std::vector<uint64_t> _untilRoutines;
+    uint64_t _runningRoutine = 0;
+
+    Input _input;
+    InputSource* _inputSource = nullptr;
+    RenderBackend* _render = nullptr;
+    PlatformServices* _services = nullptr;
+    glm::ivec2 _screenSize{1280, 720};
+    bool _quitRequested = false;
+    int _targetFrameRate = 60;
+
+    std::vector<std::unique_ptr<System>> _systems;
+    std::unordered_map<std::type_index, System*> _systemsByType;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/navigation/NavSurface.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+NavBox NavSurface::WorldBox() const {
+    const Transform& t = GetTransform();
+    return NavBox{t.TransformPoint(center), size * 0.5f * t.LossyScale(), t.Rotation()};
+}
+
+void NavSurface::OnEnable() {
+    GetWorld().GetSystem<Navigation>().AddSource(this, nullptr);
+}
+
+void NavSurface::OnDisable() {
+    if (Navigation* nav = GetWorld().FindSystem<Navigation>()) {
+        nav->RemoveSource(this, nullptr);
+    }
+}
+
+}  // namespace engine

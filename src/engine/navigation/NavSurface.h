@@ -1,0 +1,25 @@
+#pragma once
+// NavSurface: a walkable box (or, with size.y = 0, a plane) on its object, in the object's local
+// space. The top of the box is ground for the nav mesh. While enabled it is part of every mesh
+// Navigation builds from the scene; enabling, disabling or moving it marks the mesh stale.
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/navigation/Navigation.h"
+
+namespace engine {
+
+class NavSurface : public Component {
+public:
+    glm::vec3 center{0.f};
+    glm::vec3 size{10.f, 0.f, 10.f};
+
+    // The box in world space, from the object's transform.
+    NavBox WorldBox() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,690 @@
+#include "engine/navigation/Navigation.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuild.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+// A long frame runs at most this many crowd updates; the rest of the time is dropped.
+constexpr int kMaxStepsPerFrame = 4;
+// Closer than this to its destination an agent counts as there, whatever its stopping distance.
+constexpr float kArrived = 0.05f;
+// The slowest an agent braking for its destination walks, so that it gets there.
+constexpr float kCreepSpeed = 0.3f;
+
+const float* F(const glm::vec3& v) {
+    return &v.x;
+}
+glm::vec3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
+float Horizontal(const glm::vec3& a, const glm::vec3& b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct Navigation::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+
+    ~Impl() { Reset(); }
+    void Reset() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    // The nearest polygon within the box of half extents `ext` around pos.
+    dtPolyRef Nearest(const glm::vec3& pos, const glm::vec3& ext, glm::vec3& out) const {
+        if (!query) {
+            return 0;
+        }
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (dtStatusFailed(query->findNearestPoly(F(pos), F(ext), &filter, &ref, pt))) {
+            return 0;
+        }
+        if (ref) {
+            out = V(pt);
+        }
+        return ref;
+    }
+};
+
+Navigation::Navigation(World& world) : _world(world), _impl(std::make_unique<Impl>()) {}
+
+Navigation::~Navigation() {
+    // Agents outliving their world's systems would point at freed memory.
+    for (NavMeshAgent* a : _agents) {
+        a->_listIndex = -1;
+        a->_crowdIndex = -1;
+        a->_placed = false;
+    }
+}
+
+// ---------------------------------------------------------------- the mesh
+
+void Navigation::SetBuildSettings(const NavBuildSettings& settings) {
+    _buildSettings = settings;
+    _dirty = true;
+}
+
+void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
+    bool regrid = settings.capacity != _crowdSettings.capacity ||
+                  settings.neighbourCellSize != _crowdSettings.neighbourCellSize;
+    _crowdSettings = settings;
+    _crowdSettings.capacity = std::max(1, settings.capacity);
+    _crowdSettings.maxAgentRadius = std::max(0.01f, settings.maxAgentRadius);
+    _crowdSettings.neighbourCellSize = std::max(0.1f, settings.neighbourCellSize);
+    if (regrid && _impl->mesh) {
+        if (!InitCrowd()) {
+            Log("Navigation: out of memory for a crowd of " +
+                std::to_string(_crowdSettings.capacity));
+        }
+        return;
+    }
+    for (NavMeshAgent* a : _agents) {
+        SendParams(*a);
+    }
+}
+
+bool Navigation::Build() {
+    std::vector<NavBox> walkable, blocking;
+    _sourceStates.clear();
+    for (NavSurface* s : _surfaces) {
+        walkable.push_back(s->WorldBox());
+        _sourceStates.push_back({s->GetTransform().ChangeStamp(), s->center, s->size});
+    }
+    for (NavObstacle* o : _obstacles) {
+        blocking.push_back(o->WorldBox());
+        _sourceStates.push_back({o->GetTransform().ChangeStamp(), o->center, o->size});
+    }
+    _dirty = false;
+    bool built = BuildFrom(_buildSettings, walkable, blocking);
+    _builtFromSources = true;  // a failed build is retried only when a source changes
+    return built;
+}
+
+bool Navigation::Build(const NavBuildSettings& settings, const std::vector<NavBox>& walkable,
+                       const std::vector<NavBox>& obstacles) {
+    _dirty = false;
+    _builtFromSources = false;
+    return BuildFrom(settings, walkable, obstacles);
+}
+
+bool Navigation::BuildFrom(const NavBuildSettings& settings, const std::vector<NavBox>& walkable,
+                           const std::vector<NavBox>& obstacles) {
+    auto t0 = std::chrono::steady_clock::now();
+    Clear();
+    _meshSettings = settings;
+    ++_builds;
+    NavMeshBuildResult built = BuildNavMeshData(settings, walkable, obstacles);
+    if (!built.data.Data()) {
+        Log("Navigation: no nav mesh: " + built.error);
+        return false;
+    }
+
+    Impl& im = *_impl;
+    im.mesh = dtAllocNavMesh();
+    if (!im.mesh ||
+        dtStatusFailed(im.mesh->init(built.data.Data(), built.data.Size(), DT_TILE_FREE_DATA))) {
+        Log("Navigation: no nav mesh: Detour refused the tile");
+        im.Reset();
+        return false;
+    }
+    built.data.Release();  // the mesh frees it now
+    im.query = dtAllocNavMeshQuery();
+    if (!im.query || dtStatusFailed(im.query->init(im.mesh, kQueryNodes)) || !InitCrowd()) {
+        Log("Navigation: no nav mesh: out of memory for the query or the crowd");
+        im.Reset();
+        return false;
+    }
+    _polygons = built.polygons;
+    _lastBuildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+}
+
+bool Navigation::InitCrowd() {
+    Impl& im = *_impl;
+    for (NavMeshAgent* a : _agents) {
+        UnplaceAgent(*a);
+    }
+    _refused = 0;
+    dtFreeCrowd(im.crowd);
+    im.crowd = dtAllocCrowd();
+    // Detour sizes its neighbour grid from the "maximum radius" (cells of three radii); larger
+    // agents still work, the grid only decides which neighbours are found first.
+    if (!im.crowd ||
+        !im.crowd->init(_crowdSettings.capacity, _crowdSettings.neighbourCellSize / 3.f, im.mesh)) {
+        dtFreeCrowd(im.crowd);
+        im.crowd = nullptr;
+        return false;
+    }
+    // Low, Medium and High sample fewer velocities than Detour's own setting (kept for Full).
+    const unsigned char presets[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams p = *im.crowd->getObstacleAvoidanceParams(i);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = presets[i][0];
+        p.adaptiveRings = presets[i][1];
+        p.adaptiveDepth = presets[i][2];
+        im.crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    _fullLogged = false;
+    for (NavMeshAgent* a : _agents) {
+        PlaceAgent(*a, a->GetTransform().Position());
+        a->_written = a->GetTransform().Position();
+        a->_writtenStamp = a->GetTransform().ChangeStamp();
+    }
+    return true;
+}
+
+void Navigation::Clear() {
+    for (NavMeshAgent* a : _agents) {
+        UnplaceAgent(*a);
+    }
+    _refused = 0;
+    _impl->Reset();
+    _polygons = 0;
+    _builtFromSources = false;
+}
+
+bool Navigation::HasMesh() {
+    EnsureMesh();
+    return _impl->mesh != nullptr;
+}
+
+void Navigation::EnsureMesh() {
+    if (!_dirty && !(_builtFromSources && SourcesMoved())) {
+        return;
+    }
+    if (_surfaces.empty()) {
+        _dirty = false;
+        Clear();  // the scene has nothing walkable (a menu): no mesh, and nothing to say
+        return;
+    }
+    Build();
+}
+
+bool Navigation::SourcesMoved() const {
+    size_t i = 0;
+    auto moved = [&](const Component& c, const glm::vec3& center, const glm::vec3& size) {
+        const SourceState& s = _sourceStates[i++];
+        return s.stamp != c.GetTransform().ChangeStamp() || s.center != center || s.size != size;
+    };
+    if (_sourceStates.size() != _surfaces.size() + _obstacles.size()) {
+        return true;
+    }
+    for (NavSurface* s : _surfaces) {
+        if (moved(*s, s->center, s->size)) {
+            return true;
+        }
+    }
+    for (NavObstacle* o : _obstacles) {
+        if (moved(*o, o->center, o->size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Navigation::AddSource(NavSurface* surface, NavObstacle* obstacle) {
+    if (surface) {
+        _surfaces.push_back(surface);
+    }
+    if (obstacle) {
+        _obstacles.push_back(obstacle);
+    }
+    _dirty = true;
+}
+
+void Navigation::RemoveSource(NavSurface* surface, NavObstacle* obstacle) {
+    if (surface) {
+        std::erase(_surfaces, surface);
+    }
+    if (obstacle) {
+        std::erase(_obstacles, obstacle);
+    }
+    _dirty = true;
+}
+
+void Navigation::OnSceneUnloaded() {
+    Clear();
+    _accumulator = 0.f;
+    _dirty = !_surfaces.empty();  // pieces that survived the load come back in the next build
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<glm::vec3> Navigation::SamplePosition(const glm::vec3& pos, float maxDistance) {
+    EnsureMesh();
+    if (maxDistance <= 0.f) {
+        return std::nullopt;
+    }
+    glm::vec3 pt;
+    if (!_impl->Nearest(pos, glm::vec3(maxDistance), pt) || glm::distance(pt, pos) > maxDistance) {
+        return std::nullopt;
+    }
+    return pt;
+}
+
+bool Navigation::IsOnNavMesh(const glm::vec3& pos, float horizontalTolerance) {
+    EnsureMesh();
+    float tol = std::max(horizontalTolerance, 0.01f);
+    glm::vec3 pt;
+    if (!_impl->Nearest(pos, {tol, _meshSettings.agentHeight, tol}, pt)) {
+        return false;
+    }
+    return Horizontal(pt, pos) <= tol;
+}
+
+std::optional<glm::vec3> Navigation::SampleDestination(const glm::vec3& pos) {
+    EnsureMesh();
+    float r = _crowdSettings.destinationRange;
+    glm::vec3 pt;
+    if (!_impl->Nearest(pos, glm::vec3(r), pt)) {
+        return std::nullopt;
+    }
+    return pt;
+}
+
+std::vector<glm::vec3> Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) {
+    EnsureMesh();
+    std::vector<glm::vec3> out;
+    const Impl& im = *_impl;
+    float r = _crowdSettings.placementRange;
+    glm::vec3 ext(r, _meshSettings.agentHeight, r);
+    glm::vec3 a, b;
+    dtPolyRef ra = im.Nearest(from, ext, a);
+    dtPolyRef rb = im.Nearest(to, ext, b);
+    if (!ra || !rb || Horizontal(a, from) > r || Horizontal(b, to) > r) {
+        return out;
+    }
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int npolys = 0;
+    if (dtStatusFailed(im.query->findPath(ra, rb, F(a), F(b), &im.filter, polys.data(), &npolys,
+                                          kMaxPathPolys)) ||
+        npolys == 0) {
+        return out;
+    }
+    glm::vec3 end = b;
+    if (polys[npolys - 1] != rb) {
+        // Partial: end at the reachable point nearest the goal.
+        im.query->closestPointOnPoly(polys[npolys - 1], F(b), &end.x, nullptr);
+    }
+    std::vector<float> pts(kMaxCorners * 3);
+    int npts = 0;
+    im.query->findStraightPath(F(a), F(end), polys.data(), npolys, pts.data(), nullptr, nullptr,
+                               &npts, kMaxCorners);
+    for (int i = 0; i < npts; ++i) {
+        out.push_back(V(&pts[static_cast<size_t>(i) * 3]));
+    }
+    return out;
+}
+
+std::optional<NavRaycastHit> Navigation::Raycast(const glm::vec3& from, const glm::vec3& to) {
+    EnsureMesh();
+    const Impl& im = *_impl;
+    float r = _crowdSettings.placementRange;
+    glm::vec3 a;
+    dtPolyRef ra = im.Nearest(from, {r, _meshSettings.agentHeight, r}, a);
+    if (!ra || Horizontal(a, from) > r) {
+        return NavRaycastHit{from, glm::vec3(0.f), 0.f};  // starting off the mesh is blocked
+    }
+    float t = 0.f;
+    float normal[3] = {0, 0, 0};
+    dtPolyRef visited[64];
+    int nvisited = 0;
+    if (dtStatusFailed(
+            im.query->raycast(ra, F(a), F(to), &im.filter, &t, normal, visited, &nvisited, 64))) {
+        return std::nullopt;
+    }
+    if (t >= 1.f) {  // FLT_MAX when nothing was hit
+        return std::nullopt;
+    }
+    NavRaycastHit hit;
+    hit.position = a + (to - a) * t;
+    hit.normal = V(normal);
+    hit.distance = Horizontal(a, hit.position);
+    return hit;
+}
+
+// ---------------------------------------------------------------- agents
+
+namespace {
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speedCap, const NavCrowdSettings& cs) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::clamp(a.Radius(), 0.01f, cs.maxAgentRadius);
+    p.height = std::max(0.01f, a.Height());
+    p.maxAcceleration = std::max(0.f, a.Acceleration());
+    p.maxSpeed = std::max(0.f, std::min(a.Speed(), speedCap));
+    p.collisionQueryRange = p.radius * std::max(2.f, cs.collisionQueryFactor);
+    // How far ahead a corridor is straightened each update (one raycast); further is wasted on
+    // a strip where the next corner is rarely far.
+    p.pathOptimizationRange = std::max(10.f, p.radius * 20.f);
+    p.separationWeight = 2.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION;
+    if (cs.avoidance != NavAvoidance::Off) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(cs.avoidance) - 1);
+    }
+    return p;
+}
+
+}  // namespace
+
+int Navigation::CrowdAgentCount() const {
+    int n = 0;
+    for (const NavMeshAgent* a : _agents) {
+        n += a->_crowdIndex >= 0 ? 1 : 0;
+    }
+    return n;
+}
+
+int Navigation::CrowdCapacity() const {
+    return _impl->crowd ? _impl->crowd->getAgentCount() : _crowdSettings.capacity;
+}
+
+void Navigation::AddAgent(NavMeshAgent& agent) {
+    if (agent._listIndex >= 0) {
+        return;
+    }
+    agent._listIndex = static_cast<int>(_agents.size());
+    _agents.push_back(&agent);
+    Transform& t = agent.GetTransform();
+    if (_impl->query) {
+        PlaceAgent(agent, t.Position());
+    }
+    agent._written = t.Position();
+    agent._writtenStamp = t.ChangeStamp();
+}
+
+void Navigation::RemoveAgent(NavMeshAgent& agent) {
+    if (agent._listIndex < 0) {
+        return;
+    }
+    bool freedSlot = agent._crowdIndex >= 0;
+    UnplaceAgent(agent);
+    int i = agent._listIndex;
+    _agents[static_cast<size_t>(i)] = _agents.back();
+    _agents[static_cast<size_t>(i)]->_listIndex = i;
+    _agents.pop_back();
+    agent._listIndex = -1;
+    if (freedSlot && _refused > 0) {
+        RetryRefused();
+    }
+}
+
+void Navigation::PlaceAgent(NavMeshAgent& agent, const glm::vec3& pos) {
+    UnplaceAgent(agent);
+    Impl& im = *_impl;
+    float r = _crowdSettings.placementRange;
+    glm::vec3 pt;
+    if (!im.Nearest(pos, {r, std::max(_meshSettings.agentHeight, agent._height), r}, pt) ||
+        Horizontal(pt, pos) > r) {
+        return;
+    }
+    agent._placed = true;
+    agent._previous = agent._current = pt;
+    agent._velocity = glm::vec3(0.f);
+    if (!im.crowd) {
+        return;
+    }
+    dtCrowdAgentParams p = ParamsOf(agent, agent._speedCap, _crowdSettings);
+    int idx = im.crowd->addAgent(F(pt), &p);
+    if (idx < 0) {
+        ++_refused;
+        if (!_fullLogged) {
+            _fullLogged = true;
+            Log("Navigation: the crowd is full (" + std::to_string(im.crowd->getAgentCount()) +
+                " agents); agents past that stand still");
+        }
+        return;
+    }
+    agent._crowdIndex = idx;
+    SendTarget(agent);
+}
+
+void Navigation::UnplaceAgent(NavMeshAgent& agent) {
+    if (agent._crowdIndex >= 0 && _impl->crowd) {
+        _impl->crowd->removeAgent(agent._crowdIndex);
+    } else if (agent._placed && _refused > 0) {
+        --_refused;
+    }
+    agent._crowdIndex = -1;
+    agent._placed = false;
+    agent._velocity = glm::vec3(0.f);
+}
+
+void Navigation::RetryRefused() {
+    for (NavMeshAgent* a : _agents) {
+        if (a->_placed && a->_crowdIndex < 0) {
+            PlaceAgent(*a, a->_current);
+            return;
+        }
+    }
+}
+
+void Navigation::WarpAgent(NavMeshAgent& agent, const glm::vec3& pos) {
+    EnsureMesh();
+    PlaceAgent(agent, pos);
+    Transform& t = agent.GetTransform();
+    t.SetPosition(agent._placed ? agent._current : pos);
+    agent._written = t.Position();
+    agent._writtenStamp = t.ChangeStamp();
+}
+
+void Navigation::SendTarget(NavMeshAgent& agent) {
+    dtCrowd* crowd = _impl->crowd;
+    if (agent._crowdIndex < 0 || !crowd) {
+        return;
+    }
+    const float zero[3] = {0, 0, 0};
+    if (!agent._hasDestination || agent._stopped || agent._arrived) {
+        crowd->requestMoveVelocity(agent._crowdIndex, zero);
+        return;
+    }
+    glm::vec3 pt;
+    float r = _crowdSettings.destinationRange;
+    dtPolyRef ref = _impl->Nearest(agent._destination, glm::vec3(r), pt);
+    if (!ref || !crowd->requestMoveTarget(agent._crowdIndex, ref, F(pt))) {
+        crowd->requestMoveVelocity(agent._crowdIndex, zero);
+    }
+}
+
+void Navigation::SendParams(NavMeshAgent& agent) {
+    if (agent._crowdIndex >= 0 && _impl->crowd) {
+        dtCrowdAgentParams p = ParamsOf(agent, agent._speedCap, _crowdSettings);
+        _impl->crowd->updateAgentParameters(agent._crowdIndex, &p);
+    }
+}
+
+float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
+    if (!agent._hasDestination) {
+        return 0.f;
+    }
+    const dtCrowdAgent* ag = agent._crowdIndex >= 0 && _impl->crowd
+                                 ? _impl->crowd->getAgent(agent._crowdIndex)
+                                 : nullptr;
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) {
+        glm::vec3 from = agent._placed ? agent._current : agent.GetTransform().Position();
+        return glm::distance(from, agent._destination);
+    }
+    float sum = 0.f;
+    glm::vec3 prev = V(ag->npos);
+    for (int i = 0; i < ag->ncorners; ++i) {
+        glm::vec3 c = V(&ag->cornerVerts[i * 3]);
+        sum += glm::distance(prev, c);
+        prev = c;
+    }
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        sum += glm::distance(prev, agent._destination);
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Navigation::DetectMoves() {
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        NavMeshAgent& a = *_agents[i];
+        Transform& t = a.GetTransform();
+        uint64_t stamp = t.ChangeStamp();
+        if (stamp == a._writtenStamp) {
+            continue;
+        }
+        glm::vec3 p = t.Position();
+        bool moved = glm::distance(p, a._written) > 1e-3f || a._writtenStamp == 0;
+        if (moved && (a._placed || _impl->query)) {
+            WarpAgent(a, p);
+        } else {
+            // Turned, not moved (or nothing to be placed on): nothing to do but remember.
+            a._written = p;
+            a._writtenStamp = stamp;
+        }
+    }
+}
+
+void Navigation::Brake(NavMeshAgent& a) {
+    // Detour only slows down within two radii of the goal, too late to stop from full speed; cap
+    // the speed so that the agent can brake to a stop at its stopping distance.
+    float cap = kInfinity;
+    if (a._hasDestination && !a._stopped && !a._arrived) {
+        float left = std::max(0.f, RemainingDistance(a) - a._stoppingDistance);
+        float braking = std::sqrt(2.f * std::max(a._acceleration, 0.1f) * left);
+        if (braking < a._speed) {
+            cap = std::max(braking, kCreepSpeed);
+        }
+    }
+    if (std::abs(std::min(cap, a._speed) - std::min(a._speedCap, a._speed)) > 0.01f) {
+        a._speedCap = cap;
+        SendParams(a);
+    }
+}
+
+void Navigation::StepCrowd(float dt) {
+    dtCrowd* crowd = _impl->crowd;
+    if (!crowd || dt <= 0.f) {
+        return;
+    }
+    for (NavMeshAgent* a : _agents) {
+        a->_previous = a->_current;
+        if (a->_crowdIndex >= 0) {
+            Brake(*a);
+        }
+    }
+    crowd->update(dt, nullptr);
+    for (NavMeshAgent* a : _agents) {
+        if (a->_crowdIndex < 0) {
+            continue;
+        }
+        const dtCrowdAgent* ag = crowd->getAgent(a->_crowdIndex);
+        a->_current = V(ag->npos);
+        a->_velocity = V(ag->vel);
+        if (!a->_hasDestination || a->_stopped) {
+            continue;
+        }
+        if (!a->_arrived) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                RemainingDistance(*a) <= std::max(a->_stoppingDistance, kArrived)) {
+                a->_arrived = true;
+                SendTarget(*a);
+            }
+        } else if (glm::distance(a->_current, a->_destination) >
+                   a->_stoppingDistance + a->_radius + 0.5f) {
+            // Pushed well away from where it stood: walk back.
+            a->_arrived = false;
+            SendTarget(*a);
+        }
+    }
+}
+
+void Navigation::WriteObjects(float alpha, float frameDt) {
+    for (NavMeshAgent* a : _agents) {
+        if (!a->_placed) {
+            continue;
+        }
+        Transform& t = a->GetTransform();
+        glm::vec3 pos = a->_previous + (a->_current - a->_previous) * alpha;
+        if (pos != a->_written) {
+            t.SetPosition(pos);
+        }
+        glm::vec3 v = a->_velocity;
+        if (a->_updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
+            glm::vec3 f = t.Rotation() * glm::vec3(0, 0, 1);
+            float current = std::atan2(f.x, f.z);
+            float wanted = std::atan2(v.x, v.z);
+            float delta = std::remainder(wanted - current, 2.f * glm::pi<float>());
+            float maxTurn = glm::radians(a->_angularSpeed) * frameDt;
+            float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
+            t.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        }
+        a->_written = t.Position();
+        a->_writtenStamp = t.ChangeStamp();
+    }
+}
+
+void Navigation::UpdateCrowd(float dt) {
+    EnsureMesh();
+    DetectMoves();
+    StepCrowd(dt);
+    WriteObjects(1.f, dt);
+}
+
+void Navigation::OnFrame(float dt) {
+    if (dt <= 0.f) {
+        return;  // paused
+    }
+    EnsureMesh();
+    DetectMoves();
+    float step = _crowdSettings.updateInterval;
+    if (step <= 0.f) {
+        StepCrowd(dt);
+        WriteObjects(1.f, dt);
+        return;
+    }
+    _accumulator += dt;
+    for (int i = 0; i < kMaxStepsPerFrame && _accumulator >= step; ++i) {
+        StepCrowd(step);
+        _accumulator -= step;
+    }
+    _accumulator = std::min(_accumulator, step);
+    WriteObjects(_accumulator / step, dt);
+}
+
+}  // namespace engine

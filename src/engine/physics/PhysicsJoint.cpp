@@ -1,0 +1,248 @@
+#include "engine/physics/PhysicsJoint.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Velocity state of one body during a solve.
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 v{0.f};
+    glm::vec3 w{0.f};
+    float invMass = 0.f;
+    glm::mat3 invInertia{0.f};  // world space
+    bool touched = false;
+};
+
+glm::mat3 Skew(const glm::vec3& r) {
+    // Column-major: Skew(r) * x == cross(r, x).
+    return glm::mat3(0.f, r.z, -r.y, -r.z, 0.f, r.x, r.y, -r.x, 0.f);
+}
+
+// Principal moments of the body's first collider, in its object's frame.
+glm::vec3 LocalInertia(const Object& object, float mass) {
+    const glm::vec3 s = glm::abs(object.GetTransform().LossyScale());
+    const Collider* c = object.GetComponent<Collider>();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+        const glm::vec3 e = box->Size() * s;
+        return mass / 12.f *
+               glm::vec3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y);
+    }
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
+        const int axis = static_cast<int>(capsule->Direction());
+        const float r = capsule->Radius() * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        const float h = capsule->Height() * s[axis];
+        glm::vec3 inertia(mass * (3.f * r * r + h * h) / 12.f);
+        inertia[axis] = 0.5f * mass * r * r;
+        return inertia;
+    }
+    float r = 0.5f;
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+        r = sphere->Radius() * std::max({s.x, s.y, s.z});
+    }
+    return glm::vec3(0.4f * mass * r * r);
+}
+
+BodyState MakeState(Rigidbody* rb) {
+    BodyState b;
+    b.rb = rb;
+    if (!rb) {
+        return b;
+    }
+    const Transform& t = rb->GetTransform();
+    b.position = t.Position();
+    b.rotation = t.Rotation();
+    b.v = rb->Velocity();
+    b.w = rb->AngularVelocity();
+    const bool movable =
+        rb->IsActiveAndEnabled() && !rb->IsKinematic() && !rb->IsSleeping() && rb->Mass() > 0.f;
+    if (!movable) {
+        return b;
+    }
+    b.invMass = 1.f / rb->Mass();
+    if (!rb->FreezeRotation()) {
+        const glm::vec3 inertia = LocalInertia(rb->GetObject(), rb->Mass());
+        const glm::mat3 r = glm::mat3_cast(b.rotation);
+        glm::mat3 inv(0.f);
+        for (int i = 0; i < 3; ++i) {
+            inv[i][i] = inertia[i] > 1e-9f ? 1.f / inertia[i] : 0.f;
+        }
+        b.invInertia = r * inv * glm::transpose(r);
+    }
+    return b;
+}
+
+}  // namespace
+
+// ---- PhysicsJoint ----
+
+Rigidbody* PhysicsJoint::ConnectedBody() const {
+    return _connected.Get();
+}
+
+void PhysicsJoint::SetConnectedBody(Rigidbody* body) {
+    _connected = body;
+}
+
+void PhysicsJoint::SetAngularDamping(float share) {
+    _angularDamping = std::clamp(share, 0.f, 1.f);
+}
+
+glm::vec3 PhysicsJoint::WorldAnchor() const {
+    return GetTransform().TransformPoint(_anchor);
+}
+
+glm::vec3 PhysicsJoint::WorldConnectedAnchor() const {
+    if (Rigidbody* other = _connected.Get()) {
+        return other->GetTransform().TransformPoint(_connectedAnchor);
+    }
+    return _connectedAnchor;
+}
+
+float PhysicsJoint::Gap() const {
+    return glm::distance(WorldAnchor(), WorldConnectedAnchor());
+}
+
+void PhysicsJoint::OnEnable() {
+    GetWorld().GetSystem<JointSolver>().Add(*this);
+}
+
+void PhysicsJoint::OnDisable() {
+    if (JointSolver* solver = GetWorld().FindSystem<JointSolver>()) {
+        solver->Remove(*this);
+    }
+}
+
+// ---- JointSolver ----
+
+void JointSolver::Add(PhysicsJoint& joint) {
+    if (std::find(_joints.begin(), _joints.end(), Ref<PhysicsJoint>(joint)) == _joints.end()) {
+        _joints.push_back(joint);
+    }
+}
+
+void JointSolver::Remove(PhysicsJoint& joint) {
+    auto it = std::find(_joints.begin(), _joints.end(), Ref<PhysicsJoint>(joint));
+    if (it != _joints.end()) {
+        _joints.erase(it);
+    }
+}
+
+void JointSolver::OnFixedStep(float dt) {
+    std::erase_if(_joints, [](const Ref<PhysicsJoint>& j) { return !j; });
+    if (_joints.empty() || dt <= 0.f) {
+        return;
+    }
+
+    struct Link {
+        PhysicsJoint* joint;
+        size_t a, b;
+        glm::vec3 localA, localB;
+        glm::mat3 invK{0.f};
+        glm::vec3 rA{0.f}, rB{0.f};
+        glm::vec3 bias{0.f};
+        float damping = 0.f;
+    };
+    std::vector<BodyState> states;
+    std::unordered_map<Rigidbody*, size_t> index;
+    auto stateOf = [&](Rigidbody* rb) {
+        auto it = index.find(rb);
+        if (it != index.end()) {
+            return it->second;
+        }
+        states.push_back(MakeState(rb));
+        index.emplace(rb, states.size() - 1);
+        return states.size() - 1;
+    };
+
+    std::vector<Link> links;
+    links.reserve(_joints.size());
+    for (const auto& ref : _joints) {
+        PhysicsJoint* j = ref.Get();
+        if (!j->IsActiveAndEnabled()) {
+            continue;
+        }
+        Rigidbody* own = j->GetObject().GetComponent<Rigidbody>();
+        if (!own) {
+            continue;
+        }
+        Link l{j, stateOf(own), stateOf(j->ConnectedBody()), j->Anchor(), j->ConnectedAnchor()};
+        const BodyState& a = states[l.a];
+        const BodyState& b = states[l.b];
+        if (a.invMass == 0.f && b.invMass == 0.f) {
+            continue;
+        }
+        l.rA = a.rotation * (l.localA * a.rb->GetTransform().LossyScale());
+        const glm::vec3 pA = a.position + l.rA;
+        glm::vec3 pB = l.localB;
+        if (b.rb) {
+            l.rB = b.rotation * (l.localB * b.rb->GetTransform().LossyScale());
+            pB = b.position + l.rB;
+        }
+        const glm::mat3 sa = Skew(l.rA);
+        const glm::mat3 sb = Skew(l.rB);
+        const glm::mat3 k =
+            glm::mat3((a.invMass + b.invMass)) - sa * a.invInertia * sa - sb * b.invInertia * sb;
+        if (std::abs(glm::determinant(k)) < 1e-12f) {
+            continue;
+        }
+        l.invK = glm::inverse(k);
+        l.bias = (pA - pB) * (_stiffness / dt);
+        l.damping = j->AngularDamping();
+        links.push_back(l);
+    }
+
+    for (int iter = 0; iter < _iterations; ++iter) {
+        for (const Link& l : links) {
+            BodyState& a = states[l.a];
+            BodyState& b = states[l.b];
+            const glm::vec3 velA = a.v + glm::cross(a.w, l.rA);
+            const glm::vec3 velB = b.v + glm::cross(b.w, l.rB);
+            const glm::vec3 impulse = l.invK * -(velA - velB + l.bias);
+            a.v += impulse * a.invMass;
+            a.w += a.invInertia * glm::cross(l.rA, impulse);
+            b.v -= impulse * b.invMass;
+            b.w -= b.invInertia * glm::cross(l.rB, impulse);
+            a.touched = b.touched = true;
+        }
+    }
+    // Stiffness: take a share of the relative spin out, split by how easily each side turns.
+    for (const Link& l : links) {
+        if (l.damping <= 0.f) {
+            continue;
+        }
+        BodyState& a = states[l.a];
+        BodyState& b = states[l.b];
+        const float ea = a.invInertia[0][0] + a.invInertia[1][1] + a.invInertia[2][2];
+        const float eb = b.invInertia[0][0] + b.invInertia[1][1] + b.invInertia[2][2];
+        if (ea + eb <= 0.f) {
+            continue;
+        }
+        const glm::vec3 rel = (a.w - b.w) * l.damping;
+        a.w -= rel * (ea / (ea + eb));
+        b.w += rel * (eb / (ea + eb));
+    }
+
+    for (BodyState& s : states) {
+        if (s.touched && s.rb && s.invMass > 0.f) {
+            s.rb->SetVelocity(s.v);
+            s.rb->SetAngularVelocity(s.w);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/Renderers.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void Join(T& renderer) {
+    renderer.GetWorld().template GetSystem<RenderSystem>().Add(renderer);
+}
+
+template <class T>
+void Leave(T& renderer) {
+    if (auto* render = renderer.GetWorld().template FindSystem<RenderSystem>()) {
+        render->Remove(renderer);
+    }
+}
+
+}  // namespace
+
+void MeshRenderer::OnEnable() {
+    Join(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    Leave(*this);
+}
+
+void MeshRenderer::SetSharedMaterial(MaterialRef m) {
+    if (!m) {
+        m = std::make_shared<Material>();
+    }
+    _material = std::move(m);
+    _ownMaterial = false;
+}
+
+Material& MeshRenderer::MaterialInstance() {
+    if (!_ownMaterial) {
+        _material = std::make_shared<Material>(*_material);
+        _ownMaterial = true;
+    }
+    return *_material;
+}
+
+void SpriteRenderer::OnEnable() {
+    Join(*this);
+}
+
+void SpriteRenderer::OnDisable() {
+    Leave(*this);
+}
+
+void StickFigureRenderer::OnEnable() {
+    Join(*this);
+}
+
+void StickFigureRenderer::OnDisable() {
+    Leave(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/sound/SoundSource.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/sound/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/sound/SoundLibrary.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t NextVoiceId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+}  // namespace
+
+void SoundSource::SetClip(std::shared_ptr<const SoundClip> clip) {
+    if (clip == _clip) {
+        return;
+    }
+    // the clip's voice ends; one-shots carry on
+    if (_playing) {
+        EndVoice(_main, false);
+        _playing = false;
+    }
+    _time = 0.f;
+    _clip = std::move(clip);
+}
+
+bool SoundSource::SetClip(std::string_view libraryName) {
+    auto clip = SoundLibrary::Find(libraryName);
+    if (!clip) {
+        Log("SoundSource on '" + GetObject().Name() + "': no clip '" + std::string(libraryName) +
+            "' in the sound library");
+        return false;
+    }
+    SetClip(std::move(clip));
+    return true;
+}
+
+void SoundSource::Wake() {
+    if (!_awakePending) {
+        return;
+    }
+    _awakePending = false;
+    if (_playOnAwake && _clip) {
+        Play();
+    }
+}
+
+void SoundSource::EndVoice(Voice& voice, bool finished) {
+    if (voice.reported) {
+        if (SoundSystem* sound = GetWorld().FindSystem<SoundSystem>()) {
+            sound->VoiceEnded(voice.id, finished);
+        }
+    }
+    voice.reported = false;
+}
+
+void SoundSource::StartMain() {
+    _main.id = NextVoiceId();
+    _main.clip = _clip;
+    _main.time = _time;
+    _main.volumeScale = 1.f;
+    _main.reported = false;
+    _playing = true;
+}
+
+void SoundSource::Play() {
+    Wake();
+    if (!_clip) {
+        Log("SoundSource on '" + GetObject().Name() + "': no clip to play");
+        return;
+    }
+    if (_playing) {
+        EndVoice(_main, false);
+        _time = 0.f;
+    }
+    StartMain();
+}
+
+void SoundSource::Stop() {
+    _awakePending = false;
+    if (_playing) {
+        EndVoice(_main, false);
+        _playing = false;
+    }
+    for (Voice& v : _oneShots) {
+        EndVoice(v, false);
+    }
+    _oneShots.clear();
+    _time = 0.f;
+}
+
+void SoundSource::PlayOneShot(std::shared_ptr<const SoundClip> clip, float volumeScale) {
+    Wake();
+    if (!clip) {
+        Log("SoundSource on '" + GetObject().Name() + "': no clip for a one-shot");
+        return;
+    }
+    Voice v;
+    v.id = NextVoiceId();
+    v.clip = std::move(clip);
+    v.volumeScale = std::max(0.f, std::isfinite(volumeScale) ? volumeScale : 0.f);
+    _oneShots.push_back(std::move(v));
+}
+
+bool SoundSource::IsPlaying() const {
+    if (_awakePending && _playOnAwake && _clip) {
+        return true;
+    }
+    return _playing || !_oneShots.empty();
+}
+
+void SoundSource::SetTime(float seconds) {
+    Wake();
+    float length = _clip ? _clip->Length() : 0.f;
+    _time = std::isfinite(seconds) ? std::clamp(seconds, 0.f, length) : 0.f;
+    if (_playing) {
+        // a device seeks by starting over at the new place
+        EndVoice(_main, false);
+        StartMain();
+    }
+}
+
+void SoundSource::SetVolume(float volume) {
+    _volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+void SoundSource::SetPitch(float pitch) {
+    _pitch = std::isfinite(pitch) && pitch > 0.f ? pitch : 0.f;
+}
+
+void SoundSource::SetDistances(float minDistance, float maxDistance) {
+    _minDistance = std::max(0.f, minDistance);
+    _maxDistance = std::max(_minDistance, maxDistance);
+}
+
+glm::vec3 SoundSource::Position() const {
+    return GetTransform().Position();
+}
+
+void SoundSource::CollectVoices(std::vector<AudioVoice>& out, float listenerVolume) {
+    Wake();
+    auto report = [&](Voice& v, bool loop) {
+        AudioVoice a;
+        a.id = v.id;
+        a.clip = v.clip;
+        a.time = v.time;
+        a.pitch = _pitch;
+        a.volume = _volume * v.volumeScale;
+        a.gain = a.volume * listenerVolume;
+        a.position = Position();
+        a.spatial = _spatial;
+        a.minDistance = _minDistance;
+        a.maxDistance = _maxDistance;
+        a.loop = loop;
+        a.started = !v.reported;
+        v.reported = true;
+        out.push_back(std::move(a));
+    };
+    if (_playing) {
+        _main.time = _time;
+        report(_main, _loop);
+    }
+    for (Voice& v : _oneShots) {
+        report(v, false);
+    }
+}
+
+void SoundSource::Advance(float dt) {
+    Wake();
+    const float step = dt > 0.f ? dt * _pitch : 0.f;
+    if (_playing && step > 0.f) {
+        const float length = _clip->Length();
+        _time += step;
+        if (_time >= length) {
+            if (_loop && length > 0.f) {
+                _time = std::fmod(_time, length);
+            } else {
+                EndVoice(_main, true);
+                _playing = false;
+                _time = 0.f;
+            }
+        }
+    }
+    if (step > 0.f) {
+        for (Voice& v : _oneShots) {
+            v.time += step;
+        }
+        auto done = std::remove_if(_oneShots.begin(), _oneShots.end(), [&](Voice& v) {
+            if (v.time < v.clip->Length()) {
+                return false;
+            }
+            EndVoice(v, true);
+            return true;
+        });
+        _oneShots.erase(done, _oneShots.end());
+    }
+}
+
+void SoundSource::OnEnable() {
+    _awakePending = true;
+    if (!_listed) {
+        GetWorld().GetSystem<SoundSystem>().Add(*this);
+    }
+}
+
+void SoundSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace engine
