@@ -8,11 +8,11 @@
 #include "engine/animation/AnimationPose.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/sound/SoundSynth.h"
-#include "engine/core/World.h"
 
 namespace {
 

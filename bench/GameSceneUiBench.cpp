@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "content/GameSceneUi.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace {
 

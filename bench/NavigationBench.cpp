@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/Navigation.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/Navigation.h"
 
 namespace {
 

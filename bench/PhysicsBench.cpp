@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/World.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Ragdolls.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsJoint.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsJoint.h"
 #include "units/RagdollController.h"
 
 namespace {

@@ -3,8 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/UiCanvas.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "audio/SoundsGroup.h"
 #include "engine/core/Random.h"
-#include "engine/sound/SoundSource.h"
 #include "engine/core/World.h"
+#include "engine/sound/SoundSource.h"
 
 namespace game {
 

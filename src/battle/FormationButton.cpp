@@ -2,8 +2,8 @@
 
 #include "battle/FormationButtonsVisuals.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "production/CharacterManager.h"
 #include "services/NotificationUI.h"
 

@@ -1,9 +1,9 @@
 #include "battle/MoveCamera.h"
 
 #include "battle/Inertia.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "battle/Inertia.h"
 #include "controls/CamController.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/ui/UiControls.h"
-#include "engine/core/World.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "campaign/UnitsSelectUI.h"
 
 #include "campaign/ButtonSelectCharacter.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
-#include "engine/core/World.h"
 #include "model/GameModel.h"
 
 namespace game {

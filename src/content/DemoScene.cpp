@@ -4,20 +4,20 @@
 #include <string>
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/render/Camera.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Input.h"
-#include "engine/render/Light.h"
 #include "engine/core/Object.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
-#include "engine/core/World.h"
 
 namespace content {
 

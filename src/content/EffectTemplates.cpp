@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Registry.h"
-#include "engine/render/Renderers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Renderers.h"
 #include "units/DestroyAfterTime.h"
 #include "units/EnergyBall.h"
 #include "units/Grenade.h"

@@ -17,6 +17,7 @@
 #include "campaign/UnitsSelectUI.h"
 #include "campaign/WeaponContainerUI.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderColor.h"
 #include "engine/render/RenderSystem.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
-#include "engine/core/World.h"
 #include "modes/PremiumModes.h"
 #include "services/NotificationUI.h"
 

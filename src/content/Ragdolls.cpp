@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
-#include "engine/physics/PhysicsJoint.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
-#include "engine/render/Renderers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
 #include "units/RagdollController.h"
 
 namespace game {

@@ -9,13 +9,13 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundClips.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSource.h"
-#include "engine/core/World.h"
 
 namespace game {
 

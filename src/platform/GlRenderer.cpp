@@ -9,10 +9,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/core/World.h"
 #include "platform/GlCore.h"
 #include "platform/GlFigures.h"
 #include "platform/GlMeshes.h"

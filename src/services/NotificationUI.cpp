@@ -1,7 +1,7 @@
 #include "services/NotificationUI.h"
 
-#include "engine/ui/UiGraphics.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiGraphics.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleEffect.h"
 #include "model/GameModel.h"
 #include "units/Character.h"
 #include "units/DestroyAfterTime.h"

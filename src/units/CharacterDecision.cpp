@@ -3,12 +3,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/render/Camera.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Geometry.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Camera.h"
 #include "model/GameModel.h"
 #include "units/Character.h"
 #include "units/CharacterParts.h"

@@ -4,8 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/core/Random.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
 
 namespace game::parts {

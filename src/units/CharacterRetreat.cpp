@@ -1,8 +1,8 @@
 // Character: the retreat — break off, run back at double speed for a moment, attack again.
 
 #include "engine/animation/ClipPlayer.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "units/Character.h"
 #include "units/archer.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleEffect.h"
 #include "model/GameModel.h"
 #include "model/UnitTypes.h"
 #include "units/Character.h"

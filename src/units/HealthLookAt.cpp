@@ -1,8 +1,8 @@
 #include "units/HealthLookAt.h"
 
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 

@@ -4,12 +4,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/World.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "audio/GameSounds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/sound/SoundSource.h"
 #include "engine/core/World.h"
+#include "engine/sound/SoundSource.h"
 #include "units/Character.h"
 
 namespace game {

@@ -12,9 +12,9 @@
 #include "audio/SoundsGroup.h"
 #include "content/SoundBoard.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSource.h"
-#include "engine/core/World.h"
 
 namespace {
 

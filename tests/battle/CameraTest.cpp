@@ -9,9 +9,9 @@
 #include "battle/CameraAspect.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "WorldFixture.h"
 #include "battle/GameController.h"
 #include "content/Armies.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
 #include "model/GameModel.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "content/DataFieldReader.h"
 #include "content/FieldLayout.h"
 #include "content/UnitData.h"
-#include "engine/navigation/NavSurface.h"
 #include "engine/core/Registry.h"
+#include "engine/navigation/NavSurface.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {

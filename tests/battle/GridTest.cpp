@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Physics.h"
 #include "services/NotificationIntegration.h"
 #include "services/NotificationUI.h"
 

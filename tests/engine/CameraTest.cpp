@@ -5,8 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "WorldFixture.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 
 using engine::Camera;
 using engine::Object;

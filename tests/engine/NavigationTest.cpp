@@ -6,11 +6,11 @@
 
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
-#include "engine/core/Registry.h"
 
 using engine::NavBox;
 using engine::Navigation;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "engine/core/Random.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ParticleSimulation.h"
-#include "engine/core/Random.h"
 
 using engine::ParticleEffect;
 using engine::ParticleSettings;

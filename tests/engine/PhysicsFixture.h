@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include "WorldFixture.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 

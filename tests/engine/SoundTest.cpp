@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "engine/sound/AudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/sound/AudioBackend.h"
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSource.h"

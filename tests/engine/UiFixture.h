@@ -2,9 +2,9 @@
 // A world with a main camera, a UI canvas and helpers that place UI elements by screen pixels.
 
 #include "WorldFixture.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"

@@ -12,9 +12,9 @@
 
 #include "WorldFixture.h"
 #include "content/GameSceneUi.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"

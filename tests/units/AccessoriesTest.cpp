@@ -7,9 +7,9 @@
 
 #include "WorldFixture.h"
 #include "audio/GameSounds.h"
-#include "engine/render/Camera.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/core/Registry.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/sound/SoundSource.h"
 #include "units/AddRandomMeleeWeaponTemplates.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UnitTestWorld.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/core/Random.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/sound/SoundSynth.h"
 #include "model/GameModel.h"

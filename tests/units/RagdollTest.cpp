@@ -7,10 +7,10 @@
 
 #include "WeaponTestSupport.h"
 #include "engine/core/Object.h"
-#include "engine/physics/PhysicsJoint.h"
-#include "engine/render/Renderers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
 #include "units/RagdollController.h"
 
 namespace {

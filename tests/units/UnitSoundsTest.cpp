@@ -9,9 +9,9 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/sound/SoundSynth.h"
-#include "engine/core/World.h"
 #include "units/HUDFPS.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "WeaponTestSupport.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "units/Arrow.h"
 #include "units/Grenade.h"
 #include "units/ShootArrowAnimationEvent.h"

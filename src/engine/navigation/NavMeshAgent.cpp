@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/navigation/Navigation.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/Navigation.h"
 
 namespace engine {
 

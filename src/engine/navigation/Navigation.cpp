@@ -15,12 +15,12 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuild.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavSurface.h"
-#include "engine/core/Object.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

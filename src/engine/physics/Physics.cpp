@@ -9,10 +9,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Object.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

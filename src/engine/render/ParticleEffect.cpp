@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/render/ParticleSimulation.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 
 namespace engine {
 

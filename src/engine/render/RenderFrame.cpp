@@ -8,10 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

@@ -16,8 +16,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Geometry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderColor.h"

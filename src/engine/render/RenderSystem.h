@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 

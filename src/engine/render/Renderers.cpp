@@ -1,8 +1,8 @@
 #include "engine/render/Renderers.h"
 
 #include "engine/core/Object.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 

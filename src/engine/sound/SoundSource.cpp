@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/sound/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/sound/AudioBackend.h"
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundSystem.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

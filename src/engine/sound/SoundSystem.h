@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sound/AudioBackend.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "engine/sound/AudioBackend.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

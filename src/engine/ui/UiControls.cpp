@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

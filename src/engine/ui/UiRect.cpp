@@ -1,9 +1,9 @@
 #include "engine/ui/UiRect.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/World.h"
 
 namespace engine {
 

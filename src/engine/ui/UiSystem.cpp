@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"

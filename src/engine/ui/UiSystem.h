@@ -22,9 +22,9 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiRect.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
