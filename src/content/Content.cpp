@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
 #include "content/Armies.h"
+#include "content/CastleData.h"
 #include "content/DemoScene.h"
 #include "content/EffectTemplates.h"
 #include "content/GameScene.h"
+#include "content/GoldTemplates.h"
 #include "content/Ragdolls.h"
 #include "content/TroopData.h"
 #include "content/UnitTemplates.h"
@@ -14,8 +16,10 @@ void RegisterAllContent() {
     game::RegisterEffectTemplates();
     game::RegisterRagdollTemplates();
     game::RegisterUnitTemplates();
+    game::RegisterGoldTemplates();
     RegisterArmyTemplates();
     GetTroopData();
+    GetCastleData();
     RegisterGameScene();
     RegisterDemoScene();
 }

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "content/EffectTemplates.h"
+#include "content/GoldTemplates.h"
 #include "content/UnitClips.h"
 #include "content/UnitData.h"
 #include "engine/animation/Animator.h"
@@ -270,6 +271,9 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
         auto& bomb = root.AddComponent<ExplodeNearEnemy>();
         bomb._character = &c;
         bomb._explosion = std::string(kExplosionTemplate);
+    }
+    if (u.role == "miner") {
+        AddGoldMinerParts(root, c);
     }
     if (u.attackRadius > 0.f) {
         auto& widen = root.AddComponent<SetAgentRadiusOnAttack>();
