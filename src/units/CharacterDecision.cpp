@@ -1,9 +1,7 @@
-// Character: the side's commands, the choice of an opponent on the decision tick, and running at
-// it.
+#include "units/CharacterDecision.h"
 
 #include <glm/geometric.hpp>
 
-#include "engine/animation/ClipPlayer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -11,8 +9,7 @@
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
 #include "units/Character.h"
-#include "units/CharacterParts.h"
-#include "units/HealthBarsVisuals.h"
+#include "units/CharacterHelpers.h"
 
 namespace game {
 
@@ -26,63 +23,37 @@ constexpr size_t kMinTroopsToReload = 3;
 // An opponent this close is kept, however close another one comes.
 constexpr float kKeepTargetDistance = 2.f;
 
-bool AgentOnMesh(const engine::Ref<engine::NavMeshAgent>& agent) {
-    engine::NavMeshAgent* a = agent.Get();
-    return a && a->IsOnNavMesh();
-}
-
 }  // namespace
 
-void Character::RecieveCommandAttack() {
-    StartRunToOpponent();
+void CharacterDecision::RecieveCommandAttack() {
+    Self().StartRunToOpponent();
 }
 
-void Character::RecieveCommandIdle() {
-    SetIsAttacking(false);
-    PlayAnimation(IDLE);
-    StopAgent();
+void CharacterDecision::RecieveCommandIdle() {
+    Character& me = Self();
+    me.SetIsAttacking(false);
+    me.PlayAnimation(me.IDLE);
+    me.StopAgent();
 }
 
-void Character::StartRunToOpponent() {
-    if (_dead) {
-        return;
-    }
-    if (HealthBarsVisuals* bars = _healthBarsVisuals.Get()) {
-        bars->GetObject().SetActive(true);
-    }
-    _throwingGrenade = false;
-    if (!AgentOnMesh(agent)) {
-        Death();
-        return;
-    }
-    parts::SoundPlayFromRandomTime(_walkAudioSource);
-    agent->SetStopped(false);
-    _action = &Character::ActionRunningToOpponent;
-    if (_animationAction != &Character::RunningAnimationAction) {
-        StartRunningAnimationAction();
-    }
-    SetDust(true);
-    PlayAnimation(RUNNING);
-    SetIsAttacking(false);
-}
-
-void Character::findCurrentOpponent() {
-    const GameModel::ObjectList& list = _isArmy    ? GameModel::ArmyTargets
-                                        : _isEnemy ? GameModel::ZombieTargets
-                                                   : GameModel::PlayerTargets;
-    const glm::vec3 me = GetTransform().Position();
+void CharacterDecision::findCurrentOpponent() {
+    Character& me = Self();
+    const GameModel::ObjectList& list = me._isArmy    ? GameModel::ArmyTargets
+                                        : me._isEnemy ? GameModel::ZombieTargets
+                                                      : GameModel::PlayerTargets;
+    const glm::vec3 at = me.GetTransform().Position();
     float best = engine::kInfinity;
     // Distance of the current choice, refreshed only when it changes.
     float keptDistance = engine::kInfinity;
     if (Character* current = currentTarget.Get()) {
-        keptDistance = glm::distance(current->GetTransform().Position(), me);
+        keptDistance = glm::distance(current->GetTransform().Position(), at);
     }
     for (const auto& entry : list) {
         engine::Object* obj = entry.Get();
         if (!obj) {
             continue;
         }
-        float d = glm::distance(obj->GetTransform().Position(), me);
+        float d = glm::distance(obj->GetTransform().Position(), at);
         if (d < best) {
             best = d;
             if (!currentTarget.Get() || keptDistance > kKeepTargetDistance) {
@@ -93,50 +64,52 @@ void Character::findCurrentOpponent() {
     }
 }
 
-void Character::ActionRunningToOpponent() {
-    engine::World& world = GetWorld();
+void CharacterDecision::ActionRunningToOpponent() {
+    Character& me = Self();
+    engine::World& world = me.GetWorld();
     const float dt = world.DeltaTime();
-    ApplyHeightRule();
-    if (engine::Object* bar = health.Get()) {
+    me.ApplyHeightRule();
+    if (engine::Object* bar = me.health.Get()) {
         if (engine::Camera* cam = engine::Camera::Main(world)) {
-            glm::vec3 p = GetTransform().Position();
+            glm::vec3 p = me.GetTransform().Position();
             glm::vec3 away = 2.f * p - cam->GetTransform().Position();
             bar->GetTransform().LookAt(away);
         }
     }
 
-    _attackCooldownTimer += dt;
+    me._attackCooldownTimer += dt;
     _aiTimer += dt;
     if (_aiTimer <= _aiRefresh) {
         return;
     }
 
-    auto reloadDue = [this] {
-        return AmmoCurrent <= 0 && IsRanged() && _needsReload &&
+    auto reloadDue = [&me] {
+        return me.AmmoCurrent <= 0 && me.IsRanged() && me._needsReload &&
                GameModel::PlayerTroops.size() >= kMinTroopsToReload;
     };
     if (reloadDue()) {
-        StartReloading();
+        me.StartReloading();
         return;
     }
-    if (!AgentOnMesh(agent)) {
-        Death();
+    if (!helpers::AgentOnNavMesh(me.agent)) {
+        me.Death();
         return;
     }
     findCurrentOpponent();
     _aiTimer = 0.f;
 
     Character* target = currentTarget.Get();
-    float d = target ? glm::distance(target->GetTransform().Position(), GetTransform().Position())
-                     : engine::kInfinity;
-    if (IsRanged() && target) {
-        if (d < minAttackDistance && _attackCooldownTimer > _attackCooldownMax) {
+    float d = target
+                  ? glm::distance(target->GetTransform().Position(), me.GetTransform().Position())
+                  : engine::kInfinity;
+    if (me.IsRanged() && target) {
+        if (d < me.minAttackDistance && me._attackCooldownTimer > me._attackCooldownMax) {
             if (reloadDue()) {
-                StartReloading();
+                me.StartReloading();
             } else {
-                StartAttacking();
+                me.StartAttacking();
             }
-            _attackCooldownTimer = 0.f;
+            me._attackCooldownTimer = 0.f;
             return;
         }
     } else {
@@ -144,20 +117,20 @@ void Character::ActionRunningToOpponent() {
             RecieveCommandIdle();
             return;
         }
-        if (d < minAttackDistance) {
-            StartAttacking();
+        if (d < me.minAttackDistance) {
+            me.StartAttacking();
             return;
         }
     }
 
-    if (_animationAction != &Character::RunningAnimationAction) {
-        StartRunningAnimationAction();
+    if (me._animationAction != &Character::RunningAnimationAction) {
+        me.StartRunningAnimationAction();
     }
     glm::vec3 destination = target->GetTransform().Position();
-    if (d > kLongChase && GetTransform().Position().z < kLowLaneZ) {
+    if (d > kLongChase && me.GetTransform().Position().z < kLowLaneZ) {
         destination.z = kChaseLaneZ;
     }
-    agent->SetDestination(destination);
+    me.agent->SetDestination(destination);
 }
 
 }  // namespace game

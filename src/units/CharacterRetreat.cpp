@@ -1,6 +1,7 @@
-// Character: the retreat — break off, run back at double speed for a moment, attack again.
+#include "units/CharacterRetreat.h"
 
 #include "engine/animation/ClipPlayer.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "units/Character.h"
@@ -10,6 +11,7 @@ namespace game {
 
 namespace {
 
+constexpr float kRunAwayChance = 0.8f;
 // Enemy units fall back to where they stood; the others this far back along x.
 constexpr float kFallBack = 30.f;
 // The retreat ends once the tick timer passes this (it still holds the attack tick's value).
@@ -17,26 +19,34 @@ constexpr float kRetreatEnd = 2.888f;
 
 }  // namespace
 
-void Character::StartActionRunningToCover() {
-    archer* weapon = _archer.Get();
+bool CharacterRetreat::WantsToRetreat(float distance) {
+    const Character& me = Self();
+    return (distance < CharacterRanged::kTooClose && me.IsRanged()) ||
+           (me.lives < static_cast<float>(_livesRunAway) &&
+            engine::Random::Value() > kRunAwayChance);
+}
+
+void CharacterRetreat::StartActionRunningToCover() {
+    Character& me = Self();
+    archer* weapon = me._archer.Get();
     if (weapon) {
         weapon->ForceStopShooting();
-        SetShootParticles(false);
+        me.SetShootParticles(false);
     }
-    if (!_isEnemy) {
-        _startPosition.x = GetTransform().Position().x - kFallBack;
+    if (!me._isEnemy) {
+        me._startPosition.x = me.GetTransform().Position().x - kFallBack;
     }
-    engine::NavMeshAgent* a = agent.Get();
+    engine::NavMeshAgent* a = me.agent.Get();
     if (a) {
-        a->SetDestination(_startPosition);
+        a->SetDestination(me._startPosition);
     }
-    _action = &Character::ActionRunningToCover;
-    PlayAnimation(RUNNING);
-    if (engine::ClipPlayer* clips = _animation.Get()) {
-        clips->Play(RUNNING);
+    me._action = &Character::ActionRunningToCover;
+    me.PlayAnimation(me.RUNNING);
+    if (engine::ClipPlayer* clips = me._animation.Get()) {
+        clips->Play(me.RUNNING);
     }
     if (a) {
-        a->SetSpeed(2.f * _startSpeed);
+        a->SetSpeed(2.f * me._startSpeed);
         a->SetStopped(false);
     }
     if (weapon) {
@@ -44,11 +54,12 @@ void Character::StartActionRunningToCover() {
     }
 }
 
-void Character::ActionRunningToCover() {
-    ApplyHeightRule();
-    _aiTimer += GetWorld().DeltaTime();
-    if (_aiTimer > kRetreatEnd) {
-        StartAttacking();
+void CharacterRetreat::ActionRunningToCover() {
+    Character& me = Self();
+    me.ApplyHeightRule();
+    me._aiTimer += me.GetWorld().DeltaTime();
+    if (me._aiTimer > kRetreatEnd) {
+        me.StartAttacking();
     }
 }
 

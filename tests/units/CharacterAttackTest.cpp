@@ -183,8 +183,10 @@ TEST_F(CharacterAttack, CloseOpponentsGetAGrenadeOnALowDraw) {
         unit._throwingGrenade = false;
         unit.StartAttacking();
         EXPECT_EQ(unit._throwingGrenade, expectThrow) << seed;
-        EXPECT_EQ(unit._action,
-                  expectThrow ? &Character::ActionThrowGrenade : &Character::ActionAttacking);
+        const Character::StateAction expected =
+            expectThrow ? Character::StateAction(&Character::ActionThrowGrenade)
+                        : Character::StateAction(&Character::ActionAttacking);
+        EXPECT_EQ(unit._action, expected);
         if (expectThrow) {
             ++throws;
             EXPECT_TRUE(unit.agent->IsStopped());

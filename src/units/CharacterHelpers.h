@@ -1,7 +1,7 @@
 #pragma once
-// Internal to the unit code: the few calls Character makes into animators, particle effects and
-// sound sources, in one place so the state machine reads as the rules it follows. Every call
-// accepts an empty ref and then does nothing.
+// Internal to the unit code: the few calls the parts of Character make into clip players,
+// animators, particle effects, nav-mesh agents and sound sources, in one place so the state machine
+// reads as the rules it follows. Every call accepts an empty ref and then does nothing.
 
 #include <string>
 #include <vector>
@@ -9,13 +9,24 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class NavMeshAgent;
 class Animator;
+class ClipPlayer;
 class ParticleEffect;
 class SoundSource;
 class Object;
 }  // namespace engine
 
-namespace game::parts {
+namespace game::helpers {
+
+// Plays a clip; an empty name is a clip the unit does not have (no crouched shot, no death clip).
+void ClipPlay(const engine::Ref<engine::ClipPlayer>& clips, const std::string& name);
+bool ClipIsPlaying(const engine::Ref<engine::ClipPlayer>& clips);
+
+bool AgentOnNavMesh(const engine::Ref<engine::NavMeshAgent>& agent);
+
+// One name picked at random; the list must not be empty.
+const std::string& PickOne(const std::vector<std::string>& names);
 
 // Every animator of the object and its children.
 std::vector<engine::Ref<engine::Animator>> FindAnimators(engine::Object& root);
@@ -36,4 +47,4 @@ engine::Object* EffectObject(const engine::Ref<engine::ParticleEffect>& p);
 void SoundPlayFromRandomTime(const engine::Ref<engine::SoundSource>& s);
 void SoundStop(const engine::Ref<engine::SoundSource>& s);
 
-}  // namespace game::parts
+}  // namespace game::helpers

@@ -1,14 +1,36 @@
-#include "units/CharacterParts.h"
+#include "units/CharacterHelpers.h"
 
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
 
-namespace game::parts {
+namespace game::helpers {
+
+void ClipPlay(const engine::Ref<engine::ClipPlayer>& clips, const std::string& name) {
+    if (engine::ClipPlayer* c = clips.Get(); c && !name.empty()) {
+        c->Play(name);
+    }
+}
+
+bool ClipIsPlaying(const engine::Ref<engine::ClipPlayer>& clips) {
+    engine::ClipPlayer* c = clips.Get();
+    return c && c->IsPlaying();
+}
+
+const std::string& PickOne(const std::vector<std::string>& names) {
+    return names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
+}
+
+bool AgentOnNavMesh(const engine::Ref<engine::NavMeshAgent>& agent) {
+    engine::NavMeshAgent* a = agent.Get();
+    return a && a->IsOnNavMesh();
+}
 
 std::vector<engine::Ref<engine::Animator>> FindAnimators(engine::Object& root) {
     std::vector<engine::Ref<engine::Animator>> out;
@@ -86,4 +108,4 @@ void SoundStop(const engine::Ref<engine::SoundSource>& s) {
     }
 }
 
-}  // namespace game::parts
+}  // namespace game::helpers
