@@ -120,10 +120,8 @@ engine::ParticleEffect& AddDust(engine::Object& root, float scale) {
     return fx;
 }
 
-void BuildUnit(engine::Object& root, const UnitData& u) {
-    root.SetLayer(engine::Physics::kUnitLayer);
-    const float height = kFigureHeight * u.scale;
-
+// The nav-mesh agent and the trigger capsule: the body's size, not the drawn one.
+engine::NavMeshAgent& AddBody(engine::Object& root, const UnitData& u, float height) {
     auto& agent = root.AddComponent<engine::NavMeshAgent>();
     agent.SetSpeed(u.speed);
     agent.SetRadius(u.radius);
@@ -137,8 +135,18 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     body.SetRadius(u.radius);
     body.SetHeight(std::max(height, 2.f * u.radius));
     body.SetCenter({0.f, u.figureHeight + 0.5f * height, 0.f});
+    return agent;
+}
 
-    // The figure, its clips and how it is drawn.
+struct Figure {
+    engine::Object& object;
+    engine::ClipPlayer& clips;
+    engine::StickFigureRenderer& renderer;
+    CharacterFigure& poser;
+};
+
+// The figure, its clips and how it is drawn.
+Figure AddFigure(engine::Object& root, const UnitData& u) {
     engine::Object& figureObj = Child(root, "Figure", {0.f, u.figureHeight, 0.f});
     auto& clips = figureObj.AddComponent<engine::ClipPlayer>();
     AddUnitClips(clips, u.clips);
@@ -150,16 +158,21 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     poser.clipSet = u.clips;
     poser.clips = &clips;
     poser.figure = &figure;
+    return {figureObj, clips, figure, poser};
+}
 
+// The unit's fighting data from its entry.
+Character& AddCharacter(engine::Object& root, const UnitData& u, engine::NavMeshAgent& agent,
+                        Figure& figure) {
     auto& c = root.AddComponent<Character>();
     c.UnitType = u.type;
     c.lives = u.lives;
     c.damage = u.damage;
     c.minAttackDistance = u.attackRange;
     c.agent = &agent;
-    poser.character = &c;
-    c._animation = &clips;
-    c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure)};
+    figure.poser.character = &c;
+    c._animation = &figure.clips;
+    c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure.renderer)};
     c._enemyMaterial = engine::Color(glm::mix(kOpponentColour, u.colour, kKindTint), 1.f);
     c._attackingAnimNames = u.attackClips;
     c.ATTACKING = u.attackClips.front();
@@ -179,8 +192,11 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
         case DeathKind::Vanish:
             break;
     }
+    return c;
+}
 
-    // The legacy bar, the selection marker and the dust the unit kicks up while it runs.
+// The legacy bar, the selection marker, the dust the unit kicks up while it runs and its steps.
+void AddMarkersAndSteps(engine::Object& root, const UnitData& u, float height, Character& c) {
     engine::Object& healthObj =
         Child(root, "Health", {0.f, kLookScale * height + u.figureHeight + 0.4f, 0.f});
     Child(healthObj, "Healthbar");
@@ -195,74 +211,77 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     steps.SetLoop(true);
     steps.SetVolume(0.3f);
     c._walkAudioSource = &steps;
+}
 
-    if (u.ranged) {
-        c.AmmoMaxCount = u.magazine;
-        c.AmmoCurrent = u.magazine;
-        c._attackCooldownMax = u.cooldown;
-        c._needsReload = u.reloads;
-        c._canCrouchAttack = u.crouches;
-        if (u.crouches) {
-            c.CROUCH_SHOOT = "CrouchShoot";
-        }
-        c._canThrowGrenade = u.grenades;
-        c._alwaysStopsWhenShoots = u.alwaysStops;
-
-        const glm::vec3 hand{0.2f * u.scale, 1.35f * u.scale, 0.5f * u.scale};
-        engine::Object& spawner = Child(figureObj, "ArrowSpawner", hand);
-        engine::Object& grenadePos = Child(figureObj, "GrenadePos", hand + glm::vec3(0, 0.3f, 0));
-        const bool laser = u.projectile == ProjectileKind::Beam;
-        engine::Object* flash = root.GetWorld().Instantiate(
-            laser ? kLaserFlashTemplate : kMuzzleFlashTemplate, glm::vec3(0.f),
-            glm::quat(1, 0, 0, 0), &figureObj.GetTransform());
-        if (flash) {
-            // The flash is only seen, so it sits at the drawn hand; shots keep the body's.
-            flash->GetTransform().SetLocalPosition(kLookScale * hand +
-                                                   glm::vec3(0, 0, 0.2f * u.scale));
-        }
-        auto& weapon = root.AddComponent<archer>();
-        weapon.arrow = ProjectileTemplatePath(u.projectile);
-        weapon.arrowSpawner = &spawner;
-        weapon._grenadePos = &grenadePos;
-        weapon._muzzleFlash = flash;
-        weapon._animation = &clips;
-        weapon._character = &c;
-        c._archer = &weapon;
-    } else {
-        // Melee units never reload; their magazine count simply runs down.
-        c.AmmoMaxCount = 1;
-        c.AmmoCurrent = 1;
+// A ranged unit's magazine, its firing hand, the flash and the archer that shoots.
+void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Character& c) {
+    c.AmmoMaxCount = u.magazine;
+    c.AmmoCurrent = u.magazine;
+    c._attackCooldownMax = u.cooldown;
+    c._needsReload = u.reloads;
+    c._canCrouchAttack = u.crouches;
+    if (u.crouches) {
+        c.CROUCH_SHOOT = "CrouchShoot";
     }
+    c._canThrowGrenade = u.grenades;
+    c._alwaysStopsWhenShoots = u.alwaysStops;
 
-    if (u.wizard) {
-        c.wizard = true;
-        c.skeleton = kSkeletonTemplate;
-        c.skeletonAmount = u.skeletonAmount;
-        c.newSkeletonsWaitTime = u.skeletonWait;
-        c._skeletonSpawnPos = &Child(root, "SkeletonSpawn", {0.f, 0.f, 2.f});
-        engine::Object& glow = Child(root, "SpawnEffect", {0.f, 0.2f, 2.f});
-        auto& fx = glow.AddComponent<engine::ParticleEffect>();
-        engine::ParticleSettings s;
-        s.playOnAwake = false;
-        s.rate = 30.f;
-        s.lifetimeMin = 0.5f;
-        s.lifetimeMax = 1.f;
-        s.speedMin = 0.5f;
-        s.speedMax = 2.f;
-        s.sizeMin = 0.1f;
-        s.sizeMax = 0.3f;
-        s.colorA = {0.5f, 0.4f, 1.f, 1.f};
-        s.colorB = {0.8f, 0.6f, 1.f, 1.f};
-        s.shape = engine::ParticleShape::Sphere;
-        s.radius = 0.8f;
-        s.maxParticles = 60;
-        fx.SetSettings(std::move(s));
-        c.spawnEffect = &fx;
-        // A wizard's first animator carries the "Attacking" and "Spawning" flags.
-        auto& animator = figureObj.AddComponent<engine::Animator>();
-        animator.SetController(UnitAnimatorController(u.clips));
-        poser.animator = &animator;
+    engine::Object& figureObj = figure.object;
+    const glm::vec3 hand{0.2f * u.scale, 1.35f * u.scale, 0.5f * u.scale};
+    engine::Object& spawner = Child(figureObj, "ArrowSpawner", hand);
+    engine::Object& grenadePos = Child(figureObj, "GrenadePos", hand + glm::vec3(0, 0.3f, 0));
+    const bool laser = u.projectile == ProjectileKind::Beam;
+    engine::Object* flash = root.GetWorld().Instantiate(
+        laser ? kLaserFlashTemplate : kMuzzleFlashTemplate, glm::vec3(0.f), glm::quat(1, 0, 0, 0),
+        &figureObj.GetTransform());
+    if (flash) {
+        // The flash is only seen, so it sits at the drawn hand; shots keep the body's.
+        flash->GetTransform().SetLocalPosition(kLookScale * hand + glm::vec3(0, 0, 0.2f * u.scale));
     }
+    auto& weapon = root.AddComponent<archer>();
+    weapon.arrow = ProjectileTemplatePath(u.projectile);
+    weapon.arrowSpawner = &spawner;
+    weapon._grenadePos = &grenadePos;
+    weapon._muzzleFlash = flash;
+    weapon._animation = &figure.clips;
+    weapon._character = &c;
+    c._archer = &weapon;
+}
+
+// A wizard's skeletons: where they rise, the glow while they do, and the animator whose first
+// flags ("Attacking", "Spawning") the summoning reads.
+void AddSummoning(engine::Object& root, const UnitData& u, Figure& figure, Character& c) {
+    c.wizard = true;
+    c.skeleton = kSkeletonTemplate;
+    c.skeletonAmount = u.skeletonAmount;
+    c.newSkeletonsWaitTime = u.skeletonWait;
+    c._skeletonSpawnPos = &Child(root, "SkeletonSpawn", {0.f, 0.f, 2.f});
+    engine::Object& glow = Child(root, "SpawnEffect", {0.f, 0.2f, 2.f});
+    auto& fx = glow.AddComponent<engine::ParticleEffect>();
+    engine::ParticleSettings s;
+    s.playOnAwake = false;
+    s.rate = 30.f;
+    s.lifetimeMin = 0.5f;
+    s.lifetimeMax = 1.f;
+    s.speedMin = 0.5f;
+    s.speedMax = 2.f;
+    s.sizeMin = 0.1f;
+    s.sizeMax = 0.3f;
+    s.colorA = {0.5f, 0.4f, 1.f, 1.f};
+    s.colorB = {0.8f, 0.6f, 1.f, 1.f};
+    s.shape = engine::ParticleShape::Sphere;
+    s.radius = 0.8f;
+    s.maxParticles = 60;
+    fx.SetSettings(std::move(s));
+    c.spawnEffect = &fx;
+    auto& animator = figure.object.AddComponent<engine::Animator>();
+    animator.SetController(UnitAnimatorController(u.clips));
+    figure.poser.animator = &animator;
+}
+
+// The special abilities a kind may have besides its weapon.
+void AddAbilities(engine::Object& root, const UnitData& u, float height,
+                  engine::NavMeshAgent& agent, Character& c) {
     if (u.energyBalls) {
         engine::Object& staff = Child(root, "EnergyBallEmitter", {0.f, height + 0.3f, 0.3f});
         staff.AddComponent<ShootEnergyBall>()._character = &c;
@@ -282,6 +301,28 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
         widen._radiusNormal = u.radius;
         widen._radiusAttack = u.attackRadius;
     }
+}
+
+// A unit of one kind: body, figure, fighting data, markers, weapon, summoning and abilities.
+void BuildUnit(engine::Object& root, const UnitData& u) {
+    root.SetLayer(engine::Physics::kUnitLayer);
+    const float height = kFigureHeight * u.scale;
+
+    engine::NavMeshAgent& agent = AddBody(root, u, height);
+    Figure figure = AddFigure(root, u);
+    Character& c = AddCharacter(root, u, agent, figure);
+    AddMarkersAndSteps(root, u, height, c);
+    if (u.ranged) {
+        AddFirearm(root, u, figure, c);
+    } else {
+        // Melee units never reload; their magazine count simply runs down.
+        c.AmmoMaxCount = 1;
+        c.AmmoCurrent = 1;
+    }
+    if (u.wizard) {
+        AddSummoning(root, u, figure, c);
+    }
+    AddAbilities(root, u, height, agent, c);
 }
 
 struct ProjectileLook {
