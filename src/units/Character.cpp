@@ -47,7 +47,7 @@ void Character::OnStart() {
     if (engine::ClipPlayer* clips = _animation.Get()) {
         _animatorStartY = clips->GetTransform().LocalPosition().y;
     }
-    ApplyHeightRule();
+    ApplyPavementHeight();
     SetShootParticles(false);
     _animationAction = nullptr;
 

@@ -68,7 +68,7 @@ void CharacterDecision::ActionRunningToOpponent() {
     Character& me = Self();
     engine::World& world = me.GetWorld();
     const float dt = world.DeltaTime();
-    me.ApplyHeightRule();
+    me.ApplyPavementHeight();
     if (engine::Object* bar = me.health.Get()) {
         if (engine::Camera* cam = engine::Camera::Main(world)) {
             glm::vec3 p = me.GetTransform().Position();

@@ -27,6 +27,11 @@ public:
     void findCurrentOpponent();
     void ActionNoAction() {}
     void ActionRunningToOpponent();
+
+protected:
+    // Only a Character is made of parts.
+    CharacterDecision() = default;
+    ~CharacterDecision() = default;
 };
 
 }  // namespace game

@@ -43,6 +43,11 @@ public:
     const std::string& BloodTemplate() const { return _bloodTemplate; }
     bool IsDead() const { return _dead; }
 
+protected:
+    // Only a Character is made of parts.
+    CharacterHealth() = default;
+    ~CharacterHealth() = default;
+
 private:
     friend class Character;
     // The "Health" child and its slider, found when the unit starts (hidden until needed).

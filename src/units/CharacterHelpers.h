@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the unit code: the few calls the parts of Character make into clip players,
-// animators, particle effects, nav-mesh agents and sound sources, in one place so the state machine
-// reads as the rules it follows. Every call accepts an empty ref and then does nothing.
+// animators, particle effects, nav-mesh agents and sound sources, in one place so the states read
+// as what the unit does. Every call accepts an empty ref and then does nothing.
 
 #include <string>
 #include <vector>

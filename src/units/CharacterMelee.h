@@ -49,6 +49,11 @@ public:
     void PlayAttackSound();
     void OnSwordAttackSound();
     void OnGoldMinerAttack();
+
+protected:
+    // Only a Character is made of parts.
+    CharacterMelee() = default;
+    ~CharacterMelee() = default;
 };
 
 }  // namespace game

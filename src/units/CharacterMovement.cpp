@@ -43,7 +43,7 @@ void CharacterMovement::SetDust(bool on) {
     }
 }
 
-void CharacterMovement::ApplyHeightRule() {
+void CharacterMovement::ApplyPavementHeight() {
     Character& me = Self();
     engine::ClipPlayer* clips = me._animation.Get();
     if (!clips) {

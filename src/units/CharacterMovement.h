@@ -38,7 +38,7 @@ public:
     void StartRunToOpponent();
     void SetDust(bool on);
     // The figure stands 0.25 higher off the pavement band.
-    void ApplyHeightRule();
+    void ApplyPavementHeight();
     void StopAgent();
     // Turns about the vertical axis only.
     void LookAtFlat(const glm::vec3& target);
@@ -51,6 +51,11 @@ public:
     void StartRunningAnimationAction();
     void IdleAnimationAction() {}
     void RunningAnimationAction() {}
+
+protected:
+    // Only a Character is made of parts.
+    CharacterMovement() = default;
+    ~CharacterMovement() = default;
 };
 
 }  // namespace game

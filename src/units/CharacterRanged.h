@@ -59,6 +59,11 @@ public:
     void ShootAttackAnimationAction() {}
     void ThrowGrenadeAnimationAction() {}
     void ActionAnimationReloading() {}
+
+protected:
+    // Only a Character is made of parts.
+    CharacterRanged() = default;
+    ~CharacterRanged() = default;
 };
 
 }  // namespace game

@@ -56,7 +56,7 @@ void CharacterRetreat::StartActionRunningToCover() {
 
 void CharacterRetreat::ActionRunningToCover() {
     Character& me = Self();
-    me.ApplyHeightRule();
+    me.ApplyPavementHeight();
     me._aiTimer += me.GetWorld().DeltaTime();
     if (me._aiTimer > kRetreatEnd) {
         me.StartAttacking();

@@ -14,6 +14,11 @@ public:
     bool WantsToRetreat(float distance);
     void StartActionRunningToCover();
     void ActionRunningToCover();
+
+protected:
+    // Only a Character is made of parts.
+    CharacterRetreat() = default;
+    ~CharacterRetreat() = default;
 };
 
 }  // namespace game

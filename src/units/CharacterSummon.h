@@ -29,6 +29,11 @@ public:
 
     engine::Routine SkeletonRoutine();
     void SpawnSkeleton();
+
+protected:
+    // Only a Character is made of parts.
+    CharacterSummon() = default;
+    ~CharacterSummon() = default;
 };
 
 }  // namespace game
