@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Armies.h"
+#include "content/BuildButtons.h"
 #include "content/CastleData.h"
 #include "content/DemoScene.h"
 #include "content/EffectTemplates.h"
@@ -17,6 +18,7 @@ void RegisterAllContent() {
     game::RegisterRagdollTemplates();
     game::RegisterUnitTemplates();
     game::RegisterGoldTemplates();
+    game::RegisterBuildButtonTemplates();
     RegisterArmyTemplates();
     GetTroopData();
     GetCastleData();

@@ -14,7 +14,10 @@
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
+#include "production/GoldMinerWork.h"
+#include "production/LeaveGate.h"
 #include "production/buttonStats.h"
+#include "units/Character.h"
 
 namespace game {
 
@@ -281,7 +284,16 @@ void CharacterManager::SpawnCharacter() {
         }
     }
     GameModel::AddPlayerTroop(unit, false, false);
+    unit->SetTag(std::string(kProducedTag));
     unit->SetActive(true);
+    if (Character* c = unit->GetComponent<Character>(); c && !unit->GetComponent<GoldMinerWork>()) {
+        if (GameModel::PlayerTactic == TacticTypes::Attack) {
+            // The attack button cannot be pressed again while attacking: join the attack at once.
+            c->_joinFightOnStart = true;
+        } else if (engine::Object* defence = castle->DefensePosPlayer.Get()) {
+            LeaveGate::Send(*c, defence->GetTransform().Position(), kGatherSpreadX, kGatherSpreadZ);
+        }
+    }
 }
 
 float CharacterManager::CurrentBuildProgress() const {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,6 +64,11 @@ public:
     static constexpr int kSmallProducedIndex = 9;
     static constexpr float kGoldWarningSeconds = 2.f;
     static constexpr float kAddedGoldSeconds = 0.7f;
+    // Produced units are tagged for the castle battle's unit count.
+    static constexpr std::string_view kProducedTag = "Knight";
+    // Defenders gather within this of the base's defence point.
+    static constexpr float kGatherSpreadX = 4.f;
+    static constexpr float kGatherSpreadZ = 8.f;
 
     // ---- set on the component in the scene ----
     // Effect template played at the gate when a produced unit comes out.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/EnemyCastleVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -10,6 +11,8 @@
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
+#include "production/GoldMinerWork.h"
+#include "production/LeaveGate.h"
 #include "units/Character.h"
 
 namespace game {
@@ -120,6 +123,13 @@ void EnemySpawner::SpawnUnit() {
     }
     unit->SetTag(std::string(kReleasedTag));
     GameModel::AddZombieTroop(unit);
+    // Defenders gather in front of the base until the next attack order.
+    EnemyCastleVisuals* castle = EnemyCastleVisuals::Instance.Get();
+    engine::Object* defence = castle ? castle->DefensePosOpponent.Get() : nullptr;
+    auto* c = unit->GetComponent<Character>();
+    if (c && defence && !unit->GetComponent<GoldMinerWork>()) {
+        LeaveGate::Send(*c, defence->GetTransform().Position(), kGatherSpreadX, kGatherSpreadZ);
+    }
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 // once more than `_neededTroopsToAttack` hostile units are alive and `_attackInterval` seconds
 // have passed since the last order.
 // Released units are marked as the opponent's, tagged "Enemy" (the castle battle counts them by
-// tag), scaled × 2, parented under "Enemies" and registered as zombie troops.
+// tag), scaled × 2, parented under "Enemies" and registered as zombie troops; all but miners then
+// walk out to a spot near the base's defence point (LeaveGate) and wait there for the next order.
 // With no kinds of its own it builds miners only.
 // One per castle battle scene; published in `Instance` when it starts.
 
@@ -31,6 +32,9 @@ public:
     static constexpr std::string_view kReleasedTag = "Enemy";
     static constexpr float kDefaultStartGold = 100.f;
     static constexpr float kLaterMinerChance = 0.8f;
+    // Defenders gather within this of the base's defence point.
+    static constexpr float kGatherSpreadX = 4.f;
+    static constexpr float kGatherSpreadZ = 8.f;
 
     inline static float Gold = kDefaultStartGold;
     static engine::Ref<EnemySpawner> Instance;
