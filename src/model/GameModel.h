@@ -34,6 +34,7 @@ struct Sprite;
 
 namespace game {
 
+class BasePiece;
 class GoldResource;
 class CrouchCover;
 class LocationInfo;
@@ -163,6 +164,9 @@ public:
     inline static ObjectList ZombieTargets;
     // What third-side units may attack: player and opponent units.
     inline static ObjectList ArmyTargets;
+    // The standing pieces of each side's home base (castle battle); each piece lists itself.
+    inline static std::vector<engine::Ref<BasePiece>> PlayerBasePieces;
+    inline static std::vector<engine::Ref<BasePiece>> EnemyBasePieces;
 
     // ---- per-battle settings ----
     // The campaign location of the current battle, set by the map screen; not owned.

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "model/GameModel.h"
+#include "units/BasePiece.h"
 #include "units/Character.h"
 #include "units/DestroyAfterTime.h"
 
@@ -53,6 +54,23 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         if (_destroyOnEnemyCollision) {
             GetWorld().Destroy(GetObject());
         } else {
+            GetTransform().SetParent(&hit.GetTransform(), true);
+        }
+    } else if (auto* piece = hit.GetComponent<BasePiece>();
+               piece && piece->Standing() && piece->IsPlayerPiece() == IsZombie) {
+        // A piece of the other side's base stops the projectile; its damage is the launcher's
+        // drain, and a blast's splash.
+        _hit = true;
+        DetachTrail();
+        CreateHitFx();
+        SplashDamage();
+        if (_destroyOnEnemyCollision) {
+            GetWorld().Destroy(GetObject());
+        } else {
+            if (auto* body = GetObject().GetComponent<engine::Rigidbody>()) {
+                body->SetVelocity(glm::vec3(0.f));
+                body->SetKinematic(true);
+            }
             GetTransform().SetParent(&hit.GetTransform(), true);
         }
     } else if (hit.CompareTag("Battle ground")) {
@@ -101,6 +119,7 @@ void Arrow::SplashDamage() {
             c->lives -= _splashDamageAmount;
         }
     }
+    BasePiece::Blast(pos, _splashDamageRadius, _splashDamageAmount, IsZombie, !IsZombie);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "model/GameModel.h"
+#include "units/BasePiece.h"
 #include "units/Character.h"
 
 namespace game {
@@ -39,6 +40,8 @@ void ExplodeNearEnemy::Explode(Character& owner) {
             c->lives -= kDamage;
         }
     }
+    BasePiece::Blast(pos, kTriggerDistance, kDamage, owner._isEnemy || owner._isArmy,
+                     !owner._isEnemy);
     owner.Death();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "model/GameModel.h"
+#include "units/BasePiece.h"
 #include "units/Character.h"
 
 namespace game {
@@ -54,6 +55,9 @@ void Grenade::Explode() {
             c->GrenadeDamage(engine::Random::Value() * kMaxBaseDamage * multiplier);
         }
     }
+    // Base pieces take the blast's mean damage (no draw, so battles without bases replay alike).
+    BasePiece::Blast(pos, kBlastRadius, 0.5f * kMaxBaseDamage * multiplier, IsZombie || IsArmy,
+                     !IsZombie);
     world.Destroy(GetObject());
 }
 
