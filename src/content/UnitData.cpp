@@ -1,7 +1,5 @@
 #include "content/UnitData.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "audio/GameSounds.h"
 #include "content/DataFieldReader.h"
+#include "content/DataFolder.h"
 #include "engine/animation/AnimationClip.h"
 #include "model/UnitTypes.h"
 
@@ -352,37 +351,29 @@ UnitDataSet LoadUnitDataFile(const std::string& path) {
 }
 
 std::string AssetsDir() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("BATTLESTRIP_ASSETS_DIR"); env && *env) {
-        return env;
-    }
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
-        for (int up = 0; up < 5 && !dir.empty(); ++up) {
-            if (fs::exists(dir / "assets" / "units.json", ec)) {
-                return (dir / "assets").string();
-            }
-            dir = dir.parent_path();
+    // Looked up once: every data file comes from the same folder.
+    static const std::string dir = [] {
+        auto found = content::FindDataFolder(content::ThisProgramsSearch());
+        if (auto* error = std::get_if<std::string>(&found)) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            std::exit(1);
         }
+        return std::get<std::filesystem::path>(found).string();
+    }();
+    return dir;
+}
+
+UnitDataSet LoadUnitDataOrExit(const std::string& path) {
+    try {
+        return LoadUnitDataFile(path);
+    } catch (const UnitDataError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::exit(1);
     }
-    if (const char* src = std::getenv("BATTLESTRIP_SOURCE_DIR"); src && *src) {
-        return (fs::path(src) / "assets").string();
-    }
-    // A build from the source tree: this file is src/content/UnitData.cpp.
-    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
 }
 
 const UnitDataSet& GetUnitData() {
-    static const UnitDataSet data = [] {
-        try {
-            return LoadUnitDataFile(AssetsDir() + "/units.json");
-        } catch (const UnitDataError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            std::exit(1);
-        }
-    }();
+    static const UnitDataSet data = LoadUnitDataOrExit(AssetsDir() + "/units.json");
     return data;
 }
 

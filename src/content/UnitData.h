@@ -109,9 +109,12 @@ const std::vector<std::string>& UnitPoseNames();
 UnitDataSet ParseUnitData(std::string_view text, std::string_view file);
 UnitDataSet LoadUnitDataFile(const std::string& path);
 
-// Where the data files live: $BATTLESTRIP_ASSETS_DIR, else the first "assets" folder found next
-// to or above the running program, else the source tree's.
+// Where the data files live (FindDataFolder, looked up once). When there is none the program says
+// where it looked, in one line, and stops.
 std::string AssetsDir();
+
+// Loads the file, or prints its message and stops the program.
+UnitDataSet LoadUnitDataOrExit(const std::string& path);
 
 // The process-wide unit data, loaded on first use from AssetsDir()/units.json. A bad file prints
 // its message and stops the program.

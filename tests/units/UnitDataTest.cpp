@@ -163,10 +163,8 @@ TEST(UnitDataTest, ABadFileStopsTheProgramAtStartUp) {
     fs::path dir = fs::temp_directory_path() / "battlestrip_bad_units";
     fs::create_directories(dir);
     std::ofstream(dir / "units.json") << Patched(R"("lives": 40)", R"("lives": -5)");
-    setenv("BATTLESTRIP_ASSETS_DIR", dir.c_str(), 1);
-    EXPECT_EXIT(game::GetUnitData(), ::testing::ExitedWithCode(1),
-                "units.json: unit 'Goblin', field 'lives'");
-    unsetenv("BATTLESTRIP_ASSETS_DIR");
+    EXPECT_EXIT(game::LoadUnitDataOrExit((dir / "units.json").string()),
+                ::testing::ExitedWithCode(1), "units.json: unit 'Goblin', field 'lives'");
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "content/DataFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace content {
+
+namespace {
+
+constexpr const char* kMarkerFile = "units.json";
+
+}  // namespace
+
+std::variant<std::filesystem::path, std::string> FindDataFolder(const DataFolderSearch& search) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> places;
+    if (!search.program.empty()) {
+        places.push_back(search.program.parent_path().parent_path() / "share" / "battlestrip");
+    }
+    if (!search.buildTree.empty()) {
+        places.push_back(search.buildTree);
+    }
+    if (!search.environment.empty()) {
+        places.push_back(search.environment);
+    }
+    std::string looked;
+    for (const fs::path& place : places) {
+        std::error_code ec;
+        if (fs::is_regular_file(place / kMarkerFile, ec)) {
+            return place;
+        }
+        looked += (looked.empty() ? "" : ", ") + place.string();
+    }
+    if (search.environment.empty()) {
+        looked += std::string(looked.empty() ? "" : ", ") + "$BATTLESTRIP_ASSETS_DIR (not set)";
+    }
+    return std::string("battlestrip: no data files: ") + kMarkerFile + " is not in " + looked;
+}
+
+DataFolderSearch ThisProgramsSearch() {
+    DataFolderSearch search;
+    std::error_code ec;
+    search.program = std::filesystem::read_symlink("/proc/self/exe", ec);
+#ifdef BATTLESTRIP_BUILD_ASSETS_DIR
+    search.buildTree = BATTLESTRIP_BUILD_ASSETS_DIR;
+#endif
+    if (const char* env = std::getenv("BATTLESTRIP_ASSETS_DIR"); env && *env) {
+        search.environment = env;
+    }
+    return search;
+}
+
+}  // namespace content
