@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "content/AppIcon.h"
 #include "content/DemoScene.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,7 @@ int RunPlay(const CommandLine& commandLine) {
     }
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = !batch;
+    windowOptions.waylandAppId = BATTLESTRIP_APP_ID;
     std::string error;
     auto window = platform::SdlWindow::Open(windowOptions, &error);
     if (!batch && (!window || !window->HasDisplay())) {
@@ -142,6 +144,8 @@ int RunPlay(const CommandLine& commandLine) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
         return 1;
     }
+    const content::IconPixels icon = content::DrawAppIcon(128);
+    window->SetIcon(icon.size, icon.size, icon.rgba);
     engine::Log("Rendering with " + window->GlRendererName() + " (" + window->VideoDriver() + ")");
 
     // Silent (and one log line) where there is no sound device. Declared before the world, which

@@ -126,6 +126,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SDL reads these when it opens the window; a value set by the player wins.
+    if (!options.x11Class.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.x11Class.c_str(), 0);
+    }
+    if (!options.waylandAppId.empty()) {
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.waylandAppId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start the video");
     }
@@ -301,6 +308,22 @@ bool SdlWindow::SetSwapInterval(int interval) {
 
 void SdlWindow::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(_sdl->window, title.c_str());
+}
+
+void SdlWindow::SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+        return;
+    }
+    // The surface only borrows the pixels; SDL copies them into the window's icon.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        engine::Log(std::string("Window icon not set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_sdl->window, surface);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 // a window and a headless run. Setting SDL_VIDEODRIVER=offscreen asks for that driver on purpose,
 // and counts as having a display. One window per process.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -21,7 +23,11 @@ struct WindowOptions {
     glm::ivec2 size{1280, 720};
     bool fullscreen = false;
     bool vsync = true;
-    std::string title = "battlestrip";
+    std::string title = "Battlestrip";
+    // The name desktops match the window to its menu entry by (X11 class, Wayland app id), unless
+    // the SDL_VIDEO_*_WMCLASS variables say otherwise.
+    std::string x11Class = "battlestrip";
+    std::string waylandAppId;
 };
 
 class SdlWindow : public engine::InputSource, public engine::PlatformServices {
@@ -56,6 +62,8 @@ public:
     // a close was asked for. Events that arrive meanwhile still reach the input.
     void WaitForFocus(engine::Input& input);
     void SetTitle(const std::string& title);
+    // The title bar's and task switcher's icon: width × height RGBA pixels, top row first.
+    void SetIcon(int width, int height, const std::vector<std::uint8_t>& rgba);
 
 private:
     SdlWindow() = default;
