@@ -125,6 +125,10 @@ int RunPlay(const CommandLine& commandLine) {
     windowOptions.waylandAppId = BATTLESTRIP_APP_ID;
     std::string error;
     auto window = platform::SdlWindow::Open(windowOptions, &error);
+    if (window) {
+        const content::IconPixels icon = content::DrawAppIcon(128);
+        window->SetIcon(icon.size, icon.size, icon.rgba);
+    }
     if (!batch && (!window || !window->HasDisplay())) {
         const std::string why =
             window ? "no display available" : "cannot open a window (" + error + ")";
@@ -144,8 +148,6 @@ int RunPlay(const CommandLine& commandLine) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
         return 1;
     }
-    const content::IconPixels icon = content::DrawAppIcon(128);
-    window->SetIcon(icon.size, icon.size, icon.rgba);
     engine::Log("Rendering with " + window->GlRendererName() + " (" + window->VideoDriver() + ")");
 
     // Silent (and one log line) where there is no sound device. Declared before the world, which

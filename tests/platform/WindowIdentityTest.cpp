@@ -28,15 +28,22 @@ TEST(WindowIdentityTest, TheWindowHasTheGamesTitleClassAndIcon) {
         fs::temp_directory_path() / ("battlestrip_window_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path props = dir / "props.txt";
-    // Ask for the window's properties until it is up, then end the run.
-    const std::string session =
-        Quote(testsupport::ProgramPath().string()) +
-        " play --window 320x180 --frames 1000000 --data-dir " + Quote((dir / "data").string()) +
-        " >" + Quote((dir / "game.txt").string()) + " 2>&1 & game=$!; " +
-        "for i in $(seq 150); do xprop -name Battlestrip WM_CLASS WM_NAME _NET_WM_ICON >" +
-        Quote(props.string()) + " 2>/dev/null && break; sleep 0.2; done; kill $game; wait $game";
+    // Ask for the window's properties until it is up with its icon (or 30 s), then end the run.
+    const fs::path session = dir / "session.sh";
+    std::ofstream(session) << Quote(testsupport::ProgramPath().string())
+                           << " play --window 320x180 --frames 1000000 --data-dir "
+                           << Quote((dir / "data").string()) << " >"
+                           << Quote((dir / "game.txt").string()) << " 2>&1 &\n"
+                           << "game=$!\n"
+                           << "for i in $(seq 150); do\n"
+                           << "  xprop -name Battlestrip WM_CLASS WM_NAME _NET_WM_ICON >"
+                           << Quote(props.string()) << " 2>/dev/null &&\n"
+                           << "    grep -q 'Icon (' " << Quote(props.string()) << " && break\n"
+                           << "  sleep 0.2\n"
+                           << "done\n"
+                           << "kill $game; wait $game\n";
     const std::string command = "xvfb-run -a -n " + std::to_string(100 + (getpid() * 7) % 800) +
-                                " sh -c " + Quote(session) + " >/dev/null 2>&1";
+                                " sh " + Quote(session.string()) + " >/dev/null 2>&1";
     std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(props).rdbuf();
