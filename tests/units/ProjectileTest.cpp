@@ -109,10 +109,15 @@ TEST_P(ProjectileContactTest, ReactsByWhatItTouches) {
     if (p.isLauncher) {
         a.arrowOwner = other;
     }
+    // Held by handle: a projectile destroyed by the contact must not be read afterwards.
+    const engine::Ref<Arrow> arrow(a);
     Step(3);
     EXPECT_EQ(hits->count, p.hits ? 1 : 0);
     EXPECT_EQ(World().Find("Projectile") == nullptr, p.destroyed);
-    EXPECT_EQ(a.HasHit(), p.hits);
+    EXPECT_EQ(arrow.IsAlive(), !p.destroyed);
+    if (const Arrow* live = arrow.Get()) {
+        EXPECT_EQ(live->HasHit(), p.hits);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,7 +35,9 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 std::string_view Component::ClassName() const {
-    return _class ? _class->name : "Component";
+    // Both branches as views: a mixed ternary would build a temporary string and return a view of
+    // it.
+    return _class ? std::string_view(_class->name) : std::string_view("Component");
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
