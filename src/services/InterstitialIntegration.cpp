@@ -41,7 +41,10 @@ void InterstitialIntegration::OnStart() {
                                                                      : MEDIATION_APP_KEY_ORM;
         Sdk().consent = true;
         Sdk().appKey = MEDIATION_APP_KEY;
-        engine::Log("ADS init with app key " + MEDIATION_APP_KEY);
+        // The key itself stays out of the log: logs get pasted into bug reports.
+        engine::Log(std::string("ADS init (") +
+                    (MEDIATION_APP_KEY == MEDIATION_APP_KEY_PARTNER ? "partner" : "own") +
+                    " account)");
         _inited = true;
     }
     if (!Sdk().interstitialReady) {
