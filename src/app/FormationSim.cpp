@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "battle/FormationButton.h"
 #include "battle/FormationButtonsVisuals.h"
@@ -26,15 +22,16 @@
 
 namespace app {
 
+using content::DataDocument;
 using content::DataFieldReader;
 using content::DataFileError;
+using content::DataValue;
 using content::GetTroopData;
 using content::kGameScene;
 using content::TroopEntry;
 
 namespace {
 
-using Json = nlohmann::json;
 using game::GameController;
 
 constexpr int kGridHalf = 7;  // the default 14 × 14 grid: indexes -7..6
@@ -80,22 +77,24 @@ std::vector<std::pair<int, int>> MarkerOrder() {
 
 }  // namespace
 
-std::vector<FormationPlacement> ParseFormation(std::string_view text, std::string_view file,
-                                               const TroopDataSet& troops) {
-    const std::string name(file);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataFileError(name + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object() || !root.contains("units") || !root["units"].is_array()) {
+namespace {
+
+std::vector<FormationPlacement> ReadFormation(DataDocument& doc, const TroopDataSet& troops,
+                                              std::vector<std::string>* warnings) {
+    const std::string& name = doc.File();
+    const DataValue& root = doc.Root();
+    if (!root.IsObject() || !root.Find("units") || !root.Find("units")->IsList()) {
         throw DataFileError(name + ": must hold an object with a list 'units'");
     }
+    DataFieldReader top(doc, root, name);
+    // Every marker once at most: a longer list cannot be placed.
+    const DataValue& units =
+        *top.List("units", true, static_cast<size_t>(4 * kGridHalf * kGridHalf));
+    top.Finish();
     std::vector<FormationPlacement> out;
     std::set<std::pair<int, int>> used;
-    for (size_t i = 0; i < root["units"].size(); ++i) {
-        DataFieldReader r(root["units"][i], name + ", unit " + std::to_string(i));
+    for (size_t i = 0; i < units.Size(); ++i) {
+        DataFieldReader r(doc, units.Items()[i], name + ", unit " + std::to_string(i));
         FormationPlacement p;
         p.kind = r.String("kind");
         if (TroopIndex(troops, p.kind) < 0) {
@@ -109,18 +108,26 @@ std::vector<FormationPlacement> ParseFormation(std::string_view text, std::strin
         r.Finish();
         out.push_back(std::move(p));
     }
+    if (warnings) {
+        *warnings = doc.Warnings();
+    }
     return out;
 }
 
+}  // namespace
+
+std::vector<FormationPlacement> ParseFormation(std::string_view text, std::string_view file,
+                                               const TroopDataSet& troops,
+                                               std::vector<std::string>* warnings) {
+    DataDocument doc = content::ParseDataText(text, std::string(file), content::KeyPolicy::Warn);
+    return ReadFormation(doc, troops, warnings);
+}
+
 std::vector<FormationPlacement> LoadFormationFile(const std::string& path,
-                                                  const TroopDataSet& troops) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataFileError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseFormation(text.str(), path, troops);
+                                                  const TroopDataSet& troops,
+                                                  std::vector<std::string>* warnings) {
+    DataDocument doc = content::LoadDataFile(path, content::KeyPolicy::Warn);
+    return ReadFormation(doc, troops, warnings);
 }
 
 std::vector<FormationPlacement> AutoFormation(int level, int gold, const TroopDataSet& troops) {

@@ -35,11 +35,14 @@ struct FormationPlacement {
 };
 
 // A formation file: {"units": [{"kind": "Knight", "column": 6, "row": 0}, …]}. Kinds must be in
-// the troop list and markers on the grid, each used once. Throws DataFileError.
+// the troop list and markers on the grid, each used once. Throws DataFileError. A key that is not
+// known, or one given twice, only earns a line in *warnings (the file is the player's own).
 std::vector<FormationPlacement> ParseFormation(std::string_view text, std::string_view file,
-                                               const TroopDataSet& troops);
+                                               const TroopDataSet& troops,
+                                               std::vector<std::string>* warnings = nullptr);
 std::vector<FormationPlacement> LoadFormationFile(const std::string& path,
-                                                  const TroopDataSet& troops);
+                                                  const TroopDataSet& troops,
+                                                  std::vector<std::string>* warnings = nullptr);
 
 // The automatic formation for a level and its gold: the three most cost-effective unlocked kinds
 // bought in turn while the gold lasts, the rest spent on the cheapest; melee in front, ranged

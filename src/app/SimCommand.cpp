@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -6,12 +7,16 @@
 
 #include "app/Commands.h"
 #include "app/FormationSim.h"
-#include "content/DataFieldReader.h"
+#include "content/DataFileError.h"
 #include "content/TroopData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "model/GameModel.h"
 
 namespace app {
+
+static_assert(kHighestLevel == game::GameModel::HighestLevel,
+              "the command line and the game cap the level alike");
 
 namespace {
 
@@ -66,15 +71,21 @@ private:
 
 int RunSim(const CommandLine& commandLine) {
     const SimOptions& options = commandLine.sim;
-    const int storedLevel = std::max(1, engine::Preferences::Current().GetInt("LEVEL", 1));
+    const int storedLevel =
+        std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
 
     std::optional<std::vector<FormationPlacement>> formation;
     if (options.formation) {
+        std::vector<std::string> warnings;
         try {
-            formation = LoadFormationFile(options.formation->string(), content::GetTroopData());
+            formation =
+                LoadFormationFile(options.formation->string(), content::GetTroopData(), &warnings);
         } catch (const content::DataFileError& e) {
             std::cerr << "battlestrip: " << e.what() << '\n';
             return 2;
+        }
+        for (const std::string& warning : warnings) {
+            std::cerr << "battlestrip: warning: " << warning << '\n';
         }
     }
 
@@ -109,6 +120,7 @@ int RunSim(const CommandLine& commandLine) {
                 "player_left", "enemy_left");
     int won = 0;
     int fought = 0;
+    // The command line keeps the range short and below the highest level, so this ends.
     for (int level = options.levels->first; level <= options.levels->last; ++level) {
         settings.level = level;
         SimResult r;

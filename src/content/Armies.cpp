@@ -2,10 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "battle/GameController.h"
 #include "content/DataFieldReader.h"
@@ -22,7 +19,6 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::json;
 using game::GameController;
 
 constexpr int kEnemyArmyCount = game::GameModel::MaxLevel + 5;  // 0..28
@@ -30,6 +26,7 @@ constexpr int kAllyArmyCount = 4;
 // How far a wave's points may lie from the point it is placed at.
 constexpr float kWaveReachX = 60.f;
 constexpr int kMaxBlockSide = 40;
+constexpr size_t kMaxBlocksPerArmy = 200;
 
 std::string Number(float v) {
     std::ostringstream out;
@@ -42,8 +39,8 @@ bool OnGround(float x, float z) {
            z <= field::kGroundMaxZ;
 }
 
-SpawnBlock ReadBlock(const Json& entry, const std::string& where) {
-    DataFieldReader r(entry, where);
+SpawnBlock ReadBlock(DataDocument& doc, const DataValue& entry, const std::string& where) {
+    DataFieldReader r(doc, entry, where);
     SpawnBlock b;
     const std::string points = r.String("points");
     if (points == "enemy") {
@@ -141,30 +138,36 @@ bool IsPlacedAtOrigin(std::string_view path) {
            path.starts_with(GameController::kAllyArmyPrefix);
 }
 
-ArmyDataSet ParseArmyData(std::string_view text, std::string_view file) {
+namespace {
+
+ArmyDataSet ReadArmyData(DataDocument& doc) {
     ArmyDataSet set;
-    set.file = std::string(file);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataFileError(set.file + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object() || !root.contains("armies") || !root["armies"].is_object()) {
+    set.file = doc.File();
+    const DataValue& root = doc.Root();
+    if (!root.IsObject() || !root.Find("armies") || !root.Find("armies")->IsObject()) {
         throw DataFileError(set.file + ": must hold an object 'armies' of templates by path");
     }
+    DataFieldReader top(doc, root, set.file);
+    top.Get("armies");
+    top.String("note", "");
+    top.Finish();
     const std::vector<std::string> required = RequiredArmyTemplates();
-    for (const auto& [path, blocks] : root["armies"].items()) {
+    for (const auto& [path, blocks] : root.Find("armies")->Members()) {
         const std::string where = set.file + ", army '" + path + "'";
         if (std::find(required.begin(), required.end(), path) == required.end()) {
             throw DataFileError(where + ": is not a template the battle uses");
         }
-        if (!blocks.is_array()) {
+        if (!blocks.IsList()) {
             throw DataFileError(where + ": must be a list of spawn blocks");
         }
+        if (blocks.Size() > kMaxBlocksPerArmy) {
+            throw DataFileError(where + ": holds more than the limit of " +
+                                std::to_string(kMaxBlocksPerArmy) + " blocks");
+        }
         std::vector<SpawnBlock> read;
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            read.push_back(ReadBlock(blocks[i], where + ", block " + std::to_string(i)));
+        for (size_t i = 0; i < blocks.Size(); ++i) {
+            read.push_back(
+                ReadBlock(doc, blocks.Items()[i], where + ", block " + std::to_string(i)));
         }
         CheckPlacement(path, read, where);
         set.armies.emplace(path, std::move(read));
@@ -177,14 +180,16 @@ ArmyDataSet ParseArmyData(std::string_view text, std::string_view file) {
     return set;
 }
 
+}  // namespace
+
+ArmyDataSet ParseArmyData(std::string_view text, std::string_view file) {
+    DataDocument doc = ParseDataText(text, std::string(file), KeyPolicy::Error);
+    return ReadArmyData(doc);
+}
+
 ArmyDataSet LoadArmyDataFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataFileError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseArmyData(text.str(), path);
+    DataDocument doc = LoadDataFile(path, KeyPolicy::Error);
+    return ReadArmyData(doc);
 }
 
 const ArmyDataSet& GetArmyData() {

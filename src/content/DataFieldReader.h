@@ -1,137 +1,55 @@
 #pragma once
-// Reads the fields of one entry of a balance data file (units, troops, armies) and fails with a
-// message that names the file, the entry and the field. Fields it was not asked for are reported
-// too, so a misspelt field never passes silently. Header-only; used by the data loaders of content.
+// Reads the fields of one entry of a data file (a unit, a troop, an army block, a formation's
+// unit) and fails with a message that names the file, the entry and the field. Fields it was not
+// asked for are reported by Finish(): an error in our own data, a warning in a player's file (the
+// document's KeyPolicy). An entry may have defaults (a unit's role): a field missing from the entry
+// is looked up there.
 
 #include <optional>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "content/DataFileError.h"
+#include "content/DataFile.h"
 
 namespace content {
 
 class DataFieldReader {
 public:
-    using Json = nlohmann::json;
-
     // `where` names the file and the entry: "assets/troops.json, troop 3 (Archer)".
-    DataFieldReader(const Json& entry, std::string where)
-        : _entry(entry), _where(std::move(where)) {
-        if (!_entry.is_object()) {
-            throw DataFileError(_where + ": must be an object");
-        }
-    }
+    DataFieldReader(DataDocument& doc, const DataValue& entry, std::string where,
+                    const DataValue* defaults = nullptr);
 
-    [[noreturn]] void Fail(std::string_view field, std::string_view why) const {
-        throw DataFileError(_where + ", field '" + std::string(field) + "': " + std::string(why));
-    }
+    [[noreturn]] void Fail(std::string_view field, std::string_view why) const;
 
-    bool Has(const char* field) const { return _entry.contains(field); }
+    bool Has(std::string_view field) const;
+    // The field's value (marking it read), or nullptr when absent.
+    const DataValue* Get(std::string_view field);
 
-    const Json* Get(const char* field) {
-        _used.insert(field);
-        auto it = _entry.find(field);
-        return it == _entry.end() ? nullptr : &*it;
-    }
-
-    std::string String(const char* field, std::optional<std::string> fallback = std::nullopt) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (fallback) {
-                return *fallback;
-            }
-            Fail(field, "is missing");
-        }
-        if (!v->is_string() || v->get<std::string>().empty()) {
-            Fail(field, "must be a non-empty string");
-        }
-        return v->get<std::string>();
-    }
-
+    std::string String(std::string_view field, std::optional<std::string> fallback = std::nullopt);
     // With minExclusive the value must lie above min.
-    double Number(const char* field, std::optional<double> fallback, double min, double max,
-                  bool minExclusive = false) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (fallback) {
-                return *fallback;
-            }
-            Fail(field, "is missing");
-        }
-        if (!v->is_number()) {
-            Fail(field, "must be a number");
-        }
-        const double x = v->get<double>();
-        if (x < min || x > max || (minExclusive && x == min)) {
-            std::ostringstream why;
-            why << "must be " << (minExclusive ? "above " : "at least ") << min << " and at most "
-                << max << " (is " << x << ")";
-            Fail(field, why.str());
-        }
-        return x;
-    }
+    double Number(std::string_view field, std::optional<double> fallback, double min, double max,
+                  bool minExclusive = false);
+    int Integer(std::string_view field, std::optional<int> fallback, int min, int max);
+    bool Bool(std::string_view field, bool fallback);
+    // A list of at most maxCount non-empty names; an absent list is empty unless required.
+    std::vector<std::string> Strings(std::string_view field, bool required, size_t maxCount = 64);
+    // A list field of at most maxCount items, or nullptr when absent and not required.
+    const DataValue* List(std::string_view field, bool required, size_t maxCount);
+    // An object field (a map of names to values), or nullptr when absent.
+    const DataValue* Object(std::string_view field, bool required);
 
-    int Integer(const char* field, std::optional<int> fallback, int min, int max) {
-        const Json* v = Get(field);
-        if (v && !v->is_number_integer()) {
-            Fail(field, "must be a whole number");
-        }
-        return static_cast<int>(Number(field, fallback, min, max));
-    }
-
-    bool Bool(const char* field, bool fallback) {
-        const Json* v = Get(field);
-        if (!v) {
-            return fallback;
-        }
-        if (!v->is_boolean()) {
-            Fail(field, "must be true or false");
-        }
-        return v->get<bool>();
-    }
-
-    // A list of non-empty names; an absent list is empty unless required.
-    std::vector<std::string> Strings(const char* field, bool required) {
-        const Json* v = Get(field);
-        if (!v) {
-            if (required) {
-                Fail(field, "is missing");
-            }
-            return {};
-        }
-        if (!v->is_array()) {
-            Fail(field, "must be a list of names");
-        }
-        std::vector<std::string> out;
-        for (const Json& s : *v) {
-            if (!s.is_string() || s.get<std::string>().empty()) {
-                Fail(field, "must be a list of names");
-            }
-            out.push_back(s.get<std::string>());
-        }
-        return out;
-    }
-
-    // Every field of the entry was read.
-    void Finish() const {
-        for (const auto& [key, value] : _entry.items()) {
-            if (!_used.contains(key)) {
-                Fail(key, "is not a known field");
-            }
-        }
-    }
+    // Every field of the entry (and of its defaults) was read.
+    void Finish();
 
     const std::string& Where() const { return _where; }
+    DataDocument& Document() const { return _doc; }
 
 private:
-    const Json& _entry;
+    DataDocument& _doc;
+    const DataValue& _entry;
+    const DataValue* _defaults;
     std::string _where;
     std::set<std::string, std::less<>> _used;
 };

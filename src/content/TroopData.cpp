@@ -3,11 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "content/DataFieldReader.h"
 #include "content/UnitData.h"
@@ -18,12 +14,11 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr std::array<std::string_view, kUnitTabCount> kTabNames = {"Melee", "Pistol", "Projectile",
                                                                    "Rifle", "Misc"};
 constexpr int kHighestUnlockLevel = 200;
 constexpr int kHighestPrice = 10000;
+constexpr size_t kMaxTroops = 500;
 
 // The button picture: a disc in the unit's colour on a dark square.
 engine::SpriteRef TroopSprite(const std::string& kind, const glm::vec3& colour) {
@@ -44,28 +39,28 @@ std::string_view UnitTabName(UnitTab tab) {
     return kTabNames[static_cast<size_t>(tab)];
 }
 
-TroopDataSet ParseTroopData(std::string_view text, std::string_view file,
-                            const game::UnitDataSet& units) {
+namespace {
+
+TroopDataSet ReadTroopData(DataDocument& doc, const game::UnitDataSet& units) {
     TroopDataSet set;
-    set.file = std::string(file);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataFileError(set.file + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object() || !root.contains("troops") || !root["troops"].is_array() ||
-        root["troops"].empty()) {
+    set.file = doc.File();
+    const DataValue& root = doc.Root();
+    const DataValue* list = root.Find("troops");
+    if (!root.IsObject() || !list || !list->IsList() || list->Size() == 0) {
         throw DataFileError(set.file + ": must hold an object with a non-empty list 'troops'");
     }
+    DataFieldReader top(doc, root, set.file);
+    top.List("troops", true, kMaxTroops);
+    top.String("note", "");
+    top.Finish();
     std::set<std::string> seen;
     int index = 0;
-    for (const Json& entry : root["troops"]) {
+    for (const DataValue& entry : list->Items()) {
         std::string where = set.file + ", troop " + std::to_string(index);
-        if (entry.is_object() && entry.contains("kind") && entry["kind"].is_string()) {
-            where += " (" + entry["kind"].get<std::string>() + ")";
+        if (const DataValue* kind = entry.Find("kind"); kind && kind->IsString()) {
+            where += " (" + kind->AsString() + ")";
         }
-        DataFieldReader r(entry, where);
+        DataFieldReader r(doc, entry, where);
         TroopEntry t;
         t.kind = r.String("kind");
         const auto type = game::ParseUnitType(t.kind);
@@ -101,14 +96,17 @@ TroopDataSet ParseTroopData(std::string_view text, std::string_view file,
     return set;
 }
 
+}  // namespace
+
+TroopDataSet ParseTroopData(std::string_view text, std::string_view file,
+                            const game::UnitDataSet& units) {
+    DataDocument doc = ParseDataText(text, std::string(file), KeyPolicy::Error);
+    return ReadTroopData(doc, units);
+}
+
 TroopDataSet LoadTroopDataFile(const std::string& path, const game::UnitDataSet& units) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataFileError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseTroopData(text.str(), path, units);
+    DataDocument doc = LoadDataFile(path, KeyPolicy::Error);
+    return ReadTroopData(doc, units);
 }
 
 const TroopDataSet& GetTroopData() {

@@ -4,11 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "audio/GameSounds.h"
 #include "content/DataFieldReader.h"
@@ -20,9 +16,16 @@ namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
-
+using content::DataDocument;
+using content::DataValue;
 using EntryReader = content::DataFieldReader;
+
+// More than any set needs, so a runaway list is refused rather than loaded.
+constexpr size_t kMaxClipsPerSet = 64;
+constexpr size_t kMaxEventsPerClip = 32;
+constexpr size_t kMaxUnits = 1000;
+constexpr size_t kMaxClipSets = 200;
+constexpr double kMaxDamageFactor = 100.0;
 
 template <class E, size_t N>
 E Choice(EntryReader& r, const char* field, const std::array<std::string_view, N>& names,
@@ -50,22 +53,26 @@ constexpr std::array<std::string_view, 6> kProjectileNames = {"None",   "Arrow",
                                                               "Rocket", "Beam",  "Flame"};
 constexpr std::array<std::string_view, 3> kDeathNames = {"ragdoll", "clip", "vanish"};
 
-std::vector<ClipData> ParseClipSet(const Json& list, const std::string& file,
+std::vector<ClipData> ParseClipSet(DataDocument& doc, const DataValue& list,
                                    const std::string& set) {
-    std::string where = file + ": clip set '" + set + "'";
-    if (!list.is_array() || list.empty()) {
+    std::string where = doc.File() + ": clip set '" + set + "'";
+    if (!list.IsList() || list.Size() == 0) {
         throw UnitDataError(where + ": must be a non-empty list of clips");
+    }
+    if (list.Size() > kMaxClipsPerSet) {
+        throw UnitDataError(where + ": holds more than the limit of " +
+                            std::to_string(kMaxClipsPerSet) + " clips");
     }
     const auto& poses = UnitPoseNames();
     std::vector<ClipData> clips;
-    for (const Json& c : list) {
-        if (!c.is_object()) {
+    for (const DataValue& c : list.Items()) {
+        if (!c.IsObject()) {
             throw UnitDataError(where + ": every clip must be an object");
         }
-        std::string name = c.contains("name") && c["name"].is_string()
-                               ? c["name"].get<std::string>()
-                               : std::string("?");
-        EntryReader r(c, where + ", clip '" + name + "'");
+        const DataValue* nameValue = c.Find("name");
+        std::string name =
+            nameValue && nameValue->IsString() ? nameValue->AsString() : std::string("?");
+        EntryReader r(doc, c, where + ", clip '" + name + "'");
         ClipData clip;
         clip.name = r.String("name");
         clip.length = r.Number("length", std::nullopt, 0.f, 60.f, true);
@@ -74,12 +81,9 @@ std::vector<ClipData> ParseClipSet(const Json& list, const std::string& file,
         if (std::find(poses.begin(), poses.end(), clip.pose) == poses.end()) {
             r.Fail("pose", "is not a known pose ('" + clip.pose + "')");
         }
-        if (const Json* events = r.Get("events")) {
-            if (!events->is_array()) {
-                r.Fail("events", "must be a list");
-            }
-            for (const Json& e : *events) {
-                EntryReader er(e, where + ", clip '" + clip.name + "', event");
+        if (const DataValue* events = r.List("events", false, kMaxEventsPerClip)) {
+            for (const DataValue& e : events->Items()) {
+                EntryReader er(doc, e, where + ", clip '" + clip.name + "', event");
                 ClipEventData ev;
                 ev.time = er.Number("time", std::nullopt, 0.f, clip.length);
                 ev.method = er.String("call");
@@ -100,8 +104,9 @@ std::vector<ClipData> ParseClipSet(const Json& list, const std::string& file,
     return clips;
 }
 
-UnitData ParseUnit(const Json& merged, const UnitDataSet& set, const std::string& where) {
-    EntryReader r(merged, where);
+UnitData ParseUnit(DataDocument& doc, const DataValue& entry, const DataValue& role,
+                   const UnitDataSet& set, const std::string& where) {
+    EntryReader r(doc, entry, where, &role);
     UnitData u;
     u.kind = r.String("kind");
     auto type = ParseUnitType(u.kind);
@@ -114,14 +119,16 @@ UnitData ParseUnit(const Json& merged, const UnitDataSet& set, const std::string
 
     u.figure = Choice<UnitLook>(r, "figure", kLookNames, std::nullopt);
     u.scale = r.Number("scale", 1.f, 0.f, 10.f, true);
-    if (const Json* c = r.Get("colour")) {
-        if (!c->is_array() || c->size() != 3 ||
-            !std::all_of(c->begin(), c->end(), [](const Json& x) {
-                return x.is_number() && x.get<float>() >= 0.f && x.get<float>() <= 1.f;
+    if (const DataValue* c = r.Get("colour")) {
+        const auto& rgb = c->Items();
+        if (!c->IsList() || rgb.size() != 3 ||
+            !std::all_of(rgb.begin(), rgb.end(), [](const DataValue& x) {
+                return x.IsNumber() && x.AsNumber() >= 0.0 && x.AsNumber() <= 1.0;
             })) {
             r.Fail("colour", "must be three numbers from 0 to 1");
         }
-        u.colour = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>()};
+        u.colour = {static_cast<float>(rgb[0].AsNumber()), static_cast<float>(rgb[1].AsNumber()),
+                    static_cast<float>(rgb[2].AsNumber())};
     }
     u.figureHeight = r.Number("figureHeight", 0.f, 0.f, 10.f);
 
@@ -213,19 +220,22 @@ UnitData ParseUnit(const Json& merged, const UnitDataSet& set, const std::string
     u.selfDestruct = r.Bool("selfDestruct", false);
     u.spikes = r.Bool("spikes", false);
 
-    if (const Json* f = r.Get("damageFactors")) {
-        if (!f->is_object()) {
+    if (const DataValue* f = r.Get("damageFactors")) {
+        if (!f->IsObject()) {
             r.Fail("damageFactors", "must map unit kinds to factors");
         }
-        for (auto it = f->begin(); it != f->end(); ++it) {
-            auto victim = ParseUnitType(it.key());
+        // Keys are unit kinds, each at most once, so the map is as long as the kind list at most.
+        for (const auto& [kind, factor] : f->Members()) {
+            auto victim = ParseUnitType(kind);
             if (!victim) {
-                r.Fail("damageFactors", "'" + it.key() + "' is not a unit kind");
+                r.Fail("damageFactors", "'" + kind + "' is not a unit kind");
             }
-            if (!it->is_number() || it->get<float>() < 0.f) {
-                r.Fail("damageFactors", "factor for '" + it.key() + "' must be a number >= 0");
+            if (!factor.IsNumber() || factor.AsNumber() < 0.0 ||
+                factor.AsNumber() > kMaxDamageFactor) {
+                r.Fail("damageFactors", "factor for '" + kind + "' must be a number from 0 to " +
+                                            std::to_string(static_cast<int>(kMaxDamageFactor)));
             }
-            u.damageFactors[*victim] = it->get<float>();
+            u.damageFactors[*victim] = static_cast<float>(factor.AsNumber());
         }
     }
     r.Finish();
@@ -268,70 +278,73 @@ const std::vector<ClipData>* UnitDataSet::Clips(std::string_view set) const {
     return it == clipSets.end() ? nullptr : &it->second;
 }
 
-UnitDataSet ParseUnitData(std::string_view text, std::string_view fileName) {
-    const std::string file(fileName);
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw UnitDataError(file + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_object()) {
+namespace {
+
+UnitDataSet ReadUnitData(DataDocument& doc) {
+    const std::string& file = doc.File();
+    const DataValue& root = doc.Root();
+    if (!root.IsObject()) {
         throw UnitDataError(file + ": must hold an object with clipSets, roles and units");
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "note" && it.key() != "clipSets" && it.key() != "roles" &&
-            it.key() != "units") {
-            throw UnitDataError(file + ": unknown section '" + it.key() + "'");
+    for (const auto& [key, value] : root.Members()) {
+        if (key != "note" && key != "clipSets" && key != "roles" && key != "units") {
+            throw UnitDataError(file + ": unknown section '" + key + "'");
         }
     }
     for (const char* section : {"clipSets", "roles", "units"}) {
-        if (!doc.contains(section)) {
+        if (!root.Find(section)) {
             throw UnitDataError(file + ": section '" + section + "' is missing");
         }
     }
 
     UnitDataSet set;
     set.file = file;
-    if (!doc["clipSets"].is_object()) {
+    const DataValue& clipSets = *root.Find("clipSets");
+    if (!clipSets.IsObject()) {
         throw UnitDataError(file + ": 'clipSets' must map set names to clip lists");
     }
-    for (auto it = doc["clipSets"].begin(); it != doc["clipSets"].end(); ++it) {
-        set.clipSets[it.key()] = ParseClipSet(*it, file, it.key());
+    if (clipSets.Size() > kMaxClipSets) {
+        throw UnitDataError(file + ": 'clipSets' holds more than the limit of " +
+                            std::to_string(kMaxClipSets) + " sets");
+    }
+    for (const auto& [name, clips] : clipSets.Members()) {
+        set.clipSets[name] = ParseClipSet(doc, clips, name);
     }
 
-    const Json& roles = doc["roles"];
-    if (!roles.is_object()) {
+    const DataValue& roles = *root.Find("roles");
+    if (!roles.IsObject()) {
         throw UnitDataError(file + ": 'roles' must map role names to default values");
     }
-    const Json& units = doc["units"];
-    if (!units.is_array()) {
+    const DataValue& units = *root.Find("units");
+    if (!units.IsList()) {
         throw UnitDataError(file + ": 'units' must be a list of entries");
+    }
+    if (units.Size() > kMaxUnits) {
+        throw UnitDataError(file + ": 'units' holds more than the limit of " +
+                            std::to_string(kMaxUnits) + " entries");
     }
     std::set<std::string> seen;
     size_t index = 0;
-    for (const Json& entry : units) {
+    for (const DataValue& entry : units.Items()) {
         ++index;
         std::string label = "entry " + std::to_string(index);
-        if (!entry.is_object()) {
+        if (!entry.IsObject()) {
             throw UnitDataError(file + ": unit " + label + ": must be an object");
         }
-        if (entry.contains("kind") && entry["kind"].is_string()) {
-            label = "'" + entry["kind"].get<std::string>() + "'";
+        if (const DataValue* kind = entry.Find("kind"); kind && kind->IsString()) {
+            label = "'" + kind->AsString() + "'";
         }
         std::string where = file + ": unit " + label;
-        if (!entry.contains("role") || !entry["role"].is_string()) {
+        const DataValue* roleName = entry.Find("role");
+        if (!roleName || !roleName->IsString()) {
             throw UnitDataError(where + ", field 'role': is missing");
         }
-        const std::string role = entry["role"].get<std::string>();
-        if (!roles.contains(role) || !roles[role].is_object()) {
-            throw UnitDataError(where + ", field 'role': names no role ('" + role + "')");
+        const DataValue* role = roles.Find(roleName->AsString());
+        if (!role || !role->IsObject()) {
+            throw UnitDataError(where + ", field 'role': names no role ('" + roleName->AsString() +
+                                "')");
         }
-        Json merged = roles[role];
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
-            merged[it.key()] = *it;
-        }
-        UnitData u = ParseUnit(merged, set, where);
+        UnitData u = ParseUnit(doc, entry, *role, set, where);
         if (!seen.insert(u.kind).second) {
             throw UnitDataError(where + ", field 'kind': appears twice");
         }
@@ -340,14 +353,17 @@ UnitDataSet ParseUnitData(std::string_view text, std::string_view fileName) {
     return set;
 }
 
+}  // namespace
+
+UnitDataSet ParseUnitData(std::string_view text, std::string_view fileName) {
+    DataDocument doc =
+        content::ParseDataText(text, std::string(fileName), content::KeyPolicy::Error);
+    return ReadUnitData(doc);
+}
+
 UnitDataSet LoadUnitDataFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw UnitDataError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseUnitData(text.str(), path);
+    DataDocument doc = content::LoadDataFile(path, content::KeyPolicy::Error);
+    return ReadUnitData(doc);
 }
 
 std::string AssetsDir() {

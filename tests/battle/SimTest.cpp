@@ -146,8 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadFormation{R"({"units": [{"kind": "Archer", "column": 1, "row": 0},
                                    {"kind": "Archer", "column": 1, "row": 0}]})",
                      "army.json, unit 1, field 'row': this marker is already used"},
-        BadFormation{R"({"units": [{"kind": "Archer", "column": 1, "row": 0, "hp": 9}]})",
-                     "army.json, unit 0, field 'hp': is not a known field"}));
+        BadFormation{R"({"units": [{"kind": "Archer", "column": 1e400, "row": 0}]})",
+                     "army.json: line 1, column 41: the number '1e400' cannot be represented"},
+        BadFormation{R"({"units": [{"kind": "Archer", "column": 1.5, "row": 0}]})",
+                     "army.json, unit 0, field 'column': must be a whole number"}));
+
+// A player's file with keys we do not know still loads; each such key is named in a warning.
+TEST_F(Sim, UnknownAndRepeatedKeysInAFormationFileAreWarningsNamingTheKey) {
+    std::vector<std::string> warnings;
+    const auto formation = app::ParseFormation(
+        R"({"units": [{"kind": "Archer", "column": 1, "row": 0, "hp": 9},
+                      {"kind": "Knight", "column": 2, "column": 3, "row": 0}],
+            "author": "me"})",
+        "army.json", Troops(), &warnings);
+    ASSERT_EQ(formation.size(), 2u);
+    EXPECT_EQ(formation[1].column, 3) << "the last of a repeated key counts";
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0],
+              "army.json: at units[1]: the key 'column' appears twice; the last one counts");
+    EXPECT_EQ(warnings[1], "army.json, field 'author': is not a known field (ignored)");
+    EXPECT_EQ(warnings[2], "army.json, unit 0, field 'hp': is not a known field (ignored)");
+}
 
 TEST_F(Sim, AFormationFileIsPlacedAsWrittenWhatTheLevelAllows) {
     const fs::path file = fs::temp_directory_path() / ("formation-" + std::to_string(getpid()));
