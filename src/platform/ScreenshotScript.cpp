@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <sstream>
+
+#include "engine/core/FileRead.h"
 
 namespace platform {
 
@@ -92,6 +94,16 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
+std::string Limit() {
+    return "-" + std::to_string(static_cast<int>(ScreenshotScript::kMaxCoordinate)) + " to " +
+           std::to_string(static_cast<int>(ScreenshotScript::kMaxCoordinate));
+}
+
+std::string TooMany() {
+    return "the script holds more than the limit of " +
+           std::to_string(ScreenshotScript::kMaxEvents) + " events";
+}
+
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
     T value{};
@@ -145,8 +157,9 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
             continue;
         }
         const auto frame = ParseNumber<int>(w[0]);
-        if (!frame || *frame < 1) {
-            return fail("the line must start with a frame number from 1, got '" + w[0] + "'");
+        if (!frame || *frame < 1 || *frame > kMaxFrame) {
+            return fail("the line must start with a frame number from 1 to " +
+                        std::to_string(kMaxFrame) + ", got '" + w[0] + "'");
         }
         if (w.size() < 2) {
             return fail("an action must follow the frame number");
@@ -160,7 +173,7 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
                 t.remove_suffix(1);
             }
             const auto v = ParseNumber<float>(t);
-            if (!v) {
+            if (!v || !std::isfinite(*v) || std::abs(*v) > kMaxCoordinate) {
                 return std::nullopt;
             }
             c.value = *v;
@@ -188,14 +201,16 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
             const auto x = coord(2);
             const auto y = coord(3);
             if (!x || !y) {
-                return fail("'" + action + "' needs a position X Y in pixels or percent");
+                return fail("'" + action +
+                            "' needs a position X Y in pixels or percent, each within " + Limit());
             }
             e.fromX = e.toX = *x;
             e.fromY = e.toY = *y;
             if (w.size() == 5) {
                 const auto id = ParseNumber<int>(w[4]);
-                if (!id || *id < 0) {
-                    return fail("the touch id must be a whole number from 0, got '" + w[4] + "'");
+                if (!id || *id < 0 || *id >= kMaxTouches) {
+                    return fail("the touch id must be a whole number from 0 to " +
+                                std::to_string(kMaxTouches - 1) + ", got '" + w[4] + "'");
                 }
                 e.touchId = *id;
             }
@@ -221,10 +236,16 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
             const auto y1 = coord(5);
             const auto steps = ParseNumber<int>(w[6]);
             if (!x0 || !y0 || !x1 || !y1) {
-                return fail("'swipe' needs two positions X1 Y1 X2 Y2 in pixels or percent");
+                return fail(
+                    "'swipe' needs two positions X1 Y1 X2 Y2 in pixels or percent, each within " +
+                    Limit());
             }
-            if (!steps || *steps < 1) {
-                return fail("'swipe' needs a number of frames from 1, got '" + w[6] + "'");
+            if (!steps || *steps < 1 || *steps > kMaxSwipeSteps) {
+                return fail("'swipe' needs a number of frames from 1 to " +
+                            std::to_string(kMaxSwipeSteps) + ", got '" + w[6] + "'");
+            }
+            if (script._events.size() + static_cast<size_t>(*steps) + 2 > kMaxEvents) {
+                return fail(TooMany());
             }
             e.fromX = *x0;
             e.fromY = *y0;
@@ -262,14 +283,17 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
                 return *error;
             }
             const auto amount = ParseNumber<float>(w[2]);
-            if (!amount) {
-                return fail("'scroll' needs an amount, got '" + w[2] + "'");
+            if (!amount || !std::isfinite(*amount) || std::abs(*amount) > kMaxCoordinate) {
+                return fail("'scroll' needs an amount within " + Limit() + ", got '" + w[2] + "'");
             }
             e.kind = Kind::Scroll;
             e.amount = *amount;
             script._events.push_back(e);
         } else {
             return fail("unknown action '" + action + "'");
+        }
+        if (script._events.size() > kMaxEvents) {
+            return fail(TooMany());
         }
     }
     std::stable_sort(script._events.begin(), script._events.end(),
@@ -278,13 +302,13 @@ std::variant<ScreenshotScript, std::string> ScreenshotScript::Parse(std::string_
 }
 
 std::variant<ScreenshotScript, std::string> ScreenshotScript::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        return path + ": cannot open the script";
+    std::string error;
+    const std::optional<std::string> text =
+        engine::ReadWholeFile(path, engine::kMaxInputFileBytes, &error);
+    if (!text) {
+        return path + ": " + error;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 void ScreenshotScript::Feed(int frame, engine::Input& input, glm::ivec2 screenSize) const {

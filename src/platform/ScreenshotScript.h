@@ -15,6 +15,11 @@
 // Y are engine screen pixels (origin bottom-left) or percentages of the screen ("50%"). Key names
 // are engine::Key's (A, Num1, Escape, F3, ...). '#' starts a comment. A bad line stops the run with
 // a message naming the file, the line and the problem.
+//
+// The work a script can ask for is bounded: frames from 1 to kMaxFrame, a swipe of at most
+// kMaxSwipeSteps, at most kMaxEvents events in all, positions and scroll amounts finite and within
+// kMaxCoordinate, touch ids below kMaxTouches; the file itself is read as any outside file is
+// (engine::ReadWholeFile: a regular file of at most 16 MiB).
 
 #include <optional>
 #include <string>
@@ -33,6 +38,12 @@ std::string_view KeyName(engine::Key key);
 
 class ScreenshotScript {
 public:
+    static constexpr int kMaxFrame = 1'000'000;
+    static constexpr int kMaxSwipeSteps = 10'000;
+    static constexpr size_t kMaxEvents = 1'000'000;
+    static constexpr float kMaxCoordinate = 100'000.f;
+    static constexpr int kMaxTouches = 64;
+
     // The parsed script, or the error line "<source>:<line>: <problem>".
     static std::variant<ScreenshotScript, std::string> Parse(std::string_view text,
                                                              std::string_view source);

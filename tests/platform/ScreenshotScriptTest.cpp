@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
@@ -81,17 +86,42 @@ TEST(ScreenshotScriptErrors, NameTheLineAndTheProblem) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"0 tap 1 1", "s.txt:1: the line must start with a frame number from 1, got '0'"},
-        {"\n\nx tap 1 1", "s.txt:3: the line must start with a frame number from 1, got 'x'"},
+        {"0 tap 1 1",
+         "s.txt:1: the line must start with a frame number from 1 to 1000000, got '0'"},
+        {"\n\nx tap 1 1",
+         "s.txt:3: the line must start with a frame number from 1 to 1000000, got 'x'"},
+        {"1000001 tap 1 1",
+         "s.txt:1: the line must start with a frame number from 1 to 1000000, got '1000001'"},
+        {"99999999999 tap 1 1",
+         "s.txt:1: the line must start with a frame number from 1 to 1000000, got "
+         "'99999999999'"},
         {"4", "s.txt:1: an action must follow the frame number"},
         {"4 jump", "s.txt:1: unknown action 'jump'"},
         {"4 tap 1", "s.txt:1: 'tap' takes 2 values, got 1"},
         {"4 press 1 2 3 4", "s.txt:1: 'press' takes 2 to 3 values, got 4"},
-        {"4 tap a 1", "s.txt:1: 'tap' needs a position X Y in pixels or percent"},
-        {"4 press 1 1 -1", "s.txt:1: the touch id must be a whole number from 0, got '-1'"},
-        {"4 swipe 1 1 2 2 0", "s.txt:1: 'swipe' needs a number of frames from 1, got '0'"},
+        {"4 tap a 1",
+         "s.txt:1: 'tap' needs a position X Y in pixels or percent, each within -100000 to "
+         "100000"},
+        {"4 tap nan 1",
+         "s.txt:1: 'tap' needs a position X Y in pixels or percent, each within -100000 to "
+         "100000"},
+        {"4 drag 1 inf%",
+         "s.txt:1: 'drag' needs a position X Y in pixels or percent, each within -100000 to "
+         "100000"},
+        {"4 pointer 1e30 1",
+         "s.txt:1: 'pointer' needs a position X Y in pixels or percent, each within -100000 to "
+         "100000"},
+        {"4 swipe 1 1 nan 2 3",
+         "s.txt:1: 'swipe' needs two positions X1 Y1 X2 Y2 in pixels or percent, each within "
+         "-100000 to 100000"},
+        {"4 press 1 1 -1", "s.txt:1: the touch id must be a whole number from 0 to 63, got '-1'"},
+        {"4 press 1 1 64", "s.txt:1: the touch id must be a whole number from 0 to 63, got '64'"},
+        {"4 swipe 1 1 2 2 0", "s.txt:1: 'swipe' needs a number of frames from 1 to 10000, got '0'"},
+        {"4 swipe 1 1 2 2 1000000000000",
+         "s.txt:1: 'swipe' needs a number of frames from 1 to 10000, got '1000000000000'"},
         {"4 key Hyper", "s.txt:1: unknown key 'Hyper'"},
-        {"4 scroll lots", "s.txt:1: 'scroll' needs an amount, got 'lots'"},
+        {"4 scroll lots", "s.txt:1: 'scroll' needs an amount within -100000 to 100000, got 'lots'"},
+        {"4 scroll -nan", "s.txt:1: 'scroll' needs an amount within -100000 to 100000, got '-nan'"},
     };
     for (const auto& c : cases) {
         auto result = ScreenshotScript::Parse(c.text, "s.txt");
@@ -100,10 +130,41 @@ TEST(ScreenshotScriptErrors, NameTheLineAndTheProblem) {
     }
 }
 
-TEST(ScreenshotScriptErrors, AMissingFileSaysSo) {
-    auto result = ScreenshotScript::Load("/nonexistent/script.txt");
+// Long swipes add up: the total is bounded, so no script can fill the memory with events.
+TEST(ScreenshotScriptErrors, TooManyEventsInAllAreRefused) {
+    std::string text;
+    for (int line = 0; line < 101; ++line) {
+        text += std::to_string(1 + line * 10001) + " swipe 1 1 2 2 10000\n";
+    }
+    auto result = ScreenshotScript::Parse(text, "s.txt");
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_EQ(std::get<std::string>(result), "/nonexistent/script.txt: cannot open the script");
+    EXPECT_EQ(std::get<std::string>(result),
+              "s.txt:100: the script holds more than the limit of 1000000 events");
+}
+
+TEST(ScreenshotScriptErrors, FilesThatAreNotPlainFilesAreRefusedAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("battlestrip_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/nonexistent/script.txt",
+         "/nonexistent/script.txt: cannot be read (No such file or directory)"},
+        {"/dev/zero", "/dev/zero: is not a regular file (a character device)"},
+        {dir.string(), dir.string() + ": is not a regular file (a directory)"},
+        // Nobody writes to it: opening must not wait for a writer.
+        {fifo.string(), fifo.string() + ": is not a regular file (a FIFO)"},
+    };
+    for (const auto& c : cases) {
+        auto result = ScreenshotScript::Load(c.path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.path;
+        EXPECT_EQ(std::get<std::string>(result), c.message);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(KeyNames, EveryNamedKeyRoundTrips) {
