@@ -50,9 +50,9 @@ std::string NumberRule(T min, T max) {
 
 constexpr int MaxInt = std::numeric_limits<int>::max();
 
-Refusal SetPositive(std::optional<int>& field, std::string_view value) {
-    field = Number(value, 1, MaxInt);
-    return field ? Refusal() : NumberRule(1, MaxInt);
+Refusal SetBetween(std::optional<int>& field, std::string_view value, int min, int max) {
+    field = Number(value, min, max);
+    return field ? Refusal() : NumberRule(min, max);
 }
 
 Refusal SetPath(std::optional<std::filesystem::path>& field, std::string_view value,
@@ -112,7 +112,7 @@ const std::array PlayOptionTable = {
            }},
     Option{"--frames", "N", "quit after N frames",
            [](CommandLine& line, std::string_view value) {
-               return SetPositive(line.play.frames, value);
+               return SetBetween(line.play.frames, value, 1, kMaxFrames);
            }},
     Option{"--screenshot", "FILE", "save the last frame to FILE as a PNG",
            [](CommandLine& line, std::string_view value) {
@@ -127,13 +127,17 @@ const std::array PlayOptionTable = {
 const std::array SimOptionTable = {
     Option{"--level", "N", "fight level N",
            [](CommandLine& line, std::string_view value) {
-               return SetPositive(line.sim.level, value);
+               return SetBetween(line.sim.level, value, 1, kHighestLevel);
            }},
     Option{"--levels", "A-B", "fight levels A to B, one after another",
            [](CommandLine& line, std::string_view value) -> Refusal {
                const auto range = Pair(value, '-');
-               if (!range || range->first > range->second) {
-                   return "needs levels A-B with 1 <= A <= B";
+               if (!range || range->first > range->second || range->second > kHighestLevel) {
+                   return "needs levels A-B with 1 <= A <= B <= " + std::to_string(kHighestLevel);
+               }
+               if (range->second - range->first >= kMaxSimLevels) {
+                   return "covers " + std::to_string(range->second - range->first + 1) +
+                          " levels, more than the limit of " + std::to_string(kMaxSimLevels);
                }
                line.sim.levels = LevelRange{range->first, range->second};
                return std::nullopt;

@@ -12,6 +12,13 @@
 
 namespace app {
 
+// Bounds on the work one command line can ask for. The highest level is the game's own cap on the
+// stored level; a run of more levels than kMaxSimLevels would take hours and is refused.
+constexpr int kHighestLevel = 9999;
+constexpr int kMaxSimLevels = 100;
+// About four and a half hours at 60 frames a second.
+constexpr int kMaxFrames = 1'000'000;
+
 struct WindowSize {
     int width = 0;
     int height = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -82,7 +83,7 @@ int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
     CommandLine sim = commandLine;
     sim.command = "sim";
     sim.play = {};
-    sim.sim.level = std::max(1, engine::Preferences::Current().GetInt("LEVEL", 1));
+    sim.sim.level = std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
     std::cout << "battlestrip: " << why << "; running sim at level " << *sim.sim.level
               << " instead\n";
     return RunSim(sim);
@@ -94,6 +95,16 @@ int RunPlay(const CommandLine& commandLine) {
     const PlayOptions& options = commandLine.play;
     // A batch run renders a fixed number of frames with a fixed frame time, then exits.
     const bool batch = options.frames.has_value() || options.screenshot.has_value();
+
+    // Refused before the run rather than after it: the picture would have nowhere to go.
+    if (options.screenshot && options.screenshot->has_parent_path()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.screenshot->parent_path(), ec)) {
+            std::cerr << "battlestrip: screenshot: the folder "
+                      << options.screenshot->parent_path().string() << " does not exist\n";
+            return 1;
+        }
+    }
 
     std::optional<platform::ScreenshotScript> script;
     if (options.script) {

@@ -191,11 +191,11 @@ void GameModel::ResetGold() {
 // ---------------------------------------------------------------- persisted progress
 
 int GameModel::Level() {
-    return engine::Preferences::Current().GetInt("LEVEL", 1);
+    return std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 0, HighestLevel);
 }
 
 void GameModel::SetLevel(int level) {
-    engine::Preferences::Current().SetInt("LEVEL", level);
+    engine::Preferences::Current().SetInt("LEVEL", std::clamp(level, 0, HighestLevel));
 }
 
 bool GameModel::TutorialFinished() {

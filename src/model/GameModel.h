@@ -46,6 +46,9 @@ public:
     // ---- constants ----
     // From this level on the formation battle loads one of the last army templates.
     static constexpr int MaxLevel = 24;
+    // The stored level is kept within 0..HighestLevel, so a damaged or edited store cannot drive
+    // level arithmetic (wave counts, unlocks, gold) past what an int holds.
+    static constexpr int HighestLevel = 9999;
     // Limit on live hostile units for enemy spawn points.
     static constexpr int MaxEnemyUnits = 190;
     // Gold and prices are shown to the player as the internal value times this.
@@ -199,7 +202,7 @@ public:
     static void ResetGold();
 
     // ---- persisted progress ----
-    static int Level();  // "LEVEL", default 1
+    static int Level();  // "LEVEL", default 1, within 0..HighestLevel
     static void SetLevel(int level);
     static bool TutorialFinished();  // "TUTORIAL_FINISHEDA"
     static void SetTutorialFinished(bool value);

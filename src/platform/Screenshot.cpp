@@ -37,9 +37,15 @@ bool WritePng(const Image& image, const std::filesystem::path& file, std::string
         }
         return false;
     }
-    if (file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+    // The folder must be there already: a mistyped path is the caller's to hear about, not to
+    // turn into new folders.
+    if (std::error_code ec;
+        file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        if (error) {
+            *error = "cannot write " + file.string() + ": the folder " +
+                     file.parent_path().string() + " does not exist";
+        }
+        return false;
     }
     const int ok = stbi_write_png(file.string().c_str(), image.width, image.height, 4,
                                   image.rgba.data(), image.width * 4);

@@ -147,9 +147,10 @@ TEST(CommandLine, UsageListsEveryCommandAndOption) {
 }
 
 TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
-    const std::string level = "needs a whole number from 1 to 2147483647";
+    const std::string level = "needs a whole number from 1 to 9999";
+    const std::string frames = "needs a whole number from 1 to 1000000";
     const std::string window = "needs a size WxH of two positive whole numbers";
-    const std::string levels = "needs levels A-B with 1 <= A <= B";
+    const std::string levels = "needs levels A-B with 1 <= A <= B <= 9999";
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
         {{"--foo"}, "unknown option '--foo'"},
         {{"--foo=1"}, "unknown option '--foo'"},
@@ -171,7 +172,11 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
         {{"sim", "--level", "+2"}, "option '--level' " + level + ", got '+2'"},
         {{"sim", "--level=2147483648"}, "option '--level' " + level + ", got '2147483648'"},
         {{"sim", "--level", ""}, "option '--level' " + level + ", got ''"},
-        {{"--frames", "1.5"}, "option '--frames' " + level + ", got '1.5'"},
+        {{"sim", "--level=10000"}, "option '--level' " + level + ", got '10000'"},
+        {{"sim", "--level", "2147483647"}, "option '--level' " + level + ", got '2147483647'"},
+        {{"--frames", "1.5"}, "option '--frames' " + frames + ", got '1.5'"},
+        {{"--frames", "1000001"}, "option '--frames' " + frames + ", got '1000001'"},
+        {{"--frames", "2147483648"}, "option '--frames' " + frames + ", got '2147483648'"},
         {{"sim", "--seed", "-1"},
          "option '--seed' needs a whole number from 0 to 18446744073709551615, got '-1'"},
         {{"sim", "--seed", "18446744073709551616"},
@@ -190,6 +195,12 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
         {{"sim", "--levels", "3"}, "option '--levels' " + levels + ", got '3'"},
         {{"sim", "--levels", "3-"}, "option '--levels' " + levels + ", got '3-'"},
         {{"sim", "--levels", "a-b"}, "option '--levels' " + levels + ", got 'a-b'"},
+        {{"sim", "--levels", "2147483647-2147483647"},
+         "option '--levels' " + levels + ", got '2147483647-2147483647'"},
+        {{"sim", "--levels", "1-101"},
+         "option '--levels' covers 101 levels, more than the limit of 100, got '1-101'"},
+        {{"sim", "--levels", "9000-9999"},
+         "option '--levels' covers 1000 levels, more than the limit of 100, got '9000-9999'"},
         {{"sim", "--level", "2", "--levels", "3-4"},
          "options '--level' and '--levels' cannot be used together"},
         {{"--level", "3"}, "option '--level' belongs to the 'sim' command"},
