@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,15 @@ int main(int argc, char** argv) {
     }
     const app::CommandLine& commandLine = parsed.commandLine;
     // dataDir stays empty unless given, so sim can tell the player's own store from a named one.
-    engine::Preferences::SetCurrent(
-        engine::Preferences::Open(commandLine.dataDir.value_or(engine::DefaultDataDir())));
+    const std::filesystem::path dataDir = commandLine.dataDir.value_or(engine::DefaultDataDir());
+    if (const auto refusal = engine::Preferences::RefusalOf(dataDir)) {
+        std::cerr << "battlestrip: " << *refusal
+                  << "; move it away or choose another folder with --data-dir\n";
+        return 1;
+    }
+    // sim without a named folder only reads the player's store (for the level), creating nothing.
+    const bool readOnly = commandLine.command == "sim" && !commandLine.dataDir;
+    engine::Preferences::SetCurrent(readOnly ? engine::Preferences::Snapshot(dataDir)
+                                             : engine::Preferences::Open(dataDir));
     return app::RunCommand(commandLine);
 }

@@ -20,6 +20,14 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+struct PreferencesConnection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
 namespace {
 
 constexpr int SchemaVersion = 1;
@@ -231,6 +239,39 @@ std::string UriPath(const fs::path& path) {
     return uri;
 }
 
+// Takes the connection and prepares the statements the store runs.
+bool Attach(PreferencesConnection& c, sqlite3* db) {
+    c.db = db;
+    const auto prepare = [db](const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
+               SQLITE_OK;
+    };
+    return prepare("SELECT value FROM prefs WHERE key = ?1", &c.select) &&
+           prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", &c.upsert) &&
+           prepare("DELETE FROM prefs WHERE key = ?1", &c.remove) &&
+           prepare("DELETE FROM prefs", &c.removeAll);
+}
+
+// Copies every value of another prefs database in; false when it could not be read through.
+bool CopyFrom(PreferencesConnection& c, sqlite3* source) {
+    sqlite3_stmt* all = nullptr;
+    if (!c.upsert || sqlite3_prepare_v2(source, "SELECT key, value FROM prefs", -1, &all,
+                                        nullptr) != SQLITE_OK) {
+        sqlite3_finalize(all);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        sqlite3_bind_value(c.upsert, 1, sqlite3_column_value(all, 0));
+        sqlite3_bind_value(c.upsert, 2, sqlite3_column_value(all, 1));
+        sqlite3_step(c.upsert);
+        sqlite3_reset(c.upsert);
+        sqlite3_clear_bindings(c.upsert);
+    }
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+}
+
 std::unique_ptr<Preferences>& CurrentStore() {
     static std::unique_ptr<Preferences> store;
     return store;
@@ -246,9 +287,50 @@ struct Preferences::Change {
     double floatValue = 0;
 };
 
+std::optional<std::string> Preferences::RefusalOf(const fs::path& dataDir) {
+    const fs::path file = dataDir / FileName;
+    for (std::string_view suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = WithSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (ec || !fs::exists(status) || fs::is_regular_file(status)) {
+            continue;
+        }
+        const char* kind = fs::is_directory(status) ? "a directory"
+                           : fs::is_fifo(status)    ? "a FIFO"
+                           : fs::is_socket(status)  ? "a socket"
+                                                    : "a device";
+        return path.string() + " is not a regular file (" + kind + ")";
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Preferences> Preferences::Snapshot(const fs::path& dataDir) {
+    auto store = InMemory();
+    const fs::path file = dataDir / FileName;
+    std::error_code ec;
+    if (RefusalOf(dataDir) || !fs::is_regular_file(file, ec)) {
+        return store;
+    }
+    // Immutable: SQLite takes no lock and creates no journal, so nothing on disk changes.
+    sqlite3* readOnly = nullptr;
+    const std::string uri = "file:" + UriPath(file) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &readOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        CopyFrom(*store->_c, readOnly);
+    }
+    sqlite3_close(readOnly);
+    return store;
+}
+
 std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
     const fs::path file = dataDir / FileName;
     std::error_code ec;
+    // A FIFO or device in the file's place would block SQLite's first read forever.
+    if (const std::optional<std::string> refusal = RefusalOf(dataDir)) {
+        Log("preferences: " + *refusal + "; " + std::string(InMemoryNote));
+        return InMemory();
+    }
     fs::create_directories(dataDir, ec);
     if (ec) {
         Log("preferences: cannot create the data directory " + dataDir.string() + " (" +
@@ -286,7 +368,7 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
             const bool copied =
                 sqlite3_open_v2(name.c_str(), &readOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                 nullptr) == SQLITE_OK &&
-                store->CopyFrom(readOnly);
+                CopyFrom(*store->_c, readOnly);
             sqlite3_close(readOnly);
             if (copied) {
                 break;
@@ -297,7 +379,7 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
 
     std::unique_ptr<Preferences> store(new Preferences());
     store->_path = file;
-    if (!store->Attach(attempt.db)) {
+    if (!Attach(*store->_c, attempt.db)) {
         store->FallBackToMemory(sqlite3_errmsg(attempt.db));
     }
     return store;
@@ -309,12 +391,12 @@ std::unique_ptr<Preferences> Preferences::InMemory() {
     std::string error;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
-        Execute(db, CreateSchemaSql(), &error) != SQLITE_OK || !store->Attach(db)) {
+        Execute(db, CreateSchemaSql(), &error) != SQLITE_OK || !Attach(*store->_c, db)) {
         // Only when out of memory; the store then answers every read with its default.
         Log("preferences: cannot create an in-memory store (" +
             std::string(db ? sqlite3_errmsg(db) : "out of memory") + ")");
         // Once attached, the store owns the connection and closes it itself.
-        if (!store->_db) {
+        if (!store->_c->db) {
             sqlite3_close(db);
         }
         store->Close();
@@ -322,51 +404,44 @@ std::unique_ptr<Preferences> Preferences::InMemory() {
     return store;
 }
 
+Preferences::Preferences() : _c(std::make_unique<PreferencesConnection>()) {}
+
 Preferences::~Preferences() {
     Close();
 }
 
-bool Preferences::Attach(sqlite3* db) {
-    _db = db;
-    const auto prepare = [db](const char* sql, sqlite3_stmt** stmt) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
-               SQLITE_OK;
-    };
-    return prepare("SELECT value FROM prefs WHERE key = ?1", &_select) &&
-           prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)", &_upsert) &&
-           prepare("DELETE FROM prefs WHERE key = ?1", &_delete) &&
-           prepare("DELETE FROM prefs", &_deleteAll);
-}
-
 void Preferences::Close() {
-    for (sqlite3_stmt** stmt : {&_select, &_upsert, &_delete, &_deleteAll}) {
+    if (!_c) {
+        return;
+    }
+    for (sqlite3_stmt** stmt : {&_c->select, &_c->upsert, &_c->remove, &_c->removeAll}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
-    sqlite3_close(_db);
-    _db = nullptr;
+    sqlite3_close(_c->db);
+    _c->db = nullptr;
 }
 
 int Preferences::Lookup(std::string_view key, long long* intValue, double* floatValue) const {
-    if (!_select) {
+    if (!_c->select) {
         return 0;
     }
-    BindKey(_select, key);
+    BindKey(_c->select, key);
     int type = 0;
-    const int rc = sqlite3_step(_select);
+    const int rc = sqlite3_step(_c->select);
     if (rc == SQLITE_ROW) {
-        type = sqlite3_column_type(_select, 0);
-        *intValue = sqlite3_column_int64(_select, 0);
-        *floatValue = sqlite3_column_double(_select, 0);
+        type = sqlite3_column_type(_c->select, 0);
+        *intValue = sqlite3_column_int64(_c->select, 0);
+        *floatValue = sqlite3_column_double(_c->select, 0);
     } else if (rc != SQLITE_DONE && !_readErrorLogged) {
         // Once is enough: the game may read a key every frame.
         _readErrorLogged = true;
         Log("preferences: cannot read '" + std::string(key) + "' from " +
-            (IsPersistent() ? _path.string() : std::string("memory")) + " (" + sqlite3_errmsg(_db) +
-            "); using defaults");
+            (IsPersistent() ? _path.string() : std::string("memory")) + " (" +
+            sqlite3_errmsg(_c->db) + "); using defaults");
     }
-    sqlite3_reset(_select);
-    sqlite3_clear_bindings(_select);
+    sqlite3_reset(_c->select);
+    sqlite3_clear_bindings(_c->select);
     return type;
 }
 
@@ -413,24 +488,24 @@ void Preferences::DeleteAll() {
 }
 
 std::optional<std::string> Preferences::Apply(const Change& change) {
-    if (!_db) {
+    if (!_c->db) {
         return "no database";
     }
     sqlite3_stmt* stmt = nullptr;
     switch (change.kind) {
         case Change::Kind::SetInt:
-            stmt = _upsert;
+            stmt = _c->upsert;
             sqlite3_bind_int64(stmt, 2, change.intValue);
             break;
         case Change::Kind::SetFloat:
-            stmt = _upsert;
+            stmt = _c->upsert;
             sqlite3_bind_double(stmt, 2, change.floatValue);
             break;
         case Change::Kind::Delete:
-            stmt = _delete;
+            stmt = _c->remove;
             break;
         case Change::Kind::DeleteAll:
-            stmt = _deleteAll;
+            stmt = _c->removeAll;
             break;
     }
     if (change.kind != Change::Kind::DeleteAll) {
@@ -440,7 +515,7 @@ std::optional<std::string> Preferences::Apply(const Change& change) {
     const int rc = sqlite3_step(stmt);
     std::optional<std::string> error;
     if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(_db);
+        error = sqlite3_errmsg(_c->db);
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -462,36 +537,13 @@ void Preferences::Commit(const Change& change) {
     Log("preferences: could not save '" + std::string(change.key) + "' (" + *error + ")");
 }
 
-bool Preferences::CopyFrom(sqlite3* source) {
-    sqlite3_stmt* all = nullptr;
-    if (!_upsert || sqlite3_prepare_v2(source, "SELECT key, value FROM prefs", -1, &all, nullptr) !=
-                        SQLITE_OK) {
-        sqlite3_finalize(all);
-        return false;
-    }
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        sqlite3_bind_value(_upsert, 1, sqlite3_column_value(all, 0));
-        sqlite3_bind_value(_upsert, 2, sqlite3_column_value(all, 1));
-        sqlite3_step(_upsert);
-        sqlite3_reset(_upsert);
-        sqlite3_clear_bindings(_upsert);
-    }
-    sqlite3_finalize(all);
-    return rc == SQLITE_DONE;
-}
-
 void Preferences::FallBackToMemory(std::string_view reason) {
     Log("preferences: could not save to " + _path.string() + " (" + std::string(reason) + "); " +
         std::string(InMemoryNote));
     auto memory = InMemory();
-    memory->CopyFrom(_db);
+    CopyFrom(*memory->_c, _c->db);
     Close();
-    std::swap(_db, memory->_db);
-    std::swap(_select, memory->_select);
-    std::swap(_upsert, memory->_upsert);
-    std::swap(_delete, memory->_delete);
-    std::swap(_deleteAll, memory->_deleteAll);
+    std::swap(_c, memory->_c);
     _path.clear();
 }
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
+
+// The database connection behind a store; only Preferences.cpp knows what it holds.
+struct PreferencesConnection;
 
 class Preferences {
 public:
@@ -27,6 +27,12 @@ public:
     static std::unique_ptr<Preferences> Open(const std::filesystem::path& dataDir);
     // A store that lives only as long as the object (tests, and the fallback above).
     static std::unique_ptr<Preferences> InMemory();
+    // An in-memory copy of what dataDir/preferences.db holds, read without creating or changing
+    // any file or folder (empty when there is none). Changes to it are never saved.
+    static std::unique_ptr<Preferences> Snapshot(const std::filesystem::path& dataDir);
+    // Why dataDir's store must not be opened at all: its file (or a journal beside it) exists but
+    // is not a regular file, such as a FIFO that would block the open forever. Null when fine.
+    static std::optional<std::string> RefusalOf(const std::filesystem::path& dataDir);
 
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -55,24 +61,17 @@ public:
 private:
     struct Change;
 
-    Preferences() = default;
-    bool Attach(sqlite3* db);
+    Preferences();
     void Close();
     // Looks the key up: the SQLite type of its value, or 0 when absent or unreadable.
     int Lookup(std::string_view key, long long* intValue, double* floatValue) const;
     void Commit(const Change& change);
     // Runs one change on the current database; the error text when it failed.
     std::optional<std::string> Apply(const Change& change);
-    // Copies every value of another prefs database in; false when it could not be read through.
-    bool CopyFrom(sqlite3* source);
     // After a failed write: carries on in memory with what the file held.
     void FallBackToMemory(std::string_view reason);
 
-    sqlite3* _db = nullptr;
-    sqlite3_stmt* _select = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
+    std::unique_ptr<PreferencesConnection> _c;
     std::filesystem::path _path;
     mutable bool _readErrorLogged = false;
 };
