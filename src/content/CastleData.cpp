@@ -2,11 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "content/DataFieldReader.h"
 #include "content/TroopData.h"
@@ -17,11 +13,11 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr int kHighestPrice = 10000;
+constexpr size_t kMaxProduction = 200;
+constexpr size_t kMaxOpponentKinds = 200;
 
-game::UnitTypes KnownKind(DataFieldReader& r, const char* field, const std::string& kind,
+game::UnitTypes KnownKind(DataFieldReader& r, std::string_view field, const std::string& kind,
                           const game::UnitDataSet& units) {
     const auto type = game::ParseUnitType(kind);
     if (!type) {
@@ -33,19 +29,24 @@ game::UnitTypes KnownKind(DataFieldReader& r, const char* field, const std::stri
     return *type;
 }
 
-void ReadProduction(const Json& list, CastleDataSet& set, const game::UnitDataSet& units) {
-    if (!list.is_array() || list.size() < kMinCastleProduction) {
+void ReadProduction(DataDocument& doc, const DataValue& list, CastleDataSet& set,
+                    const game::UnitDataSet& units) {
+    if (!list.IsList() || list.Size() < kMinCastleProduction) {
         throw DataFileError(set.file + ": 'production' must be a list of at least " +
                             std::to_string(kMinCastleProduction) + " entries");
     }
+    if (list.Size() > kMaxProduction) {
+        throw DataFileError(set.file + ": 'production' holds more than the limit of " +
+                            std::to_string(kMaxProduction) + " entries");
+    }
     std::set<std::string> seen;
     int index = 0;
-    for (const Json& entry : list) {
+    for (const DataValue& entry : list.Items()) {
         std::string where = set.file + ", production " + std::to_string(index);
-        if (entry.is_object() && entry.contains("kind") && entry["kind"].is_string()) {
-            where += " (" + entry["kind"].get<std::string>() + ")";
+        if (const DataValue* kind = entry.Find("kind"); kind && kind->IsString()) {
+            where += " (" + kind->AsString() + ")";
         }
-        DataFieldReader r(entry, where);
+        DataFieldReader r(doc, entry, where);
         CastleTroopEntry t;
         t.kind = r.String("kind");
         t.type = KnownKind(r, "kind", t.kind, units);
@@ -68,22 +69,21 @@ void ReadProduction(const Json& list, CastleDataSet& set, const game::UnitDataSe
     }
 }
 
-void ReadOpponents(const Json& table, CastleDataSet& set, const game::UnitDataSet& units) {
-    if (!table.is_object() || table.empty()) {
+void ReadOpponents(DataDocument& doc, const DataValue& table, CastleDataSet& set,
+                   const game::UnitDataSet& units) {
+    if (!table.IsObject() || table.Size() == 0) {
         throw DataFileError(set.file +
                             ": 'opponents' must map location key stems to lists of kinds");
     }
-    for (const auto& [stem, kinds] : table.items()) {
-        const std::string where = set.file + ", opponents";
-        Json holder = Json::object({{stem, kinds}});
-        DataFieldReader r(holder, where);
-        const std::vector<std::string> names = r.Strings(stem.c_str(), true);
+    DataFieldReader r(doc, table, set.file + ", opponents");
+    for (const auto& [stem, kinds] : table.Members()) {
+        const std::vector<std::string> names = r.Strings(stem, true, kMaxOpponentKinds);
         if (names.empty()) {
             r.Fail(stem, "must list at least one kind");
         }
         std::vector<game::UnitTypes> types;
         for (const std::string& name : names) {
-            const game::UnitTypes type = KnownKind(r, stem.c_str(), name, units);
+            const game::UnitTypes type = KnownKind(r, stem, name, units);
             if (units.Find(type)->role == "miner") {
                 r.Fail(stem, "'" + name + "' is a miner; miners are built anyway");
             }
@@ -95,23 +95,19 @@ void ReadOpponents(const Json& table, CastleDataSet& set, const game::UnitDataSe
 
 }  // namespace
 
-CastleDataSet ParseCastleData(std::string_view text, std::string_view file,
-                              const game::UnitDataSet& units) {
+namespace {
+
+CastleDataSet ReadCastleData(DataDocument& doc, const game::UnitDataSet& units) {
     CastleDataSet set;
-    set.file = std::string(file);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataFileError(set.file + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object()) {
+    set.file = doc.File();
+    const DataValue& root = doc.Root();
+    if (!root.IsObject()) {
         throw DataFileError(set.file + ": must hold an object with 'production' and 'opponents'");
     }
-    DataFieldReader r(root, set.file);
+    DataFieldReader r(doc, root, set.file);
     r.String("note", std::string());
-    const Json* production = r.Get("production");
-    const Json* opponents = r.Get("opponents");
+    const DataValue* production = r.Get("production");
+    const DataValue* opponents = r.Get("opponents");
     if (!production) {
         r.Fail("production", "is missing");
     }
@@ -119,19 +115,22 @@ CastleDataSet ParseCastleData(std::string_view text, std::string_view file,
         r.Fail("opponents", "is missing");
     }
     r.Finish();
-    ReadProduction(*production, set, units);
-    ReadOpponents(*opponents, set, units);
+    ReadProduction(doc, *production, set, units);
+    ReadOpponents(doc, *opponents, set, units);
     return set;
 }
 
+}  // namespace
+
+CastleDataSet ParseCastleData(std::string_view text, std::string_view file,
+                              const game::UnitDataSet& units) {
+    DataDocument doc = ParseDataText(text, std::string(file), KeyPolicy::Error);
+    return ReadCastleData(doc, units);
+}
+
 CastleDataSet LoadCastleDataFile(const std::string& path, const game::UnitDataSet& units) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw DataFileError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCastleData(text.str(), path, units);
+    DataDocument doc = LoadDataFile(path, KeyPolicy::Error);
+    return ReadCastleData(doc, units);
 }
 
 const CastleDataSet& GetCastleData() {
