@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         platform::Image image{icon.size, icon.size, icon.rgba};
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         std::string error;
+        // WritePng writes only into folders that exist.
+        std::filesystem::create_directories(theme / folder / "apps");
         if (!platform::WritePng(image, theme / folder / "apps" / (name + ".png"), &error)) {
             std::cerr << "battlestrip_icons: " << error << '\n';
             return 1;
