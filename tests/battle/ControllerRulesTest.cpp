@@ -12,7 +12,6 @@
 #include "WorldFixture.h"
 #include "battle/GameController.h"
 #include "content/Armies.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
@@ -26,7 +25,6 @@ class ControllerRules : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         for (const std::string& path : content::RequiredArmyTemplates()) {
             engine::RegisterTemplate(path, [](engine::Object&) {});
         }
@@ -36,10 +34,7 @@ protected:
         controller = &World().CreateObject("GameController").AddComponent<GameController>();
         Step();
     }
-    void TearDown() override {
-        content::RegisterArmyTemplates();
-        engine::Preferences::SetCurrent(std::move(_previousStore));
-    }
+    void TearDown() override { content::RegisterArmyTemplates(); }
 
     // Player units that only count: `human` human ones, `nonHuman` others, `strong` of them strong.
     void Troops(int human, int nonHuman = 0, int strong = 0) {
@@ -108,9 +103,6 @@ protected:
 
     engine::Object* cameraObject = nullptr;
     GameController* controller = nullptr;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 constexpr int kTrials = 4000;

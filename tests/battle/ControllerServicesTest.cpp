@@ -1,13 +1,10 @@
 // The services the battle controller calls: the advertising component's start after a finished
 // battle, its every-third-request rationing and the level limit, and analytics events.
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
@@ -20,13 +17,9 @@ class ControllerServices : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         InterstitialIntegration::ResetProcessState();
     }
-    void TearDown() override {
-        InterstitialIntegration::ResetProcessState();
-        engine::Preferences::SetCurrent(std::move(_previousStore));
-    }
+    void TearDown() override { InterstitialIntegration::ResetProcessState(); }
     // The advertising component starting with the next scene, after a battle that ended.
     void StartAfterBattle(int level) {
         game::GameModel::SetLevel(level);
@@ -34,9 +27,6 @@ protected:
         World().CreateObject("Ads").AddComponent<InterstitialIntegration>();
         Step();
     }
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 TEST_F(ControllerServices, EveryThirdFinishedBattleShowsAnInterstitial) {

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshPreferences.h"
 #include "app/Commands.h"
 #include "app/FormationSim.h"
 #include "content/Content.h"
 #include "content/DataFieldReader.h"
 #include "content/TroopData.h"
 #include "content/UnitData.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 
 namespace {
@@ -36,9 +36,7 @@ protected:
             return true;
         }();
         (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
 
     static app::SimResult Run(int level, uint64_t seed = 1) {
         app::SimSettings s;
@@ -61,8 +59,7 @@ protected:
 
     const content::TroopDataSet& Troops() { return content::GetTroopData(); }
 
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
+    testsupport::FreshPreferences prefs;
 };
 
 TEST_F(Sim, BattlesAtLowMiddleAndHighLevelsEndInAnOutcome) {
@@ -88,7 +85,7 @@ TEST_F(Sim, TheSameSeedReplaysTheSameBattle) {
 TEST_F(Sim, AutomaticFormationSpendsTheLevelsGoldOnUnlockedKindsMeleeInFront) {
     const game::UnitDataSet& units = game::GetUnitData();
     for (int level : {1, 11, 30}) {
-        engine::Preferences::Current().SetInt("LEVEL", level);
+        prefs.Store().SetInt("LEVEL", level);
         game::GameModel::ResetGold();
         const int gold = game::GameModel::Gold;
         const auto formation = app::AutoFormation(level, gold, Troops());
@@ -227,23 +224,23 @@ TEST_F(Sim, LevelsTableHasARowPerLevelAndTheWins) {
 }
 
 TEST_F(Sim, SavedProgressIsLeftAloneUnlessTheDataDirectoryIsNamed) {
-    engine::Preferences::Current().SetInt("LEVEL", 7);
-    engine::Preferences::Current().SetInt("PLAYER_COLOR", 3);
+    prefs.Store().SetInt("LEVEL", 7);
+    prefs.Store().SetInt("PLAYER_COLOR", 3);
     app::CommandLine line = SimLine();
     line.sim.level = 1;  // a battle the player wins
     EXPECT_NE(Command(line).second.find("result: victory"), std::string::npos);
-    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL", 0), 7);
-    EXPECT_EQ(engine::Preferences::Current().GetInt("PLAYER_COLOR", 0), 3);
+    EXPECT_EQ(prefs.Store().GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(prefs.Store().GetInt("PLAYER_COLOR", 0), 3);
 
     // With no level given it fights the stored one, still leaving it as it was.
     line.sim.level.reset();
     EXPECT_NE(Command(line).second.find("level=7 "), std::string::npos);
-    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(prefs.Store().GetInt("LEVEL", 0), 7);
 
     line.dataDir = "/named/on/purpose";
     line.sim.level = 1;
     Command(line);
-    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL", 0), 2);
+    EXPECT_EQ(prefs.Store().GetInt("LEVEL", 0), 2);
 }
 
 }  // namespace

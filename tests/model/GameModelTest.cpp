@@ -274,7 +274,7 @@ TEST_F(Model, IntAccessorsReadAndWriteTheirKeyAtEachCall) {
     };
     const Row rows[] = {{"LEVEL", &GameModel::Level, &GameModel::SetLevel},
                         {"PLAYER_COLOR", &GameModel::PlayerColor, &GameModel::SetPlayerColor}};
-    auto& store = engine::Preferences::Current();
+    auto& store = Prefs();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         r.set(17);
@@ -301,7 +301,7 @@ TEST_F(Model, FlagsAreTrueOnlyForAStoredOneAndAreWrittenAsOneOrZero) {
         {"PLACE_TUTORIAL_FINISHED", &GameModel::PlaceTutorialFinished,
          &GameModel::SetPlaceTutorialFinished, false},
     };
-    auto& store = engine::Preferences::Current();
+    auto& store = Prefs();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         EXPECT_EQ(r.get(), r.byDefault);
@@ -320,7 +320,7 @@ TEST_F(Model, FlagsAreTrueOnlyForAStoredOneAndAreWrittenAsOneOrZero) {
 }
 
 TEST_F(Model, TabSquareFlagsUseTheIndexInDecimal) {
-    auto& store = engine::Preferences::Current();
+    auto& store = Prefs();
     store.SetInt("TAB_SHOWN3", 1);
     EXPECT_TRUE(GameModel::IsTabSquareShown(3));
     EXPECT_FALSE(GameModel::IsTabSquareShown(30));

@@ -14,7 +14,6 @@
 
 #include "WorldFixture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Preferences.h"
 #include "model/GameEvent.h"
 #include "model/GameModel.h"
 
@@ -82,7 +81,6 @@ class ModelTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         game::GameModel::InitGame();
         game::GameModel::OpponentTactic = game::TacticTypes::Defend;
         engine::Random::Seed(12345);  // InitGame may have drawn
@@ -98,7 +96,6 @@ protected:
             EXPECT_EQ(game::GameModel::SubscriberCount(e), 0u)
                 << "event " << static_cast<int>(e) << " kept a subscription";
         }
-        engine::Preferences::SetCurrent(std::move(_previousStore));
         WorldTest::TearDown();
     }
 
@@ -114,9 +111,6 @@ protected:
     }
 
     std::vector<std::string> log;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 }  // namespace modeltest

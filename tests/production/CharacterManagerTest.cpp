@@ -9,7 +9,6 @@
 #include "WorldFixture.h"
 #include "battle/PlayerCastleVisuals.h"
 #include "content/UnitTemplates.h"
-#include "engine/core/Preferences.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
 #include "model/GameEvent.h"
@@ -40,7 +39,6 @@ protected:
             return true;
         }();
         (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         GameModel::InitGame();
         game::UnitsRegistry::Init();
 
@@ -67,16 +65,11 @@ protected:
         manager->UnitSelectAction.Add(game::GameEvent::Bind(*listener, &Listener::OnSelect));
         Step();
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
-
     engine::Object* warning = nullptr;
     engine::Object* added = nullptr;
     engine::Object* gate = nullptr;
     CharacterManager* manager = nullptr;
     Listener* listener = nullptr;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 TEST_F(Production, StartAnnouncesTheFirstTroopAndPutsThePlayerOnDefence) {

@@ -9,7 +9,6 @@
 #include "WorldFixture.h"
 #include "content/UnitTemplates.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
 #include "production/ArmySpawnPoint.h"
@@ -31,14 +30,10 @@ protected:
             return true;
         }();
         (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         GameModel::InitGame();
         UnitsRegistry::Init();
     }
-    void TearDown() override {
-        UnitsRegistry::Init();
-        engine::Preferences::SetCurrent(std::move(_previousStore));
-    }
+    void TearDown() override { UnitsRegistry::Init(); }
 
     // Enemy points draw only this kind.
     void DrawOnly(UnitTypes kind) {
@@ -75,7 +70,6 @@ protected:
 
 private:
     UnitsRegistry::Group _group;
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 struct ExtrasCase {

@@ -1,8 +1,14 @@
 #pragma once
 // A world on the headless backend, stepped with a fixed frame time and fed scripted input.
 
+#include <cmath>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
+#include "FreshPreferences.h"
+
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "platform/HeadlessBackend.h"
@@ -47,7 +53,9 @@ public:
     platform::HeadlessBackend backend;
 };
 
-// gtest fixture: a fresh seeded world per test.
+// gtest fixture: a fresh seeded world and a fresh preferences store per test. The store is made
+// before the world and dropped after it, so what the world's objects save on the way out stays
+// in this test's store.
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Random::Seed(12345); }
@@ -55,7 +63,18 @@ protected:
     void Step(int frames = 1, float dt = WorldHarness::kFrame) { h.Step(frames, dt); }
     void StepSeconds(double s) { h.StepSeconds(s); }
     engine::World& World() { return h.world; }
+    engine::Preferences& Prefs() { return prefs.Store(); }
 
+    // Live objects of the world with this name.
+    int CountNamed(std::string_view name) const {
+        int n = 0;
+        for (const auto& o : h.world.Objects()) {
+            n += (o->Name() == name && !o->IsDestroying()) ? 1 : 0;
+        }
+        return n;
+    }
+
+    FreshPreferences prefs;
     WorldHarness h;
 };
 

@@ -50,13 +50,6 @@ protected:
         c.SetEnabled(false);
         return c;
     }
-    int CountNamed(std::string_view name) {
-        int n = 0;
-        for (const auto& o : World().Objects()) {
-            n += (o->Name() == name && !o->IsDestroying()) ? 1 : 0;
-        }
-        return n;
-    }
     static int ActiveSegments(const game::HealthBarsVisuals& bars) {
         int n = 0;
         for (const auto& s : bars._healthBars) {

@@ -1,5 +1,5 @@
 #pragma once
-// A seeded headless world for the unit tests: a fresh in-memory preferences store, a clean game
+// A seeded headless world for the unit tests (with a fresh preferences store), a clean game
 // model, the unit arena (ground, nav mesh, sound board, frame-rate meter, unit templates), and a
 // small hand-built unit whose every field a test can set.
 
@@ -14,7 +14,6 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Object.h"
-#include "engine/core/Preferences.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Renderers.h"
 #include "model/GameModel.h"
@@ -37,7 +36,6 @@ class UnitWorldTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         testsupport::WorldTest::SetUp();
-        _oldPrefs = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         game::HUDFPS::fps = 0.f;
         game::Character::EnemyKilled = nullptr;
         game::GameModel::AdditionalEnemyUnits = false;
@@ -46,7 +44,6 @@ protected:
     void TearDown() override {
         game::Character::EnemyKilled = nullptr;
         game::GameModel::AdditionalEnemyUnits = false;
-        engine::Preferences::SetCurrent(std::move(_oldPrefs));
     }
 
     void BuildArena() {
@@ -149,9 +146,6 @@ protected:
         }
         return -1.0;
     }
-
-private:
-    std::unique_ptr<engine::Preferences> _oldPrefs;
 };
 
 }  // namespace unittest

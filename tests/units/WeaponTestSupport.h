@@ -17,7 +17,6 @@
 #include "WorldFixture.h"
 #include "content/EffectTemplates.h"
 #include "content/Ragdolls.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -34,7 +33,6 @@ class WeaponWorldTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         testsupport::WorldTest::SetUp();
-        _oldPrefs = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         game::GameModel::InitGame();
         game::GameModel::AdditionalEnemyUnits = false;
         game::RegisterEffectTemplates();
@@ -44,7 +42,6 @@ protected:
         // Tests may have put counting stand-ins at effect paths; leave the real ones behind.
         game::RegisterEffectTemplates();
         game::RegisterRagdollTemplates();
-        engine::Preferences::SetCurrent(std::move(_oldPrefs));
     }
 
     engine::Physics& Physics() { return World().GetSystem<engine::Physics>(); }
@@ -109,17 +106,6 @@ protected:
         });
         return s;
     }
-
-    int CountNamed(std::string_view name) const {
-        int n = 0;
-        for (const auto& o : h.world.Objects()) {
-            n += (o->Name() == name && !o->IsDestroying()) ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    std::unique_ptr<engine::Preferences> _oldPrefs;
 };
 
 }  // namespace weapontest
