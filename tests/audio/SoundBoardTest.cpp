@@ -6,8 +6,7 @@
 
 #include <vector>
 
-#include "../battle/GameSceneFixture.h"
-#include "WorldFixture.h"
+#include "GameSceneFixture.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundBoard.h"
@@ -169,7 +168,7 @@ TEST_F(Board, OneLoopingMusicOutlivesSceneLoads) {
     EXPECT_TRUE(music[0]->SurvivesSceneLoad());
 }
 
-class GameSceneSounds : public gamescene::GameSceneTest {};
+class GameSceneSounds : public testsupport::GameSceneTest {};
 
 TEST_F(GameSceneSounds, TheBattleSceneHasAFilledBoardAndKeepsOneMusic) {
     Load(1);

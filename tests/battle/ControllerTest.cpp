@@ -20,7 +20,7 @@ using game::GameController;
 using game::GameModel;
 using game::TacticTypes;
 
-class Controller : public gamescene::GameSceneTest {
+class Controller : public testsupport::GameSceneTest {
 protected:
     // A small army on the grid, then the battle button; returns the game time of the press.
     double StartBattle(int level, int units = 3) {
@@ -35,7 +35,6 @@ protected:
             Step();
         }
     }
-    game::GameUI& Ui() { return *Scene().ui.gameUI; }
 };
 
 TEST_F(Controller, StartLogsAppStartOncePerProcessAndEntersFormationSetup) {
@@ -51,7 +50,7 @@ TEST_F(Controller, StartLogsAppStartOncePerProcessAndEntersFormationSetup) {
               engine::ScreenSettings::kNeverSleep);
     GameModel::ResetGold();
     const int startGold = GameModel::Gold;
-    EXPECT_EQ(Scene().ui.gameUI->_goldText->Text(),
+    EXPECT_EQ(Ui().gameUI->_goldText->Text(),
               std::to_string(startGold * GameModel::GoldFakeMultiplier));
 
     game::AnalyticsIntegration::ClearLoggedEvents();
@@ -64,14 +63,14 @@ TEST_F(Controller, BattleWithNoUnitsAsksForUnitsAndKeepsTheFormation) {
     engine::LogCapture log;
     PressBattle();
     EXPECT_TRUE(log.Contains("SHOW NOTIFICATION  |First add some units!"));
-    game::NotificationUI& window = *Scene().ui.notification;
+    game::NotificationUI& window = *Ui().notification;
     EXPECT_TRUE(window.IsUIActive());
     EXPECT_EQ(window._text->Text(), "First add some units!");
     EXPECT_EQ(World().TimeScale(), 0.f);
     EXPECT_TRUE(InState(&GameController::ActionSetupFormation));
     EXPECT_EQ(Named("EnemyArmyLevel3"), nullptr);
 
-    TapButton(Scene().ui.notificationOkButton);
+    TapOn(Ui().notificationOkButton);
     EXPECT_EQ(World().TimeScale(), 1.f);
     PlaceUnits("MeleeA", 1);
     PressBattle();
@@ -83,7 +82,7 @@ TEST_F(Controller, BattleButtonBringsTheLevelsArmiesAndTheFightOrderFollows) {
     EXPECT_NE(Named("EnemyArmyLevel5"), nullptr);
     EXPECT_NE(Named("AllyArmy0"), nullptr);  // up to level 6 always the first
     EXPECT_FALSE(TheGrid().GetObject().ActiveSelf());
-    EXPECT_TRUE(Shows(Ui()._battleUI));
+    EXPECT_TRUE(Shows(TheGameUI()._battleUI));
     EXPECT_TRUE(Scene().inertia->Enabled());
     EXPECT_TRUE(TheController()._moveCamera->Enabled());
     EXPECT_TRUE(game::InterstitialIntegration::BannerVisible());
@@ -112,72 +111,71 @@ TEST_F(Controller, BattleIsEvaluatedOncePerSecond) {
     EXPECT_TRUE(InState(&GameController::ActionGameWin));
 }
 
-struct VictoryCase {
+// How a battle ends: the opponent's side or the player's army wiped out. The result waits for
+// the next evaluation, its panel shows two seconds later, and the scene reloads after the
+// result's own delay at the level the result left.
+struct EndCase {
+    const char* name;
     int level;
-    const char* event;
+    int units;
+    bool playerWiped;
+    void (GameController::*state)();
+    engine::Ref<engine::Object> game::GameUI::*panel;
+    double reloadAfter;
+    int levelAfter;
+    const char* event;  // the last analytics event, for a victory
 };
 
-class ControllerVictory : public Controller, public ::testing::WithParamInterface<VictoryCase> {};
+class ControllerEnd : public Controller, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(ControllerVictory, RaisesTheLevelLogsItsTensAndReloadsAfterFiveSeconds) {
-    const VictoryCase c = GetParam();
-    StartBattle(c.level, 6);
+TEST_P(ControllerEnd, ShowsItsPanelAfterTwoSecondsAndReloadsAtTheLevelItLeft) {
+    const EndCase c = GetParam();
+    StartBattle(c.level, c.units);
     StepSeconds(0.3);
-    KillAll(GameModel::PlayerTargets);
-    while (!InState(&GameController::ActionGameWin)) {
+    KillAll(c.playerWiped ? GameModel::PlayerTroops : GameModel::PlayerTargets);
+    while (!InState(c.state)) {
         ASSERT_TRUE(InState(&GameController::ActionGame));
         Step();
     }
-    const double won = World().Time();
-    EXPECT_EQ(GameModel::Level(), c.level + 1);
-    EXPECT_EQ(game::AnalyticsIntegration::LoggedEvents().back(), c.event);
+    const double ended = World().Time();
+    EXPECT_EQ(GameModel::Level(), c.levelAfter);
+    if (c.event) {
+        EXPECT_EQ(game::AnalyticsIntegration::LoggedEvents().back(), c.event);
+    }
     EXPECT_TRUE(game::InterstitialIntegration::AllowShowInterstitial);
 
     const uint64_t loads = World().SceneLoadCount();
-    StepUntil(won, 1.95);
-    EXPECT_FALSE(Shows(Ui()._victoryUI));
-    StepUntil(won, 2.05);
-    EXPECT_TRUE(Shows(Ui()._victoryUI));
-    StepUntil(won, 5.0);
+    StepUntil(ended, 1.95);
+    EXPECT_FALSE(Shows(TheGameUI().*c.panel));
+    StepUntil(ended, 2.05);
+    EXPECT_TRUE(Shows(TheGameUI().*c.panel));
+    StepUntil(ended, c.reloadAfter);
     EXPECT_EQ(World().SceneLoadCount(), loads);
     engine::LogCapture log;
-    StepUntil(won, 5.1);
+    StepUntil(ended, c.reloadAfter + 0.1);
     EXPECT_EQ(World().SceneLoadCount(), loads + 1);
     Step();
     EXPECT_TRUE(InState(&GameController::ActionSetupFormation));
-    EXPECT_EQ(GameModel::Level(), c.level + 1);
+    EXPECT_EQ(GameModel::Level(), c.levelAfter);
     // The reloaded scene's advertising component took the permission.
     EXPECT_TRUE(log.Contains("ADS ReturnedFromGame = True"));
     EXPECT_FALSE(game::InterstitialIntegration::AllowShowInterstitial);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ControllerVictory,
-                         ::testing::Values(VictoryCase{1, "Level_By10 00"},
-                                           VictoryCase{9, "Level_By10 10"},
-                                           VictoryCase{22, "Level_By10 20"}));
-
-TEST_F(Controller, DefeatKeepsTheLevelAndReloadsAfterTwoAndAHalfSeconds) {
-    StartBattle(6, 2);
-    StepSeconds(0.3);
-    KillAll(GameModel::PlayerTroops);
-    while (!InState(&GameController::ActionGameOver)) {
-        ASSERT_TRUE(InState(&GameController::ActionGame));
-        Step();
-    }
-    const double lost = World().Time();
-    EXPECT_EQ(GameModel::Level(), 6);
-    EXPECT_TRUE(game::InterstitialIntegration::AllowShowInterstitial);
-    const uint64_t loads = World().SceneLoadCount();
-    StepUntil(lost, 1.95);
-    EXPECT_FALSE(Shows(Ui()._youLostUI));
-    StepUntil(lost, 2.05);
-    EXPECT_TRUE(Shows(Ui()._youLostUI));
-    StepUntil(lost, 2.5);
-    EXPECT_EQ(World().SceneLoadCount(), loads);
-    StepUntil(lost, 2.6);
-    EXPECT_EQ(World().SceneLoadCount(), loads + 1);
-    EXPECT_EQ(GameModel::Level(), 6);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Results, ControllerEnd,
+    ::testing::Values(
+        // A victory raises the level, logs its tens and reloads after five seconds.
+        EndCase{"VictoryAtLevel1", 1, 6, false, &GameController::ActionGameWin,
+                &game::GameUI::_victoryUI, 5.0, 2, "Level_By10 00"},
+        EndCase{"VictoryAtLevel9", 9, 6, false, &GameController::ActionGameWin,
+                &game::GameUI::_victoryUI, 5.0, 10, "Level_By10 10"},
+        EndCase{"VictoryAtLevel22", 22, 6, false, &GameController::ActionGameWin,
+                &game::GameUI::_victoryUI, 5.0, 23, "Level_By10 20"},
+        // A defeat keeps the level and reloads after two and a half.
+        EndCase{"DefeatAtLevel6", 6, 2, true, &GameController::ActionGameOver,
+                &game::GameUI::_youLostUI, 2.5, 6, nullptr}),
+    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Controller, BothSidesGoneAtOneEvaluationIsAVictory) {
     StartBattle(3, 2);
@@ -219,39 +217,47 @@ TEST_F(Controller, ABigArmyFromLevel16MeetsAWaveAroundTheCameraInsteadOfVictory)
     EXPECT_EQ(GameModel::OpponentTactic, TacticTypes::Attack);
 }
 
-TEST_F(Controller, PauseFreezesTheBattleAndResumeGoesOn) {
+TEST_F(Controller, PauseFreezesTheBattleAndTheCameraAndResumeGoesOn) {
     StartBattle(2);
     StepSeconds(0.5);
-    TapButton(Scene().ui.pauseButton);
+    ASSERT_TRUE(Scene().inertia->Enabled() && TheController()._moveCamera->Enabled());
+    TapOn(Ui().pauseButton);
     EXPECT_EQ(World().TimeScale(), 0.f);
     EXPECT_FALSE(Scene().inertia->Enabled());
     EXPECT_FALSE(TheController()._moveCamera->Enabled());
-    EXPECT_TRUE(Shows(Ui()._pauseUI));
+    EXPECT_TRUE(Shows(TheGameUI()._pauseUI));
+    EXPECT_FALSE(TheGameUI()._battleUI->ActiveSelf());
     const double frozen = World().Time();
     KillAll(GameModel::PlayerTargets);
     StepSeconds(3.0);
     EXPECT_EQ(World().Time(), frozen);
     EXPECT_TRUE(InState(&GameController::ActionGame));
 
-    TapButton(Scene().ui.resumeButton);
+    TapOn(Ui().resumeButton);
     EXPECT_EQ(World().TimeScale(), 1.f);
     EXPECT_TRUE(Scene().inertia->Enabled());
     EXPECT_TRUE(TheController()._moveCamera->Enabled());
-    EXPECT_TRUE(Shows(Ui()._battleUI));
-    StepSeconds(1.1);
+    EXPECT_TRUE(Shows(TheGameUI()._battleUI));
+    EXPECT_FALSE(TheGameUI()._pauseUI->ActiveSelf());
+    StepSeconds(0.5);
+    EXPECT_GT(World().Time(), frozen + 0.4);
+    StepSeconds(0.6);
     EXPECT_TRUE(InState(&GameController::ActionGameWin));
 }
 
-TEST_F(Controller, RestartReloadsTheSameLevelFromThePausePanel) {
+TEST_F(Controller, RestartFromThePausePanelCoversTheScreenAndReloadsTheSameLevel) {
     StartBattle(8);
     StepSeconds(0.5);
-    TapButton(Scene().ui.pauseButton);
+    TapOn(Ui().pauseButton);
     const uint64_t loads = World().SceneLoadCount();
-    TapButton(Scene().ui.restartButton);
+    TapOn(Ui().restartButton);
     EXPECT_EQ(World().TimeScale(), 1.f);
-    EXPECT_TRUE(Shows(Ui()._blackLoadingOverlay));
+    EXPECT_TRUE(Shows(TheGameUI()._blackLoadingOverlay));
     StepSeconds(0.1);
     EXPECT_EQ(World().SceneLoadCount(), loads + 1);
+    // The fresh scene starts behind its own cover, in set-up.
+    EXPECT_TRUE(TheGameUI()._blackLoadingOverlay->ActiveSelf());
+    EXPECT_TRUE(TheGameUI()._gameUI->ActiveSelf());
     StepSeconds(0.3);
     EXPECT_TRUE(InState(&GameController::ActionSetupFormation));
     EXPECT_EQ(GameModel::Level(), 8);

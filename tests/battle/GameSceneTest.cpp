@@ -52,7 +52,7 @@ TEST(GameSceneTroops, TheListFillsFiveTabsUnlockingUpToAboutForty) {
 }
 
 TEST(GameSceneTroops, EveryLevelsGoldBuysASensibleArmyOfWhatIsUnlocked) {
-    auto store = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
+    testsupport::FreshPreferences prefs;
     const content::TroopDataSet& data = content::GetTroopData();
     for (int level = 1; level <= 45; ++level) {
         GameModel::SetLevel(level);
@@ -70,7 +70,6 @@ TEST(GameSceneTroops, EveryLevelsGoldBuysASensibleArmyOfWhatIsUnlocked) {
         EXPECT_LE(GameModel::Gold / cheapest, 100) << level;  // the grid holds it easily
         EXPECT_GE(GameModel::Gold / dearest, 2) << level;     // even the newest kind comes in pairs
     }
-    engine::Preferences::SetCurrent(std::move(store));
 }
 
 struct BadTroops {
@@ -210,14 +209,14 @@ TEST(GameSceneArmies, AMissingOrUnknownTemplateIsReported) {
               std::string::npos);
 }
 
-class GameSceneField : public gamescene::GameSceneTest {};
+class GameSceneField : public testsupport::GameSceneTest {};
 
 struct ScreenCase {
     glm::ivec2 size;
     int hiddenAtMost;  // markers off the screen or under the formation panel
 };
 
-class GameSceneScreens : public gamescene::GameSceneTest,
+class GameSceneScreens : public testsupport::GameSceneTest,
                          public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(GameSceneScreens, TheMarkersAreInViewAndClearOfTheFormationPanel) {

@@ -16,7 +16,7 @@ namespace {
 
 using game::GameModel;
 
-class FormationGrid : public gamescene::GameSceneTest {};
+class FormationGrid : public testsupport::GameSceneTest {};
 
 TEST_F(FormationGrid, DefaultGridHas196MarkersFourApartAroundItsPosition) {
     game::GameModel::SetLevel(1);
@@ -139,11 +139,11 @@ TEST_F(FormationGrid, TapsAreIgnoredWhileTheNotificationWindowShows) {
     Load(1);
     SelectTroop(TroopIndex("MeleeA"));
     game::NotificationIntegration::ShowNotification("", "Hello");
-    ASSERT_TRUE(Scene().ui.notification->IsUIActive());
+    ASSERT_TRUE(Ui().notification->IsUIActive());
     TapMarker(6, 0);
     EXPECT_TRUE(GameModel::PlayerTroops.empty());
 
-    TapButton(Scene().ui.notificationOkButton);
+    TapOn(Ui().notificationOkButton);
     TapMarker(6, 0);
     EXPECT_EQ(GameModel::PlayerTroops.size(), 1u);
 }
@@ -156,7 +156,7 @@ TEST_F(FormationGrid, ClearingTheFormationRefundsAndFreesEveryMarker) {
     ASSERT_EQ(Live(GameModel::PlayerTroops), 5);
     std::vector<engine::Ref<engine::Object>> units = GameModel::PlayerTroops;
     engine::LogCapture log;
-    TapButton(Scene().ui.clearButton);
+    TapOn(Ui().clearButton);
     EXPECT_TRUE(log.Contains(" GameModel.PlayerTroops = 0"));
     EXPECT_TRUE(GameModel::PlayerTroops.empty());
     EXPECT_TRUE(GameModel::PlayerHumanTroops.empty());

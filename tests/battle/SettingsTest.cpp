@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/Settings.h"
@@ -19,13 +19,12 @@ namespace {
 
 using game::Settings;
 
-class SettingsMenu : public uiscene::UiSceneTest {
+class SettingsMenu : public testsupport::GameSceneTest {
 protected:
-    engine::Preferences& Prefs() { return engine::Preferences::Current(); }
     engine::QualitySettings& Quality() {
         return World().GetSystem<engine::RenderSystem>().Quality();
     }
-    Settings& S() { return *ui.settings; }
+    Settings& S() { return *Ui().settings; }
 
     // A slider's value as the player sets it: a tap at a fraction of its track.
     void TapSliderAt(engine::UiSlider& slider, float fraction) {
@@ -45,7 +44,7 @@ TEST_F(SettingsMenu, TheFirstStartStoresTheCurrentSettingsAndTouchesNothingElse)
     q.anisotropicFiltering = engine::AnisotropicFiltering::ForceEnable;
     q.shadowCascades = 4;
     q.shadowProjection = engine::ShadowProjection::CloseFit;
-    Build(6);
+    BuildUi(6);
 
     struct IntKey {
         const char* key;
@@ -92,7 +91,7 @@ TEST_F(SettingsMenu, StoredSettingsAreAppliedAndShownAtEveryStart) {
     Prefs().SetInt("shadowCascades", 1);
     Prefs().SetInt("shadowProjection", 1);
     Quality().shadowProjection = engine::ShadowProjection::CloseFit;
-    Build();
+    BuildUi();
 
     EXPECT_FLOAT_EQ(game::CamController::movespeed, 12.f);
     EXPECT_FLOAT_EQ(game::CamController::zoomSpeed, 7.f);
@@ -119,20 +118,20 @@ TEST_F(SettingsMenu, AStoredProjectionOtherThanZeroOrOneLeavesTheProjectionAlone
     Prefs().SetFloat("camMoveSpeed", 12.f);
     Prefs().SetInt("shadowProjection", 7);
     Quality().shadowProjection = engine::ShadowProjection::CloseFit;
-    Build();
+    BuildUi();
     EXPECT_EQ(Quality().shadowProjection, engine::ShadowProjection::CloseFit);
 }
 
 TEST_F(SettingsMenu, TheResetClearsEveryStoredValueThenStoresWhatTheSlidersShow) {
-    Build(9);
+    BuildUi(9);
     Prefs().SetInt("PLAYER_COLOR", 2);
     StepSeconds(content::kCoverFadeSeconds + 0.1);
-    TapOn(*ui.settingsButtons[0]);
-    TapOn(ui.settingsPageButtons[1]);  // music
+    TapOn(*Ui().settingsButtons[0]);
+    TapOn(Ui().settingsPageButtons[1]);  // music
     TapSliderAt(*S().volumeSlider, 0.25f);
     EXPECT_NEAR(S().volumeSlider->Value(), 0.25f, 0.02f);
-    TapOn(ui.settingsPageButtons[0]);  // general
-    TapOn(ui.settingsResetButton);
+    TapOn(Ui().settingsPageButtons[0]);  // general
+    TapOn(Ui().settingsResetButton);
 
     EXPECT_FALSE(Prefs().HasKey("LEVEL"));
     EXPECT_EQ(game::GameModel::Level(), 1);
@@ -144,7 +143,7 @@ TEST_F(SettingsMenu, TheResetClearsEveryStoredValueThenStoresWhatTheSlidersShow)
 
 TEST_F(SettingsMenu, WithTheResetFlagEveryStartResets) {
     Prefs().SetFloat("camMoveSpeed", 12.f);
-    Build(8, uiscene::SmallTroopList(), false);
+    BuildUi(8, testsupport::SmallTroopList(), false);
     S().deletePlayerPrefs = true;
     Step();
     EXPECT_FALSE(Prefs().HasKey("LEVEL"));
@@ -155,29 +154,29 @@ TEST_F(SettingsMenu, WithTheResetFlagEveryStartResets) {
 TEST_F(SettingsMenu, OpenTheMenuFreezesTheBattleAndTheSwipeCameraUnlessMultiplayer) {
     for (bool multiplayer : {false, true}) {
         SCOPED_TRACE(multiplayer);
-        Build(1, uiscene::SmallTroopList(), false);
+        BuildUi(1, testsupport::SmallTroopList(), false);
         auto& inertia = camera->AddComponent<game::Inertia>();
         S().multiplayer = multiplayer;
         Step();
         StepSeconds(content::kCoverFadeSeconds + 0.1);
         ASSERT_TRUE(game::Inertia::Instance == &inertia);
 
-        TapOn(*ui.settingsButtons[0]);
+        TapOn(*Ui().settingsButtons[0]);
         EXPECT_TRUE(S()._settingsMenu->ActiveSelf());
         EXPECT_FLOAT_EQ(World().TimeScale(), multiplayer ? 1.f : 0.f);
         EXPECT_EQ(inertia.Enabled(), multiplayer);
-        TapOn(ui.settingsCloseButton);
+        TapOn(Ui().settingsCloseButton);
         EXPECT_FALSE(S()._settingsMenu->ActiveSelf());
         EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
         EXPECT_TRUE(inertia.Enabled());
-        World().Destroy(*ui.canvas);
+        World().Destroy(*Ui().canvas);
         World().Destroy(*camera);
         Step();
     }
 }
 
 TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
-    Build();
+    BuildUi();
     Settings& s = S();
     const engine::Ref<engine::Object> pages[] = {s.generalPanel, s.musicPanel, s.lightingPanel,
                                                  s.cameraPanel};
@@ -190,7 +189,7 @@ TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
     StepSeconds(content::kCoverFadeSeconds + 0.1);
     for (int shown : {2, 3, 1, 0}) {
         SCOPED_TRACE(shown);
-        TapOn(ui.settingsPageButtons[shown]);
+        TapOn(Ui().settingsPageButtons[shown]);
         for (int p = 0; p < 4; ++p) {
             EXPECT_EQ(pages[p]->ActiveSelf(), p == shown) << p;
         }
@@ -198,13 +197,13 @@ TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
 }
 
 TEST_F(SettingsMenu, BackToTheMapShowsTheGreyCoverAndLoadsTheMap) {
-    Build();
+    BuildUi();
     StepSeconds(content::kCoverFadeSeconds + 0.1);
-    TapOn(*ui.settingsButtons[0]);
+    TapOn(*Ui().settingsButtons[0]);
     engine::LogCapture log;
-    h.Press(CenterOf(ui.settingsMapButton->GetObject()));
+    h.Press(CenterOf(Ui().settingsMapButton->GetObject()));
     Step();
-    h.Release(CenterOf(ui.settingsMapButton->GetObject()));
+    h.Release(CenterOf(Ui().settingsMapButton->GetObject()));
     Step();
     // The Map screen comes with the campaign; asking for it is what the button does.
     EXPECT_TRUE(log.Contains("Scene not found: Map"));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "battle/GameUI.h"
 #include "battle/UnitActionsButtons.h"
 #include "engine/ui/UiGraphics.h"
@@ -20,10 +20,10 @@ struct TacticListener : engine::Component {
     void OnChange() { ++changes; }
 };
 
-class TacticButtons : public uiscene::UiSceneTest {
+class TacticButtons : public testsupport::GameSceneTest {
 protected:
     void SetUp() override {
-        UiSceneTest::SetUp();
+        GameSceneTest::SetUp();
         listener = &World().CreateObject("Listener").AddComponent<TacticListener>();
         GameModel::SubscribeOnPlayerTacticChange(
             game::GameEvent::Bind(*listener, &TacticListener::OnChange));
@@ -31,13 +31,13 @@ protected:
     void TearDown() override {
         GameModel::UnsubscribeOnPlayerTacticChange(
             game::GameEvent::Bind(*listener, &TacticListener::OnChange));
-        UiSceneTest::TearDown();
+        GameSceneTest::TearDown();
     }
 
     // The battle panel, where the buttons live, shown as the battle button does.
     void StartBattlePanel() {
-        Build();
-        ui.gameUI->SetBattleUI();
+        BuildUi();
+        Ui().gameUI->SetBattleUI();
         Step();
     }
 
@@ -49,7 +49,7 @@ protected:
         bool operator==(const Look&) const = default;
     };
     Look LookOf(bool attack) {
-        game::UnitActionsButtons& t = *ui.tactics;
+        game::UnitActionsButtons& t = *Ui().tactics;
         engine::UiImage& image = attack ? *t._imageAttack : *t._imageDefense;
         engine::UiButton& button = attack ? *t._buttonAttack : *t._buttonDefnse;
         engine::Object& ring = attack ? *t._circleAttack : *t._circleDefense;
@@ -66,24 +66,24 @@ TEST_F(TacticButtons, TheCurrentTacticsButtonIsMarkedAndCannotBePressed) {
     EXPECT_EQ(LookOf(false), kCurrent);  // the battle starts in defence
     EXPECT_EQ(LookOf(true), kOther);
     // No campaign location: no dark backdrop.
-    EXPECT_FALSE(ui.tactics->_showUnitActionsBackground->ActiveSelf());
-    EXPECT_NE(ui.tactics->_colorSelected, ui.tactics->_colorSelectable);
+    EXPECT_FALSE(Ui().tactics->_showUnitActionsBackground->ActiveSelf());
+    EXPECT_NE(Ui().tactics->_colorSelected, Ui().tactics->_colorSelectable);
 }
 
 TEST_F(TacticButtons, PressingTheOtherTacticSwitchesTheArmyAndTheButtons) {
     StartBattlePanel();
-    TapOn(ui.attackButton);
+    TapOn(Ui().attackButton);
     EXPECT_EQ(GameModel::PlayerTactic, TacticTypes::Attack);
     EXPECT_EQ(listener->changes, 1);
     EXPECT_EQ(LookOf(true), kCurrent);
     EXPECT_EQ(LookOf(false), kOther);
 
     // The current tactic's button takes the tap and does nothing.
-    TapOn(ui.attackButton);
+    TapOn(Ui().attackButton);
     EXPECT_EQ(listener->changes, 1);
     EXPECT_EQ(GameModel::PlayerTactic, TacticTypes::Attack);
 
-    TapOn(ui.defendButton);
+    TapOn(Ui().defendButton);
     EXPECT_EQ(GameModel::PlayerTactic, TacticTypes::Defend);
     EXPECT_EQ(listener->changes, 2);
     EXPECT_EQ(LookOf(false), kCurrent);
@@ -100,7 +100,7 @@ TEST_F(TacticButtons, TheyShowTheTacticOfTheirStartNotLaterChangesMadeElsewhere)
     EXPECT_EQ(LookOf(true), kCurrent);
     EXPECT_EQ(LookOf(false), kOther);
     // Defend can still be pressed, and makes the buttons right again.
-    TapOn(ui.defendButton);
+    TapOn(Ui().defendButton);
     EXPECT_EQ(LookOf(false), kCurrent);
 }
 

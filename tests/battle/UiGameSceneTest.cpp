@@ -1,164 +1,45 @@
-// The Game scene's UI driven as a player would, with taps on its buttons and on grid markers:
-// pause and resume, restart, the swipe camera during set-up and battle, the unit buttons choosing
-// what a marker gets, the tactic buttons ordering the army, and the settings menu over a battle.
+// The Game scene's UI driven as a player would, with taps on its buttons and on grid markers: the
+// swipe camera during set-up and battle, the unit buttons choosing what a marker gets, the tactic
+// buttons ordering the army, the settings menu over a battle and the special-mode buttons. (Pause
+// and restart are in ControllerTest.)
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "WorldFixture.h"
-#include "battle/FormationButtonsVisuals.h"
-#include "battle/GameController.h"
-#include "battle/GameUI.h"
+#include "GameSceneFixture.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
 #include "battle/Settings.h"
 #include "campaign/ButtonSelectCharacter.h"
 #include "campaign/UnitsSelectUI.h"
-#include "content/Content.h"
 #include "content/FieldLayout.h"
-#include "content/GameScene.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/UiControls.h"
-#include "engine/ui/UiSystem.h"
-#include "model/GameModel.h"
-#include "production/CharacterManager.h"
 
 namespace {
 
 using game::GameModel;
 
-class UiGameScene : public testsupport::WorldTest {
+class UiGameScene : public testsupport::GameSceneTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        _store = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
-        content::RegisterAllContent();
-    }
-    void TearDown() override {
-        World().SetTimeScale(1.f);
-        engine::Preferences::SetCurrent(std::move(_store));
-    }
-
     // The scene at this level, past the grid's build and the start cover's fade.
-    void Load(int level = 1) {
-        GameModel::SetLevel(level);
-        ASSERT_TRUE(World().LoadSceneNow(content::kGameScene));
-        StepSeconds(0.8);
-        refs = content::LastGameScene();
-        ASSERT_TRUE(refs.controller);
+    void LoadPastCover(int level = 1) {
+        Load(level);
+        StepSeconds(0.5);
+        ASSERT_TRUE(Scene().controller);
     }
+    engine::Object& PanRoot() { return *Scene().panRoot; }
 
-    const content::GameSceneUi& Ui() const { return refs.ui; }
-    engine::UiSystem& UiSystem() { return World().GetSystem<engine::UiSystem>(); }
-    engine::Object& PanRoot() { return *refs.panRoot; }
-
-    void TapOn(const engine::Ref<engine::UiButton>& b) {
-        ASSERT_TRUE(b);
-        h.Tap(b->GetUiRect()->ScreenRect().Center());
-    }
-    void TapOnObject(const engine::Object& o) {
-        h.Tap(o.GetComponent<engine::UiRect>()->ScreenRect().Center());
-    }
-
-    glm::vec2 ScreenPointOf(const engine::Object& o) {
-        const glm::vec3 p = refs.camera->WorldToScreenPoint(o.GetTransform().Position());
-        return {p.x, p.y};
-    }
-    // An unused marker in view and clear of the UI.
-    engine::Object* FreeMarker() {
-        const glm::vec2 screen = glm::vec2(World().ScreenSize());
-        for (const auto& ref : refs.grid->Buttons) {
-            engine::Object* m = ref.Get();
-            if (!m || !m->ActiveInHierarchy()) {
-                continue;
-            }
-            const glm::vec2 p = ScreenPointOf(*m);
-            if (p.x > 20.f && p.y > 20.f && p.x < screen.x - 20.f && p.y < screen.y - 20.f &&
-                !UiSystem().IsOverUi(p)) {
-                return m;
-            }
-        }
-        return nullptr;
-    }
-    void PlaceOnFreeMarker() {
-        engine::Object* marker = FreeMarker();
-        ASSERT_NE(marker, nullptr);
-        h.Tap(ScreenPointOf(*marker));
-    }
+    // One unit on a free marker, the battle button, and half a second of battle.
     void StartBattle() {
-        PlaceOnFreeMarker();
+        TapFreeMarker();
         ASSERT_EQ(GameModel::PlayerTroops.size(), 1u);
         TapOn(Ui().battleButton);
         StepSeconds(0.5);
     }
-
-    void Swipe(glm::vec2 from, glm::vec2 perFrame, int frames) {
-        h.Press(from);
-        Step();
-        for (int i = 1; i <= frames; ++i) {
-            h.Drag(from + perFrame * static_cast<float>(i));
-            Step();
-        }
-        h.Release(from + perFrame * static_cast<float>(frames));
-        Step();
-    }
-
-    content::GameSceneRefs refs;
-
-private:
-    std::unique_ptr<engine::Preferences> _store;
 };
 
-TEST_F(UiGameScene, PauseFreezesTheBattleAndTheCameraAndResumeGoesOn) {
-    Load();
-    StartBattle();
-    game::GameUI& ui = *Ui().gameUI;
-    auto* move = refs.inertia->GetObject().GetComponent<game::MoveCamera>();
-    ASSERT_TRUE(refs.inertia->Enabled() && move->Enabled());
-
-    TapOn(Ui().pauseButton);
-    EXPECT_FLOAT_EQ(World().TimeScale(), 0.f);
-    EXPECT_FALSE(refs.inertia->Enabled());
-    EXPECT_FALSE(move->Enabled());
-    EXPECT_TRUE(ui._pauseUI->ActiveSelf());
-    EXPECT_FALSE(ui._battleUI->ActiveSelf());
-    const double frozenAt = World().Time();
-    StepSeconds(1.0);
-    EXPECT_DOUBLE_EQ(World().Time(), frozenAt);
-
-    TapOn(Ui().resumeButton);
-    EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
-    EXPECT_TRUE(refs.inertia->Enabled());
-    EXPECT_TRUE(move->Enabled());
-    EXPECT_FALSE(ui._pauseUI->ActiveSelf());
-    EXPECT_TRUE(ui._battleUI->ActiveSelf());
-    StepSeconds(0.5);
-    EXPECT_GT(World().Time(), frozenAt + 0.4);
-}
-
-TEST_F(UiGameScene, RestartFromThePauseCoversTheScreenAndReloadsTheLevel) {
-    Load(4);
-    StartBattle();
-    TapOn(Ui().pauseButton);
-    const uint64_t loads = World().SceneLoadCount();
-    TapOn(Ui().restartButton);
-    EXPECT_TRUE(Ui().gameUI->_blackLoadingOverlay->ActiveSelf());
-    StepSeconds(0.2);
-    EXPECT_EQ(World().SceneLoadCount(), loads + 1);
-    EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
-    EXPECT_EQ(GameModel::Level(), 4);
-    // The fresh scene starts behind its own cover, in set-up.
-    const content::GameSceneRefs& fresh = content::LastGameScene();
-    EXPECT_TRUE(fresh.ui.gameUI->_blackLoadingOverlay->ActiveSelf());
-    EXPECT_TRUE(fresh.ui.gameUI->_gameUI->ActiveSelf());
-}
-
 TEST_F(UiGameScene, TheFieldPansOnlyOnceTheBattleRunsAndNeverPastItsBounds) {
-    Load();
+    LoadPastCover();
     const float setupX = PanRoot().GetTransform().Position().x;
     Swipe({640.f, 300.f}, {-10.f, 0.f}, 20);
     EXPECT_FLOAT_EQ(PanRoot().GetTransform().Position().x, setupX);
@@ -173,14 +54,14 @@ TEST_F(UiGameScene, TheFieldPansOnlyOnceTheBattleRunsAndNeverPastItsBounds) {
         Swipe({300.f, 300.f}, {40.f, 0.f}, 20);
     }
     StepSeconds(3.0);
-    const float viewX = refs.camera->GetTransform().Position().x;
+    const float viewX = Scene().camera->GetTransform().Position().x;
     EXPECT_GE(viewX, content::field::kCameraMinX - 1e-3f);
     EXPECT_LT(viewX, content::field::kCameraMinX + 5.f);
 }
 
 TEST_F(UiGameScene, TheUnitButtonsChooseWhatTheNextMarkerGets) {
-    Load(5);
-    game::CharacterManager& manager = *refs.characterManager;
+    LoadPastCover(5);
+    game::CharacterManager& manager = Manager();
     game::UnitsSelectUI& select = *Ui().unitsSelect;
     // Prices × 3 on the live buttons; the locked ones show none.
     for (size_t i = 0; i < select._unitsButtons.size(); ++i) {
@@ -197,7 +78,7 @@ TEST_F(UiGameScene, TheUnitButtonsChooseWhatTheNextMarkerGets) {
     }
     // The second melee button, a kind other than the first.
     ASSERT_GE(select._unitsButtons.size(), 2u);
-    TapOnObject(*select._unitsButtons[1]);
+    TapOn(*select._unitsButtons[1]);
     EXPECT_EQ(manager.SelectedUnit(), 1);
     EXPECT_TRUE(select._unitsButtons[1]
                     ->GetComponent<game::ButtonSelectCharacter>()
@@ -206,7 +87,7 @@ TEST_F(UiGameScene, TheUnitButtonsChooseWhatTheNextMarkerGets) {
                      ->GetComponent<game::ButtonSelectCharacter>()
                      ->_unitSelectSquare->Enabled());
     const int gold = GameModel::Gold;
-    PlaceOnFreeMarker();
+    TapFreeMarker();
     Step();  // the set-up state refreshes the gold label every frame
     ASSERT_EQ(GameModel::PlayerTroops.size(), 1u);
     const std::string& path = manager.troops[1].deployableTroops;
@@ -216,7 +97,7 @@ TEST_F(UiGameScene, TheUnitButtonsChooseWhatTheNextMarkerGets) {
 }
 
 TEST_F(UiGameScene, TheTacticButtonsOrderTheWholeArmy) {
-    Load();
+    LoadPastCover();
     StartBattle();
     // The buttons started with the battle panel, before the fight order turned the army to
     // attack, and do not follow it: defend still shows as the current tactic.
@@ -232,27 +113,23 @@ TEST_F(UiGameScene, TheTacticButtonsOrderTheWholeArmy) {
 }
 
 TEST_F(UiGameScene, TheSettingsMenuOverABattleFreezesItAndTheSwipeCamera) {
-    Load();
+    LoadPastCover();
     StartBattle();
-    ASSERT_TRUE(game::Inertia::Instance == refs.inertia);
+    ASSERT_TRUE(game::Inertia::Instance == Scene().inertia);
     TapOn(Ui().settingsButtons[1]);  // the one on the battle panel
     EXPECT_TRUE(game::Settings::settingsMenuStatic->ActiveSelf());
     EXPECT_FLOAT_EQ(World().TimeScale(), 0.f);
-    EXPECT_FALSE(refs.inertia->Enabled());
+    EXPECT_FALSE(Scene().inertia->Enabled());
     TapOn(Ui().settingsCloseButton);
     EXPECT_FALSE(game::Settings::settingsMenuStatic->ActiveSelf());
     EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
-    EXPECT_TRUE(refs.inertia->Enabled());
+    EXPECT_TRUE(Scene().inertia->Enabled());
     // The first start stored the settings.
     EXPECT_GT(engine::Preferences::Current().GetFloat("camMoveSpeed"), 0.f);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(UiGameScene, EachModeButtonOpensItsPanelAndItsBackButtonReturnsToTheBattle) {
-    Load();
+    LoadPastCover();
     // During set-up the mode buttons are out of sight, and a mode cannot start.
     EXPECT_FALSE(Ui().modeButtons[0]->GetObject().ActiveInHierarchy());
     StartBattle();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiGraphics.h"
 #include "services/NotificationIntegration.h"
@@ -20,13 +20,13 @@ struct Ticker : engine::Component {
     static void DescribeMethods(engine::MethodTable<Ticker> m) { m.Add("Tick", &Ticker::Tick); }
 };
 
-class UiNotification : public uiscene::UiSceneTest {};
+class UiNotification : public testsupport::GameSceneTest {};
 
 TEST_F(UiNotification, ANotificationFreezesTheGameUntilOkIsPressed) {
     StepSeconds(2.0);  // time before the scene was loaded does not count
     const double loadedAt = World().Time();
-    Build();
-    NotificationUI& n = *ui.notification;
+    BuildUi();
+    NotificationUI& n = *Ui().notification;
     EXPECT_FALSE(n.IsUIActive());
     EXPECT_TRUE(NotificationUI::Instance == &n);
 
@@ -42,10 +42,10 @@ TEST_F(UiNotification, ANotificationFreezesTheGameUntilOkIsPressed) {
     EXPECT_EQ(ticker.ticks, 0);
 
     // On top of the rest: the OK button is what a tap there reaches.
-    const glm::vec2 ok = CenterOf(ui.notificationOkButton->GetObject());
-    EXPECT_EQ(Ui().HitTest(ok), &ui.notificationOkButton->GetObject());
+    const glm::vec2 ok = CenterOf(Ui().notificationOkButton->GetObject());
+    EXPECT_EQ(UiSystem().HitTest(ok), &Ui().notificationOkButton->GetObject());
     const double pressedAt = World().Time();
-    TapOn(ui.notificationOkButton);
+    TapOn(Ui().notificationOkButton);
     EXPECT_FALSE(n.IsUIActive());
     EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
     EXPECT_NEAR(NotificationUI::LastNotificationTime, pressedAt - loadedAt, 0.05);
@@ -54,11 +54,11 @@ TEST_F(UiNotification, ANotificationFreezesTheGameUntilOkIsPressed) {
 }
 
 TEST_F(UiNotification, WithTheWindowUpTheFieldBelowCannotBeTapped) {
-    Build();
+    BuildUi();
     StepSeconds(content::kCoverFadeSeconds + 0.1);
-    EXPECT_FALSE(Ui().IsOverUi({640.f, 400.f}));
-    ui.notification->ShowNotification("Hello");
-    EXPECT_TRUE(Ui().IsOverUi({100.f, 400.f}));
+    EXPECT_FALSE(UiSystem().IsOverUi({640.f, 400.f}));
+    Ui().notification->ShowNotification("Hello");
+    EXPECT_TRUE(UiSystem().IsOverUi({100.f, 400.f}));
 }
 
 }  // namespace

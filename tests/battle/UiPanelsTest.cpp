@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "battle/GameUI.h"
 #include "battle/VictoryStars.h"
 #include "engine/ui/UiCanvas.h"
@@ -18,11 +18,11 @@ namespace {
 
 using game::GameUI;
 
-class UiPanels : public uiscene::UiSceneTest {
+class UiPanels : public testsupport::GameSceneTest {
 protected:
     // Every panel GameUI switches, by a short name.
     std::map<std::string, engine::Object*> Panels() {
-        GameUI& g = *ui.gameUI;
+        GameUI& g = *Ui().gameUI;
         return {{"formation", g._gameUI.Get()},       {"victory", g._victoryUI.Get()},
                 {"lost", g._youLostUI.Get()},         {"battle", g._battleUI.Get()},
                 {"pause", g._pauseUI.Get()},          {"overlay", g._blackLoadingOverlay.Get()},
@@ -49,12 +49,12 @@ protected:
 };
 
 TEST_F(UiPanels, EveryPanelIsSetInTheScene) {
-    Build();
+    BuildUi();
     for (auto& [name, panel] : Panels()) {
         EXPECT_NE(panel, nullptr) << name;
     }
-    EXPECT_TRUE(ui.gameUI->HealthSlider);
-    EXPECT_TRUE(GameUI::Instance == ui.gameUI);
+    EXPECT_TRUE(Ui().gameUI->HealthSlider);
+    EXPECT_TRUE(GameUI::Instance == Ui().gameUI);
 }
 
 TEST_F(UiPanels, EachOperationSwitchesItsOwnPanelsAndNoOthers) {
@@ -89,36 +89,36 @@ TEST_F(UiPanels, EachOperationSwitchesItsOwnPanelsAndNoOthers) {
         {"HideHealingBuffMode", &GameUI::HideHealingBuffMode, {"healing", "glow", "airstrike"}, {}},
         {"SetNoUIMode", &GameUI::SetNoUIMode, {"battle", "premium", "sniper", "airstrike"}, {}},
     };
-    Build();
+    BuildUi();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetAll(true);
-        (ui.gameUI.Get()->*c.op)();
+        (Ui().gameUI.Get()->*c.op)();
         EXPECT_EQ(WithState(false), c.off);
         SetAll(false);
-        (ui.gameUI.Get()->*c.op)();
+        (Ui().gameUI.Get()->*c.op)();
         EXPECT_EQ(WithState(true), c.on);
     }
 }
 
 TEST_F(UiPanels, TheGoldLabelShowsThreeTimesTheGoldAndTheLevelLabelTheLevel) {
-    Build(7);
-    EXPECT_EQ(ui.gameUI->_levelText->Text(), "Level 7");
+    BuildUi(7);
+    EXPECT_EQ(Ui().gameUI->_levelText->Text(), "Level 7");
     for (int gold : {100, 0, 37}) {
         game::GameModel::Gold = gold;
-        ui.gameUI->UpdateGold();
-        EXPECT_EQ(ui.gameUI->_goldText->Text(), std::to_string(gold * 3));
+        Ui().gameUI->UpdateGold();
+        EXPECT_EQ(Ui().gameUI->_goldText->Text(), std::to_string(gold * 3));
     }
 }
 
 TEST_F(UiPanels, TheSceneStartsBehindABlackCoverThatFadesOutByItself) {
-    Build();
-    engine::Object& overlay = *ui.gameUI->_blackLoadingOverlay;
-    engine::Object& temp = *ui.gameUI->_blackLoadingTemp;
+    BuildUi();
+    engine::Object& overlay = *Ui().gameUI->_blackLoadingOverlay;
+    engine::Object& temp = *Ui().gameUI->_blackLoadingTemp;
     EXPECT_TRUE(overlay.ActiveSelf());
     EXPECT_FALSE(temp.ActiveSelf());
     // Covers never take a tap: the field under them stays tappable.
-    EXPECT_FALSE(Ui().IsOverUi({640.f, 360.f}));
+    EXPECT_FALSE(UiSystem().IsOverUi({640.f, 360.f}));
     const float startAlpha = overlay.GetComponent<engine::UiCanvasGroup>()->Alpha();
     StepSeconds(content::kCoverFadeSeconds / 2.f);
     const float midAlpha = overlay.GetComponent<engine::UiCanvasGroup>()->Alpha();
@@ -129,19 +129,19 @@ TEST_F(UiPanels, TheSceneStartsBehindABlackCoverThatFadesOutByItself) {
 
     // The short cover of the battle button fades even while the battle is frozen.
     World().SetTimeScale(0.f);
-    ui.gameUI->SetBlackLoadingTemp();
+    Ui().gameUI->SetBlackLoadingTemp();
     Step();
     EXPECT_TRUE(temp.ActiveSelf());
     StepSeconds(content::kCoverFadeSeconds + 0.1);
     EXPECT_FALSE(temp.ActiveSelf());
     // Shown again, it starts black again.
-    ui.gameUI->SetBlackOverlay();
+    Ui().gameUI->SetBlackOverlay();
     EXPECT_FLOAT_EQ(overlay.GetComponent<engine::UiCanvasGroup>()->Alpha(), 1.f);
 }
 
 TEST_F(UiPanels, TheSniperAndRocketPanelsLeaveWithTheWayBackFromTheirMode) {
-    Build();
-    GameUI& g = *ui.gameUI;
+    BuildUi();
+    GameUI& g = *Ui().gameUI;
     g.SetBattleUI();
     Step();
     for (void (GameUI::*mode)() :
@@ -167,10 +167,10 @@ TEST_F(UiPanels, TheSniperAndRocketPanelsLeaveWithTheWayBackFromTheirMode) {
 }
 
 TEST_F(UiPanels, TheVictoryPanelShowsTheFirstStarsOnlyOnceShown) {
-    Build();
-    ui.gameUI->SetVictoryUI();
+    BuildUi();
+    Ui().gameUI->SetVictoryUI();
     Step();
-    auto& stars = ui.gameUI->_victoryUI->GetComponentInChildren<game::VictoryStars>()->_stars;
+    auto& stars = Ui().gameUI->_victoryUI->GetComponentInChildren<game::VictoryStars>()->_stars;
     ASSERT_EQ(stars.size(), 3u);
     bool gap = false;
     int shown = 0;
@@ -217,16 +217,16 @@ TEST(VictoryStarsTest, OneTwoOrThreeStarsShowEachAboutAThirdOfTheTime) {
 }
 
 TEST_F(UiPanels, TheFieldInTheMiddleOfTheScreenStaysFreeForTaps) {
-    Build();
+    BuildUi();
     StepSeconds(content::kCoverFadeSeconds + 0.1);
     // Formation: the grid is tapped in the middle; the unit panel and the battle button are UI.
-    EXPECT_FALSE(Ui().IsOverUi({640.f, 400.f}));
-    EXPECT_TRUE(Ui().IsOverUi(CenterOf(ui.battleButton->GetObject())));
-    EXPECT_TRUE(Ui().IsOverUi(CenterOf(ui.unitButtons[0]->GetObject())));
-    ui.gameUI->SetBattleUI();
+    EXPECT_FALSE(UiSystem().IsOverUi({640.f, 400.f}));
+    EXPECT_TRUE(UiSystem().IsOverUi(CenterOf(Ui().battleButton->GetObject())));
+    EXPECT_TRUE(UiSystem().IsOverUi(CenterOf(Ui().unitButtons[0]->GetObject())));
+    Ui().gameUI->SetBattleUI();
     Step();
-    EXPECT_FALSE(Ui().IsOverUi({640.f, 360.f}));
-    EXPECT_TRUE(Ui().IsOverUi(CenterOf(ui.attackButton->GetObject())));
+    EXPECT_FALSE(UiSystem().IsOverUi({640.f, 360.f}));
+    EXPECT_TRUE(UiSystem().IsOverUi(CenterOf(Ui().attackButton->GetObject())));
 }
 
 // Several kinds in one tab, to fill the unit strip.
@@ -245,12 +245,12 @@ TEST_P(UiLayout, EveryButtonIsOnScreenAndNoneCoversAnother) {
     const glm::ivec2 screen = GetParam();
     h.backend.SetScreenSize(screen);
     World().SetScreenSize(screen);
-    Build(20, FullTab());
+    BuildUi(20, FullTab());
     const engine::Rect bounds{0.f, 0.f, static_cast<float>(screen.x), static_cast<float>(screen.y)};
     auto check = [&](const char* panel) {
         SCOPED_TRACE(panel);
         std::vector<std::pair<std::string, engine::Rect>> rects;
-        for (const engine::UiElement& e : Ui().Elements()) {
+        for (const engine::UiElement& e : UiSystem().Elements()) {
             if (!e.object->GetComponent<engine::UiButton>()) {
                 continue;
             }
@@ -272,22 +272,22 @@ TEST_P(UiLayout, EveryButtonIsOnScreenAndNoneCoversAnother) {
         }
     };
     check("formation");
-    ui.gameUI->SetBattleUI();
+    Ui().gameUI->SetBattleUI();
     check("battle");
 
     // The battle's buttons stay out of the swipe zone: the left tenth and the top 15 %.
     const float w = static_cast<float>(screen.x);
     const float hgt = static_cast<float>(screen.y);
     if (w / hgt > 1.7f) {
-        for (const auto& b : {ui.attackButton, ui.defendButton}) {
+        for (const auto& b : {Ui().attackButton, Ui().defendButton}) {
             const engine::Rect r = b->GetUiRect()->ScreenRect();
             EXPECT_LE(r.x + r.width, 0.1f * w) << b->GetObject().Name();
         }
     }
-    for (const auto& b : ui.modeButtons) {
+    for (const auto& b : Ui().modeButtons) {
         EXPECT_GE(b->GetUiRect()->ScreenRect().y, 0.85f * hgt) << b->GetObject().Name();
     }
-    EXPECT_GE(ui.pauseButton->GetUiRect()->ScreenRect().y, 0.85f * hgt);
+    EXPECT_GE(Ui().pauseButton->GetUiRect()->ScreenRect().y, 0.85f * hgt);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, UiLayout,

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "campaign/ButtonSelectCharacter.h"
 #include "campaign/UnitsSelectTabs.h"
 #include "campaign/UnitsSelectUI.h"
@@ -31,7 +31,7 @@ std::vector<UnitButtonInfo> Melee(std::vector<int> unlockLevels) {
     return units;
 }
 
-class UnitSelect : public uiscene::UiSceneTest {
+class UnitSelect : public testsupport::GameSceneTest {
 protected:
     // A production with one troop per button, troop i costing 25 + i.
     void BuildWithManager(int level, std::vector<UnitButtonInfo> units) {
@@ -42,14 +42,14 @@ protected:
             troop.troopCosts = 25 + static_cast<int>(i);
             manager->troops.push_back(troop);
         }
-        Build(level, std::move(units));
+        BuildUi(level, std::move(units));
         // Prices come 0.01 s after the start, subscriptions 0.1 s after enabling.
         StepSeconds(0.2);
     }
 
     // By object: a locked button has lost its click component.
     engine::Object& ButtonObject(int i) {
-        return *ui.unitsSelect->_unitsButtons[static_cast<size_t>(i)];
+        return *Ui().unitsSelect->_unitsButtons[static_cast<size_t>(i)];
     }
     game::ButtonSelectCharacter& Select(int i) {
         return *ButtonObject(i).GetComponent<game::ButtonSelectCharacter>();
@@ -76,7 +76,7 @@ TEST_F(UnitSelect, ButtonsAreLiveGreyedOrHiddenByHowFarAboveThePlayerTheirLevelI
         auto* click = b.GetComponent<engine::UiButton>();
         EXPECT_EQ(click != nullptr && click->IsInteractable(), c.pressable);
         auto* image = b.GetComponent<engine::UiImage>();
-        EXPECT_EQ(image->GetSprite() == ui.unitsSelect->_lockedSprite, c.locked);
+        EXPECT_EQ(image->GetSprite() == Ui().unitsSelect->_lockedSprite, c.locked);
         if (c.locked) {
             EXPECT_FLOAT_EQ(image->GetColor().a, 0.5f);
             EXPECT_FALSE(Select(c.button)._priceText->GetObject().ActiveSelf());
@@ -101,7 +101,7 @@ TEST_F(UnitSelect, UpToLevelNineButtonsEightAndNineStayHidden) {
         for (int b = 0; b < 11; ++b) {
             EXPECT_EQ(ButtonObject(b).ActiveInHierarchy(), level == 10 || (b != 8 && b != 9)) << b;
         }
-        World().Destroy(*ui.canvas);
+        World().Destroy(*Ui().canvas);
         World().Destroy(manager->GetObject());
         World().Destroy(*camera);
         Step();
@@ -118,7 +118,7 @@ TEST_F(UnitSelect, PricesShowThreeTimesTheTroopCost) {
 }
 
 TEST_F(UnitSelect, WithoutAProductionTheButtonsShowNoPriceAndNoSelection) {
-    Build(5, Melee({1, 2}));
+    BuildUi(5, Melee({1, 2}));
     StepSeconds(0.3);
     EXPECT_EQ(Select(0)._priceText->Text(), "");
     EXPECT_FALSE(Framed(0));
@@ -156,14 +156,14 @@ TEST_F(UnitSelect, AHiddenTabsButtonsStopListeningToTheSelection) {
     BuildWithManager(5, units);
     const size_t listening = manager->UnitSelectAction.Count();
     EXPECT_EQ(listening, 2u);  // the melee page is open
-    TapOn(ui.tabButtons[static_cast<int>(UnitTab::Pistol)]);
+    TapOn(Ui().tabButtons[static_cast<int>(UnitTab::Pistol)]);
     EXPECT_EQ(manager->UnitSelectAction.Count(), 0u);
     StepSeconds(0.2);
     EXPECT_EQ(manager->UnitSelectAction.Count(), 1u);
     TapOn(ButtonObject(2));
     EXPECT_TRUE(Framed(2));
     // Back on the melee page, its buttons catch up with the selection.
-    TapOn(ui.tabButtons[static_cast<int>(UnitTab::Melee)]);
+    TapOn(Ui().tabButtons[static_cast<int>(UnitTab::Melee)]);
     StepSeconds(0.2);
     EXPECT_FALSE(Framed(0));
     EXPECT_EQ(manager->UnitSelectAction.Count(), 2u);
@@ -176,22 +176,22 @@ TEST_F(UnitSelect, EachTabShowsItsOwnPageAndATabAboveThePlayersLevelIsGreyed) {
                                          {3, UnitTab::Rifle, 1, "D"},
                                          {4, UnitTab::Misc, 8, "E"}};
     BuildWithManager(5, units);
-    game::UnitsSelectTabs& tabs = *ui.unitsTabs;
+    game::UnitsSelectTabs& tabs = *Ui().unitsTabs;
     const engine::Ref<engine::Object> pages[] = {tabs._unitsMelee, tabs._unitsPistol,
                                                  tabs._unitsProjectile, tabs._unitsRifle,
                                                  tabs._unitsMisc};
     for (int shown : {0, 3, 1, 2, 0}) {
         SCOPED_TRACE(shown);
-        TapOn(ui.tabButtons[shown]);
+        TapOn(Ui().tabButtons[shown]);
         for (int p = 0; p < content::kUnitTabCount; ++p) {
             EXPECT_EQ(pages[p]->ActiveSelf(), p == shown) << p;
         }
     }
     // Misc opens at level 8.
-    EXPECT_FALSE(ui.tabButtons[4]->IsInteractable());
-    TapOn(ui.tabButtons[4]);
+    EXPECT_FALSE(Ui().tabButtons[4]->IsInteractable());
+    TapOn(Ui().tabButtons[4]);
     EXPECT_FALSE(pages[4]->ActiveSelf());
-    EXPECT_TRUE(ui.tabButtons[3]->IsInteractable());
+    EXPECT_TRUE(Ui().tabButtons[3]->IsInteractable());
 }
 
 TEST_F(UnitSelect, ANewTabMarkerShowsOnceOnTheFirstStartAtItsLevel) {
@@ -203,8 +203,8 @@ TEST_F(UnitSelect, ANewTabMarkerShowsOnceOnTheFirstStartAtItsLevel) {
         SCOPED_TRACE(c.level);
         for (int start = 0; start < 2; ++start) {
             SCOPED_TRACE(start);
-            Build(c.level);
-            game::UnitsSelectTabs& tabs = *ui.unitsTabs;
+            BuildUi(c.level);
+            game::UnitsSelectTabs& tabs = *Ui().unitsTabs;
             const bool pistol = tabs._squareNewTabPistol->ActiveSelf();
             const bool projectile = tabs._squareNewTabProjectile->ActiveSelf();
             const bool rifle = tabs._squareNewTabRifle->ActiveSelf();
@@ -218,7 +218,7 @@ TEST_F(UnitSelect, ANewTabMarkerShowsOnceOnTheFirstStartAtItsLevel) {
             EXPECT_FALSE(tabs._squareNewTabPistol->ActiveSelf() ||
                          tabs._squareNewTabProjectile->ActiveSelf() ||
                          tabs._squareNewTabRifle->ActiveSelf());
-            World().Destroy(*ui.canvas);
+            World().Destroy(*Ui().canvas);
             World().Destroy(*camera);
             Step();
         }

@@ -9,26 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GameSceneFixture.h"
 #include "ProgramRunner.h"
-#include "WorldFixture.h"
-#include "battle/FormationButton.h"
-#include "battle/FormationButtonsVisuals.h"
-#include "content/Content.h"
-#include "content/GameScene.h"
-#include "engine/core/Object.h"
-#include "engine/core/Preferences.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/UiControls.h"
-#include "engine/ui/UiRect.h"
-#include "model/GameModel.h"
 #include "platform/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -69,70 +57,26 @@ bool PanelDark(Pixel p) {
     return p.r < 90 && p.g < 100 && p.b < 130;
 }
 
-// The Game scene at level 1 on a fresh store, laid out headless at the window's size: where its
-// UI sits and where the camera shows the grid markers.
-class GameLayout {
-public:
-    GameLayout() {
-        static const bool registered = [] {
-            content::RegisterAllContent();
-            return true;
-        }();
-        (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
-        game::GameModel::LocationInfo = nullptr;
-        game::GameModel::SetLevel(1);
-        h.backend.SetScreenSize(kWindow);
-        loaded = h.world.LoadSceneNow(content::kGameScene);
-        h.StepSeconds(0.3);
-    }
-    ~GameLayout() { engine::Preferences::SetCurrent(std::move(_previousStore)); }
-
-    static engine::Rect RectOf(const engine::Object& o) {
-        return o.GetComponent<engine::UiRect>()->ScreenRect();
-    }
-    engine::Rect RectOf(const char* name) {
-        engine::Object* o = h.world.Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? RectOf(*o) : engine::Rect{};
-    }
-    const content::GameSceneUi& Ui() const { return content::LastGameScene().ui; }
-
-    // Where the camera shows the marker at this grid place.
-    glm::vec2 MarkerPoint(int column, int row) {
-        for (const auto& b : game::FormationButtonsVisuals::Instance->Buttons) {
-            const engine::Object* o = b.Get();
-            const auto* f = o ? o->GetComponent<game::FormationButton>() : nullptr;
-            if (f && f->_xIndex == column && f->_yIndex == row) {
-                const glm::vec3 p =
-                    engine::Camera::Main(h.world)->WorldToScreenPoint(o->GetTransform().Position());
-                return {p.x, p.y};
-            }
-        }
-        ADD_FAILURE() << "no marker " << column << ", " << row;
-        return {};
-    }
-
-    bool loaded = false;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
-    testsupport::WorldHarness h;
-};
-
 std::string At(glm::vec2 p) {
     return std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
-class GameSceneShots : public ::testing::Test {
+// The Game scene at level 1, laid out headless at the window's size: where its UI sits and where
+// the camera shows the grid markers, for the program's frames to be checked against.
+class GameSceneShots : public testsupport::GameSceneTest {
 protected:
     void SetUp() override {
+        GameSceneTest::SetUp();
+        h.backend.SetScreenSize(kWindow);
+        Load(1);
+        if (HasFatalFailure()) {
+            return;
+        }
         dir = fs::temp_directory_path() /
               ("battlestrip-gameshots-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ASSERT_TRUE(layout.loaded);
     }
     void TearDown() override {
         if (!HasFailure()) {
@@ -160,11 +104,8 @@ protected:
 
     // Taps the melee tab and its first unit (the cheapest), then these markers, from frame 10.
     std::string PlacingScript(const std::vector<glm::vec2>& markers) {
-        std::string s = "10 tap " +
-                        At(GameLayout::RectOf(layout.Ui().tabButtons[0]->GetObject()).Center()) +
-                        "\n";
-        s += "14 tap " +
-             At(GameLayout::RectOf(layout.Ui().unitButtons.at(0)->GetObject()).Center()) + "\n";
+        std::string s = "10 tap " + At(RectOf(Ui().tabButtons[0]->GetObject()).Center()) + "\n";
+        s += "14 tap " + At(RectOf(Ui().unitButtons.at(0)->GetObject()).Center()) + "\n";
         int frame = 18;
         for (glm::vec2 m : markers) {
             s += std::to_string(frame) + " tap " + At(m) + "\n";
@@ -175,12 +116,18 @@ protected:
     std::vector<glm::vec2> FrontMarkers() {
         std::vector<glm::vec2> out;
         for (int row = 0; row >= -3; --row) {
-            out.push_back(layout.MarkerPoint(6, row));
+            out.push_back(MarkerPoint(6, row));
         }
         return out;
     }
 
-    GameLayout layout;
+    engine::Rect RectOf(const char* name) {
+        engine::Object* o = World().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? GameSceneTest::RectOf(*o) : engine::Rect{};
+    }
+    using GameSceneTest::RectOf;
+
     fs::path dir;
     ProgramRun last;
 };
@@ -198,27 +145,27 @@ TEST_F(GameSceneShots, TheFormationScreenShowsItsUiWhereTheLayoutPutsIt) {
     ASSERT_EQ(image->height, kWindow.y);
 
     // Gold: the coin and the gold digits in the dark box at the top left.
-    const engine::Rect goldBox = layout.RectOf("Gold Box");
+    const engine::Rect goldBox = RectOf("Gold Box");
     EXPECT_LT(goldBox.x, 100.f);
     EXPECT_GT(goldBox.y, 600.f);
     EXPECT_GT(CountIn(*image, goldBox, Gold), 800);
     EXPECT_GT(CountIn(*image, goldBox, PanelDark), goldBox.width * goldBox.height * 0.3f);
     // The level's white heading in its box at the top middle.
-    const engine::Rect levelBox = layout.RectOf("Level Box");
+    const engine::Rect levelBox = RectOf("Level Box");
     EXPECT_GT(CountIn(*image, levelBox, White), 600);
     EXPECT_GT(CountIn(*image, levelBox, PanelDark), levelBox.width * levelBox.height * 0.3f);
     // The five tabs down the panel's left edge, each with its white caption (the locked ones
     // greyed, so only the first is asked for white).
-    const auto& tabs = layout.Ui().tabButtons;
-    EXPECT_GT(CountIn(*image, GameLayout::RectOf(tabs[0]->GetObject()), White), 150);
+    const auto& tabs = Ui().tabButtons;
+    EXPECT_GT(CountIn(*image, RectOf(tabs[0]->GetObject()), White), 150);
     for (size_t t = 1; t < tabs.size(); ++t) {
-        const engine::Rect r = GameLayout::RectOf(tabs[t]->GetObject());
-        EXPECT_LT(r.y, GameLayout::RectOf(tabs[t - 1]->GetObject()).y) << t;
+        const engine::Rect r = RectOf(tabs[t]->GetObject());
+        EXPECT_LT(r.y, RectOf(tabs[t - 1]->GetObject()).y) << t;
         EXPECT_GT(CountIn(*image, r, PanelDark) + CountIn(*image, r, White), r.width * r.height / 3)
             << t;
     }
     // The green battle button with its white caption at the bottom right.
-    const engine::Rect battle = GameLayout::RectOf(layout.Ui().battleButton->GetObject());
+    const engine::Rect battle = RectOf(Ui().battleButton->GetObject());
     EXPECT_GT(battle.x, 900.f);
     EXPECT_LT(battle.y, 150.f);
     EXPECT_GT(CountIn(*image, battle, ButtonGreen), battle.width * battle.height * 0.45f);
@@ -240,19 +187,19 @@ TEST_F(GameSceneShots, TappingMarkersPutsFiguresOnThem) {
         const engine::Rect above{m.x - 14, m.y - 4, 28, 40};
         EXPECT_GT(CountIn(*image, above, PlayerBlue), 25) << m.x << ", " << m.y;
     }
-    for (glm::vec2 m : {layout.MarkerPoint(-6, -4), layout.MarkerPoint(0, 4)}) {
+    for (glm::vec2 m : {MarkerPoint(-6, -4), MarkerPoint(0, 4)}) {
         EXPECT_LT(CountIn(*image, Around(m, 10), PlayerBlue), 5) << m.x << ", " << m.y;
     }
 }
 
 TEST_F(GameSceneShots, AfterBattleBothArmiesAreOnTheField) {
     std::string script = PlacingScript(FrontMarkers());
-    const glm::vec2 battle = GameLayout::RectOf(layout.Ui().battleButton->GetObject()).Center();
+    const glm::vec2 battle = RectOf(Ui().battleButton->GetObject()).Center();
     script += "50 tap " + At(battle) + "\n";
     SHOOT_OR_SKIP(image, "battle", 300, script);
 
     // The formation UI is gone: no white caption left where the battle button was.
-    const engine::Rect button = GameLayout::RectOf(layout.Ui().battleButton->GetObject());
+    const engine::Rect button = RectOf(Ui().battleButton->GetObject());
     EXPECT_LT(CountIn(*image, button, White), 20);
     // Both armies on the field between the tactic buttons and the right edge, the player's
     // coming from the left: its figures' pixels lie left of the opponent's on average.
