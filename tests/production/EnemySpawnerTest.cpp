@@ -11,7 +11,6 @@
 #include "content/UnitArena.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
 #include "production/EnemySpawner.h"
@@ -27,7 +26,6 @@ class Spawner : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         GameModel::SetLevel(1);
         GameModel::CurrentLocationIndex = 3;
         game::BuildUnitArena(World());
@@ -38,7 +36,6 @@ protected:
     }
     void TearDown() override {
         GameModel::CurrentLocationIndex = 0;
-        engine::Preferences::SetCurrent(std::move(_previousStore));
     }
 
     EnemySpawner& Make(std::vector<UnitTypes> kinds, int minMiners = 4) {
@@ -56,9 +53,6 @@ protected:
     }
 
     engine::Object* spawnPos = nullptr;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 TEST_F(Spawner, StartsOnDefenceWithItsGoldAndFindsItsReleasePointByTag) {

@@ -13,7 +13,6 @@
 #include "content/GoldTemplates.h"
 #include "content/UnitArena.h"
 #include "engine/core/Object.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "production/EnemySpawner.h"
 #include "production/GoldField.h"
@@ -35,7 +34,6 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         game::BuildUnitArena(World());
         game::RegisterGoldTemplates();
         engine::World& w = World();
@@ -50,8 +48,6 @@ protected:
         GameModel::Gold = 0;
         game::EnemySpawner::Gold = 0.f;
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
-
     game::GoldResource& Deposit(const glm::vec3& at, float gold) {
         engine::Object* o = World().Instantiate(std::string(game::GoldField::kGoldTemplate), at);
         Step();
@@ -66,9 +62,6 @@ protected:
 
     engine::Object* playerGate = nullptr;
     engine::Object* enemyGate = nullptr;
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 TEST_F(Miner, MakesTheFullRoundTripAndPaysItsSide) {

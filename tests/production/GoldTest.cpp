@@ -10,7 +10,6 @@
 #include "WorldFixture.h"
 #include "content/GoldTemplates.h"
 #include "engine/core/Object.h"
-#include "engine/core/Preferences.h"
 #include "model/GameModel.h"
 #include "production/GoldField.h"
 #include "production/GoldResource.h"
@@ -31,11 +30,8 @@ protected:
             return true;
         }();
         (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         GameModel::InitGame();
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
-
     // A started deposit of the real template at `at`.
     GoldResource& Deposit(const glm::vec3& at) {
         engine::Object* o = World().Instantiate(std::string(game::GoldField::kGoldTemplate), at);
@@ -44,9 +40,6 @@ protected:
         return *o->GetComponent<GoldResource>();
     }
     float BodyScale(const GoldResource& g) { return g._container->GetTransform().LocalScale().x; }
-
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
 };
 
 TEST_F(Gold, AFieldScattersEightTurnedDepositsWithinItsRadius) {
