@@ -147,6 +147,11 @@ void GoldMinerWork::ActionWaitForHome() {
     if (!Home()) {
         return;
     }
+    // A miner digging in one place is not stuck: no start-position watchdog.
+    if (Character* c = _character.Get()) {
+        c->CancelInvoke("SetStartPos");
+        c->CancelInvoke("CheckStartPos");
+    }
     Register();
     StartToGold();
 }

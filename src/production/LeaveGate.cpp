@@ -32,7 +32,11 @@ void LeaveGate::OnUpdate() {
     }
     _elapsed += GetWorld().DeltaTime();
     if (!_walking) {
-        // The first frame after both starts: the unit's own start has stopped it and set it idle.
+        // The first frame after both starts: the unit's own start has stopped it and set it idle,
+        // and has set its start-position watchdog, which would take a defender that reached its
+        // spot and waits there for being stuck.
+        c->CancelInvoke("SetStartPos");
+        c->CancelInvoke("CheckStartPos");
         agent->SetStopped(false);
         agent->SetDestination(_target);
         c->PlayAnimation(c->RUNNING);

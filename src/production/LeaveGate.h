@@ -4,6 +4,7 @@
 // gateway. Added by the producers (the player's build queue, the opponent's producer) to the units
 // they release while their side defends. It steps aside the moment the unit gets an order of its
 // own (its Character leaves the no-action state) and removes itself once the spot is reached.
+// A unit sent this way has no start-position watchdog: waiting at its spot is not being stuck.
 
 #include <glm/vec3.hpp>
 

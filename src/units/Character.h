@@ -10,6 +10,7 @@
 //   CharacterRanged     firearm, ammunition, reload, crouched shots, grenades, shot particles
 //   CharacterRetreat    breaking off and running back
 //   CharacterSummon     a wizard's skeletons
+//   CharacterSiege      attacking the other side's base pieces when no opponent unit is in reach
 //   Character (here)    kind and side, the figure's look and animators, the two state callbacks,
 //                       start, frame update, events of the side, the player's victory
 //
@@ -47,6 +48,7 @@
 #include "units/CharacterMovement.h"
 #include "units/CharacterRanged.h"
 #include "units/CharacterRetreat.h"
+#include "units/CharacterSiege.h"
 #include "units/CharacterSummon.h"
 
 namespace engine {
@@ -67,7 +69,8 @@ class Character : public engine::Component,
                   public CharacterMelee,
                   public CharacterRanged,
                   public CharacterRetreat,
-                  public CharacterSummon {
+                  public CharacterSummon,
+                  public CharacterSiege {
 public:
     using StateAction = void (Character::*)();
 

@@ -102,6 +102,9 @@ void CharacterDecision::ActionRunningToOpponent() {
     float d = target
                   ? glm::distance(target->GetTransform().Position(), me.GetTransform().Position())
                   : engine::kInfinity;
+    if (me.TickTowardsPiece(target, d)) {
+        return;
+    }
     if (me.IsRanged() && target) {
         if (d < me.minAttackDistance && me._attackCooldownTimer > me._attackCooldownMax) {
             if (reloadDue()) {

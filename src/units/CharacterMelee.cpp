@@ -20,14 +20,22 @@
 namespace game {
 
 float CharacterMelee::DamageMultiplier(const Character& victim) const {
+    auto it = _unitDamageFactors.find(victim.UnitType);
+    return SideMultiplier(it == _unitDamageFactors.end() ? 1.f : it->second);
+}
+
+float CharacterMelee::DamageMultiplierAgainstPiece() const {
+    return SideMultiplier(1.f);
+}
+
+float CharacterMelee::SideMultiplier(float kindFactor) const {
     const size_t P = GameModel::PlayerTroops.size();
     const size_t T = GameModel::PlayerTargets.size();
     const size_t A = static_cast<size_t>(std::max(GameModel::MinTroopsCountA, 0));
     const size_t B = static_cast<size_t>(std::max(GameModel::MinTroopsCountB, 0));
     float m;
     if (Self()._isEnemy) {
-        auto it = _unitDamageFactors.find(victim.UnitType);
-        m = it == _unitDamageFactors.end() ? 1.f : it->second;
+        m = kindFactor;
         if (P < A) {
             m *= 0.5f;
         }

@@ -38,6 +38,8 @@ public:
 
     // The balance multiplier m of the damage drain against a victim (includes the kind factor).
     float DamageMultiplier(const Character& victim) const;
+    // The same against a base piece, which has no kind.
+    float DamageMultiplierAgainstPiece() const;
 
     // Stops running and attacks; a unit with a firearm picks its way of attacking.
     void StartAttacking();
@@ -54,6 +56,10 @@ protected:
     // Only a Character is made of parts.
     CharacterMelee() = default;
     ~CharacterMelee() = default;
+
+private:
+    // The multiplier for a kind factor.
+    float SideMultiplier(float kindFactor) const;
 };
 
 }  // namespace game

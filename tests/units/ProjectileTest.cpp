@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "units/Arrow.h"
+#include "units/BasePiece.h"
 #include "units/DestroyAfterTime.h"
 #include "units/EnergyBall.h"
 #include "units/ExplodeNearEnemy.h"
@@ -129,6 +130,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"Untagged", "Untagged", false, false, false, false},
                       ContactCase{"PlayerUnit", "Player", false, false, false, false}),
     [](const ::testing::TestParamInfo<ContactCase>& c) { return std::string(c.param.name); });
+
+// A piece of the other side's base stops a shot (it sticks in it, or vanishes) and takes its
+// splash; a piece of the launcher's own base lets it pass.
+TEST_F(ProjectileTest, ShotsStopAtTheOtherSidesBasePiecesAndSplashThem) {
+    struct Case {
+        const char* tag;
+        bool launchedByEnemy;
+        bool hits;
+    };
+    for (const Case& c : {Case{"Enemy Castle", false, true}, Case{"Player Castle", true, true},
+                          Case{"Player Castle", false, false}, Case{"Enemy Castle", true, false}}) {
+        auto hits = CountSpawns("Test/Hit");
+        Object* pieceObject = nullptr;
+        game::BasePiece* piece = nullptr;
+        {
+            engine::World::BuildScope scope(World());
+            pieceObject = &World().CreateObject("Piece");
+            pieceObject->SetTag(c.tag);
+            pieceObject->AddComponent<engine::BoxCollider>().SetSize({2.f, 2.f, 2.f});
+            piece = &pieceObject->AddComponent<game::BasePiece>();
+            piece->lives = 100.f;
+        }
+        Step();
+        Arrow& a = Projectile({0.f, 0.5f, 0.f});
+        a.IsZombie = c.launchedByEnemy;
+        a._splashDamage = true;
+        a._splashDamageRadius = 5.f;
+        a._splashDamageAmount = 30.f;
+        Step(3);
+        EXPECT_EQ(hits->count, c.hits ? 1 : 0) << c.tag << " " << c.launchedByEnemy;
+        EXPECT_EQ(a.HasHit(), c.hits);
+        EXPECT_FLOAT_EQ(piece->lives, c.hits ? 70.f : 100.f);
+        if (c.hits) {
+            EXPECT_EQ(a.GetTransform().Parent(), &pieceObject->GetTransform());
+        }
+        World().Destroy(*pieceObject);
+        World().Destroy(a.GetObject());
+        Step();
+    }
+}
 
 TEST_F(ProjectileTest, LauncherPartsAreTheLauncherToo) {
     auto hits = CountSpawns("Test/Hit");
