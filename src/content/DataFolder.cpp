@@ -1,6 +1,8 @@
 #include "content/DataFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +12,13 @@ namespace {
 
 constexpr const char* kMarkerFile = "units.json";
 
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path p = path.lexically_normal();
+    const std::filesystem::path f = folder.lexically_normal();
+    const auto end = std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first;
+    return end == f.end() || (std::next(end) == f.end() && end->empty());
+}
+
 }  // namespace
 
 std::variant<std::filesystem::path, std::string> FindDataFolder(const DataFolderSearch& search) {
@@ -18,7 +27,9 @@ std::variant<std::filesystem::path, std::string> FindDataFolder(const DataFolder
     if (!search.program.empty()) {
         places.push_back(search.program.parent_path().parent_path() / "share" / "battlestrip");
     }
-    if (!search.buildTree.empty()) {
+    const bool fromBuild = search.buildDir.empty() || search.program.empty() ||
+                           Inside(search.program, search.buildDir);
+    if (!search.buildTree.empty() && fromBuild) {
         places.push_back(search.buildTree);
     }
     if (!search.environment.empty()) {
@@ -44,6 +55,9 @@ DataFolderSearch ThisProgramsSearch() {
     search.program = std::filesystem::read_symlink("/proc/self/exe", ec);
 #ifdef BATTLESTRIP_BUILD_ASSETS_DIR
     search.buildTree = BATTLESTRIP_BUILD_ASSETS_DIR;
+#endif
+#ifdef BATTLESTRIP_BUILD_DIR
+    search.buildDir = BATTLESTRIP_BUILD_DIR;
 #endif
     if (const char* env = std::getenv("BATTLESTRIP_ASSETS_DIR"); env && *env) {
         search.environment = env;

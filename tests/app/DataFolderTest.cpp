@@ -69,14 +69,39 @@ TEST_F(DataFolderTest, TheFirstPlaceHoldingTheDataWins) {
         const std::string expected = std::string(c.expected) == "installed" ? installed.string()
                                      : std::string(c.expected) == "build"   ? build.string()
                                                                             : env.string();
-        EXPECT_EQ(Found(content::FindDataFolder({Program(), build, env.string()})), expected);
+        EXPECT_EQ(Found(content::FindDataFolder({Program(), build, {}, env.string()})), expected);
         fs::remove_all(build);
     }
 }
 
+TEST_F(DataFolderTest, TheSourceTreeServesOnlyProgramsOfItsBuild) {
+    const fs::path build = Folder("source/assets", true);
+    const fs::path env = Folder("env", true);
+    const fs::path buildDir = root / "source" / "build";
+    struct Case {
+        fs::path program;
+        fs::path expected;
+    };
+    for (const Case& c : {
+             Case{buildDir / "battlestrip", build},
+             Case{buildDir / "tests" / "test_app", build},
+             Case{buildDir / "sub" / ".." / "battlestrip", build},
+             Case{Program(), env},  // installed elsewhere, with no data of its own
+             Case{root / "source" / "build-other" / "battlestrip", env},
+         }) {
+        SCOPED_TRACE(c.program.string());
+        EXPECT_EQ(Found(content::FindDataFolder({c.program, build, buildDir, env.string()})),
+                  c.expected.string());
+    }
+    EXPECT_EQ(Found(content::FindDataFolder({Program(), build, buildDir, ""})),
+              "error: battlestrip: no data files: units.json is not in " +
+                  (root / "prefix" / "share" / "battlestrip").string() +
+                  ", $BATTLESTRIP_ASSETS_DIR (not set)");
+}
+
 TEST_F(DataFolderTest, AProgramWithNoKnownPathStillFindsTheBuildTree) {
     const fs::path build = Folder("source/assets", true);
-    EXPECT_EQ(Found(content::FindDataFolder({{}, build, ""})), build.string());
+    EXPECT_EQ(Found(content::FindDataFolder({{}, build, root / "build", ""})), build.string());
 }
 
 TEST_F(DataFolderTest, NoDataAnywhereNamesEveryPlaceInOneLine) {
@@ -84,12 +109,13 @@ TEST_F(DataFolderTest, NoDataAnywhereNamesEveryPlaceInOneLine) {
     const fs::path build = root / "gone" / "assets";
     const fs::path env = Folder("empty", false);
 
-    const std::string withEnv = Found(content::FindDataFolder({Program(), build, env.string()}));
+    const std::string withEnv =
+        Found(content::FindDataFolder({Program(), build, {}, env.string()}));
     EXPECT_EQ(withEnv, "error: battlestrip: no data files: units.json is not in " +
                            (root / "prefix" / "share" / "battlestrip").string() + ", " +
                            build.string() + ", " + env.string());
 
-    const std::string unset = Found(content::FindDataFolder({Program(), build, ""}));
+    const std::string unset = Found(content::FindDataFolder({Program(), build, {}, ""}));
     EXPECT_EQ(unset, "error: battlestrip: no data files: units.json is not in " +
                          (root / "prefix" / "share" / "battlestrip").string() + ", " +
                          build.string() + ", $BATTLESTRIP_ASSETS_DIR (not set)");
@@ -100,6 +126,8 @@ TEST_F(DataFolderTest, ThisProgramLooksBesideItsOwnPathAndInTheSources) {
     const content::DataFolderSearch search = content::ThisProgramsSearch();
     EXPECT_EQ(search.program, fs::read_symlink("/proc/self/exe"));
     EXPECT_TRUE(fs::exists(search.buildTree / "units.json")) << search.buildTree;
+    // This test program is one of the build's.
+    EXPECT_EQ(search.program.parent_path().parent_path(), search.buildDir);
 }
 
 }  // namespace
