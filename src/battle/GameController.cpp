@@ -56,6 +56,8 @@ void GameController::OnStart() {
     Instance = this;
     engine::World& world = GetWorld();
     world.SetTimeScale(1.f);
+    // A formation battle belongs to no campaign location; a castle battle's must not leak in.
+    GameModel::LocationInfo.reset();
     GameModel::InitGame();
     AnalyticsIntegration::Init();
     UnitsRegistry::Init();

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Armies.h"
+#include "content/Bases.h"
 #include "content/BuildButtons.h"
 #include "content/CastleData.h"
 #include "content/DemoScene.h"
@@ -20,6 +21,7 @@ void RegisterAllContent() {
     game::RegisterGoldTemplates();
     game::RegisterBuildButtonTemplates();
     RegisterArmyTemplates();
+    RegisterBaseTemplates();
     GetTroopData();
     GetCastleData();
     RegisterGameScene();

@@ -20,8 +20,10 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "campaign/LocationInfo.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "model/BackgroundTypes.h"
@@ -37,7 +39,6 @@ namespace game {
 class BasePiece;
 class GoldResource;
 class CrouchCover;
-class LocationInfo;
 
 class GameModel {
 public:
@@ -172,8 +173,10 @@ public:
     inline static std::vector<engine::Ref<BasePiece>> EnemyBasePieces;
 
     // ---- per-battle settings ----
-    // The campaign location of the current battle, set by the map screen; not owned.
-    inline static const game::LocationInfo* LocationInfo = nullptr;
+    // The campaign location of the current battle, set by the map screen (a copy of the
+    // catalogue's record). Set means the Game scene is a castle battle; a formation battle
+    // clears it when it starts.
+    inline static std::optional<game::LocationInfo> LocationInfo;
     inline static std::shared_ptr<const engine::Sprite> EnemyHouseSprite;
     inline static bool LoggedAppLaunch = false;
     inline static int CurrentLocationIndex = 0;

@@ -62,7 +62,7 @@ protected:
             return true;
         }();
         (void)registered;
-        game::GameModel::LocationInfo = nullptr;
+        game::GameModel::LocationInfo.reset();
         game::GameModel::Gold = 0;
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
         game::InterstitialIntegration::ResetProcessState();

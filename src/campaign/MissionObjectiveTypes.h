@@ -1,0 +1,63 @@
+#pragma once
+// The kinds of countable mission goal, 0 to 51 in this order (stored as integers).
+
+namespace game {
+
+enum class MissionObjectiveTypes : int {
+    KillEnemyStickmen,
+    KillBossZombies,
+    KillSpikyZombies,
+    KillExplodingZombies,
+    FixTurrets,
+    SurviveTime,
+    CollectGold,
+    TravelDistance,
+    FinishInTime,
+    SaveKittens,
+    FinishWithHealth,
+    CollectSupplies,
+    KillWhiteZombies,
+    KillDemonZombies,
+    KillHellZombies,
+    KillAlienZombies,
+    KillDemonBossZombies,
+    KillHellBossZombies,
+    KillAlienBossZombies,
+    DestroyAlienTurrets,
+    DestroyZombieGlobs,
+    DestroyHellSpheres,
+    DestroyAlienSpheres,
+    DestroyCars,
+    DestroyTrees,
+    DestroyDumpsters,
+    KillYellowStickmen,
+    KillBlueStickmen,
+    KillBossWhite,
+    KillBossRed,
+    KillBossBlue,
+    KillSailorStickmen,
+    KillBossSailor,
+    DestroyPostBox,
+    KillRaiderStickmen,
+    DestroyHay,
+    KillBossOrc,
+    KillOrcStickmen,
+    CollectPhones,
+    KillRedStickmen,
+    KillWhiteStickmen,
+    DestroyObelisks,
+    KillCyberStickmen,
+    KillBossCyber,
+    KillCyberSpiders,
+    KillCyberBulls,
+    KillSingularities,
+    DestroyCybercars,
+    KillEnemyStickmanApocBots,
+    KillEnemyStickmanApocRaiders,
+    KillEnemyMutantSpider,
+    KillStickmanApocRaiderBoss,
+};
+
+inline constexpr int kMissionObjectiveTypeCount = 52;
+
+}  // namespace game
