@@ -4,23 +4,22 @@
 // breaks: the `fracture` template (its broken pieces) takes its place, "Game/Explosion" goes off
 // 3 above it, an opponent piece with `_victoryOnDestroy` wins the battle at once, and the piece is
 // destroyed. Pieces carry the tag "Player Castle" or "Enemy Castle"; the battle's strength is the
-// sum of their `lives`.
+// sum of their `lives`. As a BasePiece it is what units of the other side attack.
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "units/BasePiece.h"
 
 namespace game {
 
-class Castle : public engine::Component {
+class Castle : public BasePiece {
 public:
     static constexpr const char* kPlayerCastleTag = "Player Castle";
     static constexpr const char* kEnemyCastleTag = "Enemy Castle";
     static constexpr const char* kGateName = "Castle gate";
     static constexpr const char* kExplosionTemplate = "Game/Explosion";
 
-    // ---- set in the template ----
-    float lives = 0.f;
+    // ---- set in the template (and `lives`, the piece's strength) ----
     // Not read by code.
     float size = 0.f;
     // Template of the broken piece; empty for none.
