@@ -1,5 +1,5 @@
 // Character: the decision tick, the choice of an opponent, running at it, the chase lane, the
-// height rule and the idle command.
+// figure's height off the pavement and the idle command.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ struct ChoiceCase {
 class OpponentChoice : public CharacterDecision,
                        public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(OpponentChoice, PicksAsTheRuleSays) {
+TEST_P(OpponentChoice, PicksTheNearestButKeepsOneAlreadyWithinTwo) {
     const ChoiceCase& k = GetParam();
     Character& unit = MakeUnit({.pos = {100, 0, 10}});
     std::vector<Character*> targets;
@@ -231,9 +231,9 @@ struct HeightCase {
     float raised;
 };
 
-class HeightRule : public CharacterDecision, public ::testing::WithParamInterface<HeightCase> {};
+class FigureHeight : public CharacterDecision, public ::testing::WithParamInterface<HeightCase> {};
 
-TEST_P(HeightRule, OffThePavementTheFigureStandsHigher) {
+TEST_P(FigureHeight, OffThePavementTheFigureStandsHigher) {
     const HeightCase& k = GetParam();
     Character& unit = MakeUnit({.pos = {100, 0, k.z}});
     unit._animation->GetTransform().SetLocalPosition({0.1f, 0.3f, 0.2f});
@@ -245,7 +245,7 @@ TEST_P(HeightRule, OffThePavementTheFigureStandsHigher) {
     EXPECT_FLOAT_EQ(local.z, 0.2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeightRule,
+INSTANTIATE_TEST_SUITE_P(Cases, FigureHeight,
                          ::testing::Values(HeightCase{1.8f, 0.25f}, HeightCase{23.3f, 0.25f},
                                            HeightCase{10.f, 0.f}, HeightCase{1.9f, 0.f},
                                            HeightCase{-4.f, 0.25f}, HeightCase{30.f, 0.25f}));

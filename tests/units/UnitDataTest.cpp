@@ -23,15 +23,20 @@ std::string ShippedFile() {
     return game::AssetsDir() + "/units.json";
 }
 
-TEST(UnitDataTest, ShippedFileCoversEveryCatalogueKindAndTheSkeleton) {
+// The catalogue and the file hold the same kinds, and the file also the summoned skeleton.
+TEST(UnitDataTest, ShippedFileHoldsTheCatalogueKindsAndTheSkeletonAndNoOthers) {
     game::UnitDataSet data = game::LoadUnitDataFile(ShippedFile());
     game::UnitsRegistry::Init();
-    ASSERT_EQ(game::UnitsRegistry::UnitsInfo.size(), 129u);
+    ASSERT_FALSE(game::UnitsRegistry::UnitsInfo.empty());
     for (const auto& [kind, info] : game::UnitsRegistry::UnitsInfo) {
         EXPECT_NE(data.Find(kind), nullptr) << game::UnitTypeName(kind);
     }
     EXPECT_NE(data.Find(UnitTypes::Skeleton), nullptr);
-    EXPECT_EQ(data.units.size(), 130u);
+    for (const game::UnitData& u : data.units) {
+        EXPECT_TRUE(u.type == UnitTypes::Skeleton ||
+                    game::UnitsRegistry::UnitsInfo.contains(u.type))
+            << u.kind << " is in the file but not in the catalogue";
+    }
 }
 
 TEST(UnitDataTest, ShippedKindsCoverTheRolesOfTheGame) {

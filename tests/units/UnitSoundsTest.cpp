@@ -1,5 +1,5 @@
-// The sound board units call into: pooled groups and the interval rules of the board, and the
-// frame-rate meter that gates wizards.
+// The sound board units call into: pooled groups and the board's least times between sounds, and
+// the frame-rate meter that gates wizards.
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 
 namespace unittest {
 
-struct UnitSpec {
+struct UnitSetup {
     game::ArenaSide side = game::ArenaSide::Player;
     glm::vec3 pos{100.f, 0.f, 10.f};
     bool ranged = false;
@@ -54,7 +54,7 @@ protected:
 
     // A unit with short, known clips: Idle and Running loop; Attacking 0.5 s, Reload,
     // CrouchReload, ThrowGrenade and Death 1 s, CrouchShoot 0.5 s. Lives 100, damage 10, range 2.
-    game::Character& MakeUnit(const UnitSpec& want = {}) {
+    game::Character& MakeUnit(const UnitSetup& want = {}) {
         engine::World& w = World();
         game::Character* c = nullptr;
         {

@@ -74,8 +74,8 @@ struct LaunchCase {
 
 class WeaponLaunchTest : public WeaponTest, public ::testing::WithParamInterface<LaunchCase> {};
 
-// The projectile leaves with the force of the launch rule, applied over one physics step, and
-// then falls where a ballistic flight from the spawner says it lands.
+// The projectile leaves with the launch force for its distance and height, applied over one
+// physics step, and then falls where a ballistic flight from the spawner says it lands.
 TEST_P(WeaponLaunchTest, ProjectileGetsTheLaunchForceAndLandsWhereBallisticsSays) {
     const LaunchCase p = GetParam();
     Ground();
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, WeaponLaunchTest,
                          ::testing::Values(LaunchCase{10.f, 0.f}, LaunchCase{20.f, 0.f},
                                            LaunchCase{12.f, 2.f}, LaunchCase{6.f, -1.f}));
 
-TEST_F(WeaponTest, LaunchForceMatchesTheRuleAtTenLevel) {
+TEST_F(WeaponTest, TenMetresAwayOnLevelGroundTheLaunchIs120UpAnd550Forward) {
     EXPECT_EQ(archer::LaunchForce(10.f, 0.f), glm::vec3(0.f, 120.f, 550.f));
 }
 

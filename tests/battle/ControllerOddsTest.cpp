@@ -1,4 +1,4 @@
-// The battle controller's random rules, counted over many battles of a seeded generator: which
+// The battle controller's random choices, counted over many battles of a seeded generator: which
 // enemy and allied armies a level brings, when a reinforcement wave comes instead of victory, and
 // where a wave's groups land around the camera. The army templates are stand-ins that only mark
 // where they were placed.
@@ -21,7 +21,7 @@ namespace {
 using game::GameController;
 using game::GameModel;
 
-class ControllerRules : public testsupport::WorldTest {
+class ControllerOdds : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
@@ -129,7 +129,7 @@ struct ArmyCase {
     Shares ally;
 };
 
-class ControllerArmies : public ControllerRules, public ::testing::WithParamInterface<ArmyCase> {};
+class ControllerArmies : public ControllerOdds, public ::testing::WithParamInterface<ArmyCase> {};
 
 TEST_P(ControllerArmies, LevelDecidesTheArmiesAtTheseOdds) {
     const ArmyCase& c = GetParam();
@@ -173,8 +173,7 @@ struct WaveOdds {
     double wave;
 };
 
-class ControllerWaveOdds : public ControllerRules,
-                           public ::testing::WithParamInterface<WaveOdds> {};
+class ControllerWaveOdds : public ControllerOdds, public ::testing::WithParamInterface<WaveOdds> {};
 
 TEST_P(ControllerWaveOdds, AWaveComesOnlyForBigArmiesFromLevel16) {
     const WaveOdds c = GetParam();
@@ -192,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Armies, ControllerWaveOdds,
                                            WaveOdds{16, 13, 0, 0.9}, WaveOdds{16, 12, 7, 0.0},
                                            WaveOdds{40, 12, 7, 0.0}));
 
-TEST_F(ControllerRules, WaveGroupsLandOnOppositeSidesOfTheCamera) {
+TEST_F(ControllerOdds, WaveGroupsLandOnOppositeSidesOfTheCamera) {
     Troops(20);
     for (float cx : {-700.f, -450.f, -300.f}) {
         std::map<float, int> armySide;  // offset of the army group -> count
@@ -231,7 +230,7 @@ struct WaveGroups {
     double armyGroups;
 };
 
-class ControllerWaveGroups : public ControllerRules,
+class ControllerWaveGroups : public ControllerOdds,
                              public ::testing::WithParamInterface<WaveGroups> {};
 
 TEST_P(ControllerWaveGroups, TheNormalGroupAndTheExtrasFollowLevelAndArmy) {
