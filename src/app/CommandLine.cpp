@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "campaign/LocationMissionRegistry.h"
+
 #ifndef BATTLESTRIP_VERSION
 #error "BATTLESTRIP_VERSION must be defined by the build"
 #endif
@@ -61,6 +63,15 @@ Refusal SetPath(std::optional<std::filesystem::path>& field, std::string_view va
         return "needs " + std::string(what);
     }
     field = std::filesystem::path(value);
+    return std::nullopt;
+}
+
+// A campaign location's key stem, one the catalogue holds.
+Refusal SetLocation(std::optional<std::string>& field, std::string_view value) {
+    if (!game::LocationMissionRegistry::FindLocation(std::string(value))) {
+        return "needs a campaign location such as 0_3 (zones 0 to 3; 7, 7, 6 and 7 locations)";
+    }
+    field = std::string(value);
     return std::nullopt;
 }
 
@@ -122,6 +133,10 @@ const std::array PlayOptionTable = {
            [](CommandLine& line, std::string_view value) {
                return SetPath(line.play.script, value, "a file name");
            }},
+    Option{"--location", "Z_L", "start in the castle battle of campaign location Z_L",
+           [](CommandLine& line, std::string_view value) {
+               return SetLocation(line.play.location, value);
+           }},
 };
 
 const std::array SimOptionTable = {
@@ -152,6 +167,18 @@ const std::array SimOptionTable = {
            [](CommandLine& line, std::string_view value) {
                return SetPath(line.sim.formation, value, "a file name");
            }},
+    Option{"--location", "Z_L", "fight the castle battle of campaign location Z_L",
+           [](CommandLine& line, std::string_view value) {
+               return SetLocation(line.sim.location, value);
+           }},
+    Option{"--locations", "all", "fight the castle battle of every campaign location",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               if (value != "all") {
+                   return "needs 'all'";
+               }
+               line.sim.allLocations = true;
+               return std::nullopt;
+           }},
 };
 
 const std::array Commands = {
@@ -160,6 +187,15 @@ const std::array Commands = {
             [](const CommandLine& line) -> std::optional<std::string> {
                 if (line.sim.level && line.sim.levels) {
                     return "battlestrip: options '--level' and '--levels' cannot be used together";
+                }
+                const bool castle = line.sim.location || line.sim.allLocations;
+                if (line.sim.location && line.sim.allLocations) {
+                    return "battlestrip: options '--location' and '--locations' cannot be used "
+                           "together";
+                }
+                if (castle && (line.sim.level || line.sim.levels || line.sim.formation)) {
+                    return "battlestrip: a castle battle ('--location', '--locations') takes no "
+                           "'--level', '--levels' or '--formation'";
                 }
                 return std::nullopt;
             }},

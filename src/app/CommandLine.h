@@ -38,6 +38,8 @@ struct PlayOptions {
     std::optional<int> frames;  // quit after this many
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
+    // A campaign location's key stem ("0_3"): start in its castle battle.
+    std::optional<std::string> location;
     bool operator==(const PlayOptions&) const = default;
 };
 
@@ -46,6 +48,9 @@ struct SimOptions {
     std::optional<LevelRange> levels;  // never set together with level
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> formation;
+    // A castle battle at this location's key stem, or (allLocations) one at every location.
+    std::optional<std::string> location;
+    bool allLocations = false;
     bool operator==(const SimOptions&) const = default;
 };
 

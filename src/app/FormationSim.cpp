@@ -204,6 +204,8 @@ SimResult SimulateFormationBattle(const SimSettings& s) {
     result.seed = s.seed;
 
     engine::Preferences::Current().SetInt("LEVEL", s.level);
+    // A formation battle: no campaign location may make the scene a castle battle.
+    game::GameModel::LocationInfo.reset();
     // What the first battle of a process draws (the advertising account) every battle draws.
     game::InterstitialIntegration::ResetProcessState();
     engine::Random::Seed(s.seed);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "campaign/LocationMissionRegistry.h"
 #include "content/AppIcon.h"
 #include "content/DemoScene.h"
 #include "engine/animation/ClipLibrary.h"
@@ -17,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/sound/SoundSystem.h"
+#include "model/GameModel.h"
 #include "platform/GlRenderer.h"
 #include "platform/OpenAlAudio.h"
 #include "platform/ScreenshotScript.h"
@@ -83,6 +85,12 @@ int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
     CommandLine sim = commandLine;
     sim.command = "sim";
     sim.play = {};
+    if (commandLine.play.location) {
+        sim.sim.location = commandLine.play.location;
+        std::cout << "battlestrip: " << why << "; running sim at location "
+                  << *commandLine.play.location << " instead\n";
+        return RunSim(sim);
+    }
     sim.sim.level = std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
     std::cout << "battlestrip: " << why << "; running sim at level " << *sim.sim.level
               << " instead\n";
@@ -173,6 +181,17 @@ int RunPlay(const CommandLine& commandLine) {
     world.SetScreenSize(window->ScreenSize());
     if (audio) {
         world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
+    }
+    if (options.location) {
+        // As the campaign map starts a mission: the location, its index and the zone as level.
+        int zone = 0;
+        int index = 0;
+        if (const game::LocationInfo* l =
+                game::LocationMissionRegistry::FindLocation(*options.location, &zone, &index)) {
+            game::GameModel::LocationInfo = *l;
+            game::GameModel::CurrentLocationIndex = index;
+            game::GameModel::SetLevel(zone);
+        }
     }
     if (!world.LoadSceneNow(scene)) {
         return 1;

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/CastleSim.h"
 #include "app/Commands.h"
 #include "app/FormationSim.h"
+#include "campaign/LocationMissionRegistry.h"
 #include "content/DataFileError.h"
 #include "content/TroopData.h"
 #include "engine/core/Log.h"
@@ -67,10 +69,83 @@ private:
     engine::LogSink _previous;
 };
 
+std::string_view CastleOutcomeName(CastleOutcome outcome) {
+    switch (outcome) {
+        case CastleOutcome::Victory:
+            return "victory";
+        case CastleOutcome::Defeat:
+            return "defeat";
+        case CastleOutcome::TimeLimit:
+            return "time limit";
+    }
+    return "time limit";
+}
+
+std::vector<std::string> AllLocations() {
+    game::LocationMissionRegistry::Init();
+    std::vector<std::string> stems;
+    for (const auto& zone : game::LocationMissionRegistry::LocationInfoList) {
+        for (const game::LocationInfo& l : zone) {
+            stems.push_back(l.UniquePrefsName());
+        }
+    }
+    return stems;
+}
+
+int RunCastleSim(const SimOptions& options) {
+    CastleSimSettings settings;
+    settings.seed = options.seed.value_or(1);
+    if (options.location) {
+        settings.location = *options.location;
+        CastleSimResult r;
+        {
+            QuietLog quiet;
+            r = SimulateCastleBattle(settings);
+        }
+        if (!r.known) {
+            std::cerr << "battlestrip: there is no campaign location '" << settings.location
+                      << "'\n";
+            return 2;
+        }
+        std::cout << "result: " << CastleOutcomeName(r.outcome) << '\n'
+                  << "location=" << r.location << " seconds=" << Seconds(r.seconds)
+                  << " player_units=" << r.playerUnits << " enemy_units=" << r.enemyUnits
+                  << " player_castle=" << r.playerCastle << " enemy_castle=" << r.enemyCastle
+                  << " seed=" << r.seed << '\n';
+        return 0;
+    }
+
+    std::printf("%-8s  %-10s  %7s  %5s  %12s  %11s  %13s  %12s\n", "location", "result", "seconds",
+                "built", "player_units", "enemy_units", "player_castle", "enemy_castle");
+    int won = 0;
+    int fought = 0;
+    for (const std::string& stem : AllLocations()) {
+        settings.location = stem;
+        CastleSimResult r;
+        {
+            QuietLog quiet;
+            r = SimulateCastleBattle(settings);
+        }
+        ++fought;
+        won += r.outcome == CastleOutcome::Victory ? 1 : 0;
+        std::printf("%-8s  %-10s  %7s  %5d  %12d  %11d  %13d  %12d\n", stem.c_str(),
+                    std::string(CastleOutcomeName(r.outcome)).c_str(), Seconds(r.seconds).c_str(),
+                    r.built, r.playerUnits, r.enemyUnits, r.playerCastle, r.enemyCastle);
+        std::fflush(stdout);
+    }
+    std::cout << "won " << won << " of " << fought << " locations\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunSim(const CommandLine& commandLine) {
     const SimOptions& options = commandLine.sim;
+    if (options.location || options.allLocations) {
+        // Saved progress is only touched when the data directory was named on purpose.
+        StoreScope store(commandLine.dataDir ? nullptr : engine::Preferences::InMemory());
+        return RunCastleSim(options);
+    }
     const int storedLevel =
         std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
 

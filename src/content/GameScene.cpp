@@ -7,6 +7,7 @@
 #include "battle/GameController.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
+#include "content/CastleScene.h"
 #include "content/FieldLayout.h"
 #include "content/SoundBoard.h"
 #include "content/TroopData.h"
@@ -51,7 +52,9 @@ engine::Object& Mesh(engine::World& world, const char* name, engine::MeshKind ki
     return o;
 }
 
-void BuildLook(engine::World& world) {
+}  // namespace
+
+void BuildBattleLook(engine::World& world) {
     engine::RenderSettings& settings = world.GetSystem<engine::RenderSystem>().Settings();
     settings.ambientLight = {0.45f, 0.47f, 0.5f, 1.f};
     settings.fog = true;
@@ -66,6 +69,8 @@ void BuildLook(engine::World& world) {
     light.SetColor({1.f, 0.96f, 0.88f, 1.f});
     light.SetShadows(engine::LightShadows::Soft);
 }
+
+namespace {
 
 void BuildGround(engine::World& world) {
     const float length = field::kGroundMaxX - field::kGroundMinX;
@@ -94,14 +99,17 @@ void BuildGround(engine::World& world) {
          {length + 400.f, 1.f, kApronDepth}, ColorFromHex(0x62a047));
 }
 
+}  // namespace
+
 // The pan root carries the camera; the two markers bound the camera's x while panning.
-engine::Object& BuildCameraRig(engine::World& world, GameSceneRefs& refs) {
+BattleCameraRig BuildBattleCameraRig(engine::World& world, const glm::vec3& panRoot,
+                                     float cameraMinX, float cameraMaxX) {
     engine::Object& root = world.CreateObject("Camera Pan Root");
-    root.GetTransform().SetPosition(field::kPanRoot);
+    root.GetTransform().SetPosition(panRoot);
     engine::Object& minX = world.CreateObject("Camera Min X");
-    minX.GetTransform().SetPosition({field::kCameraMinX, 0.f, 0.f});
+    minX.GetTransform().SetPosition({cameraMinX, 0.f, 0.f});
     engine::Object& maxX = world.CreateObject("Camera Max X");
-    maxX.GetTransform().SetPosition({field::kCameraMaxX, 0.f, 0.f});
+    maxX.GetTransform().SetPosition({cameraMaxX, 0.f, 0.f});
 
     engine::Object& cameraObject = world.CreateObject("Main Camera", &root.GetTransform());
     cameraObject.SetTag(engine::Camera::kMainCameraTag);
@@ -122,11 +130,27 @@ engine::Object& BuildCameraRig(engine::World& world, GameSceneRefs& refs) {
     move._root = &root;
     move.SetEnabled(false);
 
-    refs.camera = &camera;
-    refs.panRoot = &root;
-    refs.inertia = &inertia;
-    return cameraObject;
+    BattleCameraRig rig;
+    rig.camera = &camera;
+    rig.panRoot = &root;
+    rig.inertia = &inertia;
+    rig.cameraObject = &cameraObject;
+    return rig;
 }
+
+void SetBattleLayers(engine::World& world) {
+    // Placed units sit on the layer rays skip; like the unit layer they need no pairs with each
+    // other or with the ground.
+    auto& physics = world.GetSystem<engine::Physics>();
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer,
+                              engine::Physics::kIgnoreRaycastLayer, false);
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kGroundLayer,
+                              false);
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kUnitLayer,
+                              false);
+}
+
+namespace {
 
 void BuildFormationButton(engine::Object& root) {
     root.AddComponent<game::FormationButton>();
@@ -146,22 +170,23 @@ void BuildFormationButton(engine::Object& root) {
 }  // namespace
 
 void BuildGameScene(engine::World& world) {
+    // A chosen campaign location makes this scene a castle battle.
+    if (game::GameModel::LocationInfo) {
+        BuildCastleBattleScene(world);
+        return;
+    }
     GameSceneRefs refs;
     engine::World::BuildScope build(world);
 
-    // Placed units sit on the layer rays skip; like the unit layer they need no pairs with each
-    // other or with the ground.
-    auto& physics = world.GetSystem<engine::Physics>();
-    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer,
-                              engine::Physics::kIgnoreRaycastLayer, false);
-    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kGroundLayer,
-                              false);
-    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kUnitLayer,
-                              false);
-
-    BuildLook(world);
+    SetBattleLayers(world);
+    BuildBattleLook(world);
     BuildGround(world);
-    engine::Object& cameraObject = BuildCameraRig(world, refs);
+    const BattleCameraRig rig =
+        BuildBattleCameraRig(world, field::kPanRoot, field::kCameraMinX, field::kCameraMaxX);
+    refs.camera = rig.camera;
+    refs.panRoot = rig.panRoot;
+    refs.inertia = rig.inertia;
+    engine::Object& cameraObject = *rig.cameraObject;
 
     game::BuildBattleSoundBoard(world.CreateObject("GameSounds"));
     world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();

@@ -1,5 +1,6 @@
 #pragma once
-// The Game scene of the formation battle (no campaign location chosen): the ground strip with its
+// The Game scene. With a campaign location chosen it is a castle battle (CastleScene.h); without,
+// the formation battle: the ground strip with its
 // nav mesh, light and fog, the camera rig (pan root, main camera, pan bounds), the sound board and
 // frame-rate meter, the player's unit production with the troop list, the formation grid, the
 // battle controller, the advertising component and the screen UI (BuildGameSceneUi). The layout
@@ -7,6 +8,8 @@
 //
 // RegisterGameScene registers the scene and the marker template; registering again is harmless.
 // LastGameScene hands tests and the sim what the latest build made (empty before the first).
+
+#include <glm/vec3.hpp>
 
 #include "content/GameSceneUi.h"
 #include "engine/core/Handle.h"
@@ -40,6 +43,20 @@ struct GameSceneRefs {
     engine::Ref<game::Inertia> inertia;
     GameSceneUi ui;
 };
+
+// What both battles' scenes share: the layer pairs of placed units, the sun, and the camera rig
+// (pan root, main camera with its aspect placement, swipe pan between two bound markers, both
+// off until a battle enables them).
+struct BattleCameraRig {
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Object> panRoot;
+    engine::Ref<engine::Object> cameraObject;
+    engine::Ref<game::Inertia> inertia;
+};
+void SetBattleLayers(engine::World& world);
+void BuildBattleLook(engine::World& world);
+BattleCameraRig BuildBattleCameraRig(engine::World& world, const glm::vec3& panRoot,
+                                     float cameraMinX, float cameraMaxX);
 
 void RegisterGameScene();
 void BuildGameScene(engine::World& world);

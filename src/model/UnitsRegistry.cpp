@@ -74,7 +74,11 @@ std::map<UnitTypes, UnitInfo> BuildCatalogue() {
 }  // namespace
 
 void UnitsRegistry::Init() {
-    UnitsInfo = BuildCatalogue();
+    // The records never change, so they are built once and stay where they are: a producer that
+    // chose its next unit before this battle's Init still holds a valid record.
+    if (UnitsInfo.empty()) {
+        UnitsInfo = BuildCatalogue();
+    }
 
     AllSpiders = {Spider0,  Spider1,  Spider2,  Spider0L,       Spider1L,
                   Spider2L, Spider3L, Spider4L, Spider1LSpikes, Spider2LSpikes};

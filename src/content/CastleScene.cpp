@@ -1,0 +1,490 @@
+#include "content/CastleScene.h"
+
+#include <string>
+#include <vector>
+
+#include "audio/GameSounds.h"
+#include "battle/Inertia.h"
+#include "battle/Manager.h"
+#include "battle/UnitActionsButtons.h"
+#include "campaign/LocationInfo.h"
+#include "content/BuildButtons.h"
+#include "content/CastleData.h"
+#include "content/CastleField.h"
+#include "content/GameScene.h"
+#include "content/SoundBoard.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiControls.h"
+#include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiRect.h"
+#include "model/GameModel.h"
+#include "production/CharacterManager.h"
+#include "production/EnemySpawner.h"
+#include "production/GoldField.h"
+#include "units/BasePiece.h"
+#include "units/HUDFPS.h"
+#include "units/RagdollController.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::ColorFromHex;
+using engine::Object;
+using engine::SpriteShape;
+using engine::TextAlignment;
+using glm::vec2;
+namespace cf = castlefield;
+
+constexpr vec2 kReferenceScreen{1280.f, 720.f};
+constexpr vec2 kTopLeft{0.f, 1.f};
+constexpr vec2 kTopCenter{0.5f, 1.f};
+constexpr vec2 kTopRight{1.f, 1.f};
+constexpr vec2 kMiddleLeft{0.f, 0.5f};
+constexpr vec2 kCenter{0.5f, 0.5f};
+constexpr vec2 kBottomLeft{0.f, 0.f};
+constexpr vec2 kBottomCenter{0.5f, 0.f};
+
+constexpr vec2 kBarSize{300.f, 26.f};
+constexpr vec2 kMinimapSize{380.f, 96.f};
+constexpr vec2 kTacticButtonSize{104.f, 104.f};
+constexpr float kBuildRowBottom = 10.f;
+
+const Color kTextColor = ColorFromHex(0xf4f6f8);
+const Color kPanelColor = ColorFromHex(0x14202e, 0.88f);
+const Color kDimColor = ColorFromHex(0x000000, 0.55f);
+const Color kButtonColor = ColorFromHex(0x2d4f73);
+const Color kPlayerColor = ColorFromHex(0x3d7fd9);
+const Color kEnemyColor = ColorFromHex(0xd0402f);
+const Color kGold = ColorFromHex(0xffd23f);
+const Color kSelectedTactic = ColorFromHex(0xffd23f);
+const Color kSelectableTactic = ColorFromHex(0xb8c4d0);
+
+engine::SpriteRef Shape(const char* name, SpriteShape shape) {
+    return engine::MakeSprite(name, {64, 64}, {{shape, {0, 0, 1, 1}}});
+}
+const engine::SpriteRef& Rounded() {
+    static const engine::SpriteRef s = Shape("Ui/Rounded", SpriteShape::RoundedRectangle);
+    return s;
+}
+const engine::SpriteRef& Plain() {
+    static const engine::SpriteRef s = Shape("Ui/Plain", SpriteShape::Rectangle);
+    return s;
+}
+const engine::SpriteRef& Circle() {
+    static const engine::SpriteRef s = Shape("Ui/Circle", SpriteShape::Circle);
+    return s;
+}
+const engine::SpriteRef& Ring() {
+    static const engine::SpriteRef s = engine::MakeSprite(
+        "Ui/Ring", {64, 64}, {{SpriteShape::Ring, {0, 0, 1, 1}, kTextColor, 0.f, 0.16f}});
+    return s;
+}
+
+Object& Element(Object& parent, const char* name) {
+    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    engine::EnsureUiRect(o);
+    return o;
+}
+Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
+    Object& o = Element(parent, name);
+    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
+    return o;
+}
+Object& Stretched(Object& parent, const char* name, vec2 insetMin = {0, 0},
+                  vec2 insetMax = {0, 0}) {
+    Object& o = Element(parent, name);
+    o.GetComponent<engine::UiRect>()->Stretch(insetMin, insetMax);
+    return o;
+}
+engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color) {
+    auto& image = o.AddComponent<engine::UiImage>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    return image;
+}
+engine::UiText& Text(Object& o, const std::string& text, float size,
+                     TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
+    auto& label = o.AddComponent<engine::UiText>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetAlignment(align);
+    label.SetBold(bold);
+    label.SetColor(kTextColor);
+    return label;
+}
+engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
+                      vec2 anchor, vec2 position, vec2 box,
+                      TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
+    return Text(Placed(parent, name, anchor, position, box), text, size, align, bold);
+}
+engine::UiButton& Button(Object& parent, const char* name, const std::string& caption, vec2 anchor,
+                         vec2 position, vec2 size, const Color& color, float textSize = 26.f) {
+    Object& o = Placed(parent, name, anchor, position, size);
+    Image(o, Rounded(), color);
+    o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
+    auto& button = o.AddComponent<engine::UiButton>();
+    Text(Stretched(o, "Label"), caption, textSize, TextAlignment::MiddleCenter, true);
+    return button;
+}
+template <class T>
+engine::Ref<T> RefOf(T& t) {
+    return engine::Ref<T>(&t);
+}
+
+// ---- small behaviours of this UI ----
+
+// The player's gold as the player sees it (internal units × 3).
+class GoldLabel : public engine::Component {
+public:
+    engine::Ref<engine::UiText> text;
+    void OnUpdate() override {
+        if (engine::UiText* t = text.Get()) {
+            const int shown = game::GameModel::Gold * game::GameModel::GoldFakeMultiplier;
+            if (shown != _shown) {
+                _shown = shown;
+                t->SetText(std::to_string(shown));
+            }
+        }
+    }
+
+private:
+    int _shown = -1;
+};
+
+// A small top-down view of the field: the walkable strip, every standing base piece as its
+// footprint, every live unit as a dot in its side's colour and the camera's view as a frame.
+// Marks are pooled children, drawn each frame from what stands on the field.
+class FieldMinimap : public engine::Component {
+public:
+    void OnLateUpdate() override {
+        _used = 0;
+        for (const auto& list :
+             {&game::GameModel::PlayerBasePieces, &game::GameModel::EnemyBasePieces}) {
+            for (const auto& p : *list) {
+                const game::BasePiece* piece = p.Get();
+                if (!piece || !piece->Standing()) {
+                    continue;
+                }
+                const auto* mesh = piece->GetObject().GetComponent<engine::MeshRenderer>();
+                const glm::vec3 size = mesh ? mesh->Size() : glm::vec3(3.f);
+                const bool player = list == &game::GameModel::PlayerBasePieces;
+                Mark(piece->GetTransform().Position(), {size.x, size.z},
+                     player ? ColorFromHex(0x9ab8e8) : ColorFromHex(0xe8a89a), true);
+            }
+        }
+        Dots(game::GameModel::PlayerTroops, kPlayerColor);
+        Dots(game::GameModel::PlayerTargets, kEnemyColor);
+        if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
+            const float x = camera->GetTransform().Position().x;
+            Mark({x, 0.f, 0.5f * (cf::kWalkMinZ + cf::kWalkMaxZ)},
+                 {kViewHalfWidth * 2.f, cf::kWalkMaxZ - cf::kWalkMinZ}, {1.f, 1.f, 1.f, 0.18f},
+                 true);
+        }
+        for (size_t i = _used; i < _marks.size(); ++i) {
+            if (Object* m = _marks[i].Get(); m && m->ActiveSelf()) {
+                m->SetActive(false);
+            }
+        }
+    }
+
+private:
+    // Half the field width a 16:9 view shows around the camera's x.
+    static constexpr float kViewHalfWidth = 90.f;
+
+    void Dots(const game::GameModel::ObjectList& list, const Color& color) {
+        for (const auto& e : list) {
+            if (const Object* o = e.Get()) {
+                Mark(o->GetTransform().Position(), {}, color, false);
+            }
+        }
+    }
+    // World (x, z) onto the map: x along its width, z up its height.
+    void Mark(const glm::vec3& at, vec2 footprint, const Color& color, bool box) {
+        const vec2 scale{kMinimapSize.x / (cf::kWalkMaxX - cf::kWalkMinX),
+                         kMinimapSize.y / (cf::kWalkMaxZ - cf::kWalkMinZ)};
+        const vec2 p{(at.x - cf::kWalkMinX) * scale.x, (at.z - cf::kWalkMinZ) * scale.y};
+        if (p.x < 0.f || p.y < 0.f || p.x > kMinimapSize.x || p.y > kMinimapSize.y) {
+            return;
+        }
+        if (_used == _marks.size()) {
+            Object& m = Element(GetObject(), "Mark");
+            Image(m, Plain(), color).SetRaycastTarget(false);
+            _marks.emplace_back(&m);
+        }
+        Object* m = _marks[_used++].Get();
+        if (!m) {
+            return;
+        }
+        m->SetActive(true);
+        const vec2 size = box ? glm::max(footprint * scale, vec2(2.f)) : vec2(4.f);
+        auto* rect = m->GetComponent<engine::UiRect>();
+        rect->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition(p);
+        rect->SetSizeDelta(size);
+        m->GetComponent<engine::UiImage>()->SetColor(color);
+    }
+
+    std::vector<engine::Ref<Object>> _marks;
+    size_t _used = 0;
+};
+
+CastleSceneRefs& Last() {
+    static CastleSceneRefs refs;
+    return refs;
+}
+
+struct UiBuilder {
+    game::Manager& manager;
+    CastleSceneRefs& out;
+    Object* canvas = nullptr;
+
+    void Bind(engine::UiButton& b, void (game::Manager::*op)()) { b.BindClick(manager, op); }
+
+    void StartPanel(const game::LocationInfo& location) {
+        // Its image fades out once the battle starts; its children are hidden at once.
+        Object& start = Stretched(*canvas, "Start panel");
+        Image(start, Plain(), ColorFromHex(0x0b121a, 0.92f));
+        Label(start, "Title", location.MissionText(), 56.f, kCenter, {0.f, 60.f}, {1100.f, 80.f},
+              TextAlignment::MiddleCenter, true)
+            .SetColor(kGold);
+        Label(start, "Subtitle", "Destroy the opponent's castle and keep your own", 28.f, kCenter,
+              {0.f, -20.f}, {1000.f, 50.f});
+    }
+
+    void GamePanel() {
+        Object& game = Stretched(*canvas, "Game panel");
+
+        // Gold, top left.
+        Object& gold = Placed(game, "Gold", kTopLeft, {16.f, -16.f}, {220.f, 52.f});
+        Image(gold, Rounded(), kPanelColor);
+        Object& coin = Placed(gold, "Coin", {0.f, 0.5f}, {10.f, 0.f}, {34.f, 34.f});
+        Image(coin, Circle(), kGold);
+        auto& label = gold.AddComponent<GoldLabel>();
+        label.text = &Text(Placed(gold, "Gold text", {0.f, 0.5f}, {54.f, 0.f}, {160.f, 44.f}), "",
+                           30.f, TextAlignment::MiddleLeft, true);
+
+        // Castle strengths, top centre: the player's on the left, the opponent's on the right.
+        const auto bar = [&](const char* barName, const char* textName, const char* caption,
+                             float x, const Color& color) {
+            Object& back = Placed(game, "Bar back", kTopCenter, {x, -22.f}, kBarSize);
+            Image(back, Rounded(), ColorFromHex(0x0b121a, 0.8f));
+            Object& fill = Stretched(back, barName, {3.f, 3.f}, {3.f, 3.f});
+            Image(fill, Rounded(), color).SetRaycastTarget(false);
+            Label(back, textName, "", 20.f, kCenter, {0.f, 0.f}, kBarSize,
+                  TextAlignment::MiddleCenter, true);
+            Label(game, "Bar caption", caption, 18.f, kTopCenter, {x, -50.f}, {kBarSize.x, 22.f});
+        };
+        bar("Player castle strength bar", "Player castle strength text", "Your castle", -170.f,
+            kPlayerColor);
+        bar("Enemy castle strength bar", "Enemy castle strength text", "Enemy castle", 170.f,
+            kEnemyColor);
+        Object& counts =
+            Placed(game, "Amount of units label", kTopCenter, {0.f, -78.f}, {700.f, 26.f});
+        Text(Stretched(counts, "Text"), "", 18.f);
+
+        // Mission and surrender, top right; the minimap and its toggle below them.
+        engine::UiButton& mission = Button(game, "Mission button", "Mission", kTopRight,
+                                           {-16.f, -16.f}, {150.f, 52.f}, kButtonColor, 24.f);
+        Bind(mission, &game::Manager::openMissionPanel);
+        out.missionButton = RefOf(mission);
+        engine::UiButton& surrender = Button(game, "Surrender button", "Surrender", kTopRight,
+                                             {-176.f, -16.f}, {150.f, 52.f}, kEnemyColor, 24.f);
+        Bind(surrender, &game::Manager::surrender);
+        out.surrenderButton = RefOf(surrender);
+        engine::UiButton& toggleMap = Button(game, "Show/hide minimap", "-", kTopRight,
+                                             {-16.f, -78.f}, {40.f, 40.f}, kButtonColor, 28.f);
+        Bind(toggleMap, &game::Manager::showHideMinimap);
+        out.showHideMinimapButton = RefOf(toggleMap);
+
+        Tactics(game);
+
+        // The build buttons along the bottom, with their toggle on the left.
+        Object& panel = Stretched(game, "Character panel");
+        panel.GetComponent<engine::UiRect>()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        panel.GetComponent<engine::UiRect>()->SetPivot({0.5f, 0.f});
+        panel.GetComponent<engine::UiRect>()->SetSizeDelta({0.f, 150.f});
+        game::BuildCharacterButtonsRow(panel, kBuildRowBottom);
+        engine::UiButton& toggleUnits = Button(game, "Show/hide units", "-", kBottomLeft,
+                                               {16.f, 16.f}, {40.f, 40.f}, kButtonColor, 28.f);
+        Bind(toggleUnits, &game::Manager::showHideUnits);
+        out.showHideUnitsButton = RefOf(toggleUnits);
+
+        // The production's notices, found by name; the warning starts hidden there.
+        Label(game, "gold warning", "Not enough gold!", 30.f, kBottomCenter, {0.f, 170.f},
+              {500.f, 44.f}, TextAlignment::MiddleCenter, true)
+            .SetColor(ColorFromHex(0xff6b5b));
+        Object& added = Element(game, "added gold text");
+        added.GetComponent<engine::UiRect>()->Place(kTopLeft, {240.f, -16.f}, {120.f, 52.f});
+        Text(added, "", 28.f, TextAlignment::MiddleLeft, true).SetColor(kGold);
+        added.SetActive(false);
+    }
+
+    void Tactics(Object& game) {
+        Object& tactics = Placed(game, "Tactics", kMiddleLeft, {10.f, 40.f}, {116.f, 250.f});
+        auto& buttons = tactics.AddComponent<game::UnitActionsButtons>();
+        out.tactics = RefOf(buttons);
+        Object& backdrop = Stretched(tactics, "Tactics Backdrop", {-6.f, -6.f}, {-6.f, -6.f});
+        Image(backdrop, Rounded(), kDimColor).SetRaycastTarget(false);
+        buttons._showUnitActionsBackground = &backdrop;
+        buttons._colorSelected = kSelectedTactic;
+        buttons._colorSelectable = kSelectableTactic;
+        const auto tactic = [&](const char* name, const char* caption, float y,
+                                engine::Ref<engine::UiImage>& image,
+                                engine::Ref<engine::UiButton>& button, engine::Ref<Object>& ring) {
+            Object& o = Placed(tactics, name, kTopCenter, {0.f, y}, kTacticButtonSize);
+            image = &Image(o, Circle(), kSelectableTactic);
+            button = &o.AddComponent<engine::UiButton>();
+            Label(o, "Label", caption, 20.f, kCenter, {0.f, 0.f}, {100.f, 30.f},
+                  TextAlignment::MiddleCenter, true)
+                .SetColor(ColorFromHex(0x14202e));
+            Object& r = Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
+            Image(r, Ring(), kTextColor).SetRaycastTarget(false);
+            ring = &r;
+        };
+        tactic("Attack Button", "ATTACK", -10.f, buttons._imageAttack, buttons._buttonAttack,
+               buttons._circleAttack);
+        tactic("Defend Button", "DEFEND", -136.f, buttons._imageDefense, buttons._buttonDefnse,
+               buttons._circleDefense);
+        buttons._buttonAttack->BindClick(buttons, &game::UnitActionsButtons::OnSelectAttack);
+        buttons._buttonDefnse->BindClick(buttons, &game::UnitActionsButtons::OnSelectDefense);
+        out.attackButton = buttons._buttonAttack;
+        out.defendButton = buttons._buttonDefnse;
+    }
+
+    void Minimap() {
+        Object& map = Placed(*canvas, "Minimap", kTopRight, {-66.f, -78.f}, kMinimapSize);
+        Image(map, Plain(), ColorFromHex(0x1c3a1c, 0.85f)).SetRaycastTarget(false);
+        Object& marks = Stretched(map, "Marks");
+        marks.AddComponent<FieldMinimap>();
+        manager.Minimap = &map;
+        out.minimap = &map;
+    }
+
+    void MissionPanel() {
+        Object& mission = Placed(*canvas, "Mission", kCenter, {0.f, 0.f}, {640.f, 300.f});
+        Image(mission, Rounded(), kPanelColor);
+        Label(mission, "Heading", "Mission", 40.f, kTopCenter, {0.f, -20.f}, {600.f, 56.f},
+              TextAlignment::MiddleCenter, true)
+            .SetColor(kGold);
+        Label(mission, "Mission text", "", 28.f, kCenter, {0.f, 0.f}, {600.f, 110.f});
+        engine::UiButton& close =
+            Button(mission, "Close", "OK", kBottomCenter, {0.f, 20.f}, {180.f, 60.f}, kButtonColor);
+        close.onClick.AddListener([panel = engine::Ref<Object>(&mission)] {
+            if (Object* p = panel.Get()) {
+                p->SetActive(false);
+            }
+        });
+        out.missionCloseButton = RefOf(close);
+    }
+
+    void ResultPanels() {
+        const auto panel = [&](const char* name, const char* title, const char* line,
+                               const Color& color) -> engine::UiButton& {
+            Object& p = Stretched(*canvas, name);
+            Image(p, Plain(), ColorFromHex(0x000000, 0.6f));
+            Label(p, "Title", title, 72.f, kCenter, {0.f, 90.f}, {900.f, 100.f},
+                  TextAlignment::MiddleCenter, true)
+                .SetColor(color);
+            Label(p, "Line", line, 30.f, kCenter, {0.f, 10.f}, {900.f, 50.f});
+            engine::UiButton& go = Button(p, "Continue", "Continue", kCenter, {0.f, -80.f},
+                                          {240.f, 72.f}, kButtonColor);
+            Bind(go, &game::Manager::LoadMap);
+            return go;
+        };
+        out.gameOverButton =
+            RefOf(panel("Game over panel", "Defeat", "Your castle has fallen.", kEnemyColor));
+        out.victoryButton = RefOf(
+            panel("Victory panel", "Victory!", "The location is yours: one more star.", kGold));
+    }
+};
+
+}  // namespace
+
+void BuildCastleBattleScene(engine::World& world) {
+    CastleSceneRefs refs;
+    engine::World::BuildScope build(world);
+    const game::LocationInfo& location = *game::GameModel::LocationInfo;
+
+    SetBattleLayers(world);
+    // Base pieces meet projectiles, debris and rays, never the unit triggers or the ground.
+    auto& physics = world.GetSystem<engine::Physics>();
+    physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kUnitLayer, false);
+    physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kGroundLayer, false);
+    physics.SetLayerCollision(cf::kCastleLayer, cf::kCastleLayer, false);
+    physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kIgnoreRaycastLayer, false);
+
+    BuildBattleLook(world);
+    const BattleCameraRig rig =
+        BuildBattleCameraRig(world, cf::kPanRoot, cf::kCameraMinX, cf::kCameraMaxX);
+    // The pan works from the start: there is no set-up phase to protect.
+    if (auto* inertia = rig.inertia.Get()) {
+        inertia->SetEnabled(true);
+    }
+    refs.camera = rig.camera;
+    refs.inertia = rig.inertia;
+
+    game::BuildBattleSoundBoard(world.CreateObject("GameSounds"));
+    world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();
+
+    const CastleDataSet& data = GetCastleData();
+    auto& production =
+        world.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+    production.troops = MakeCastleTroops(data);
+    production.button = std::string(game::kCharacterBuildButtonTemplate);
+    refs.characterManager = &production;
+
+    // The opponent's producer releases at its gate; the base template carries the same marker.
+    engine::Object& spawnAt = world.CreateObject("Enemy spawn position");
+    spawnAt.SetTag(std::string(game::EnemySpawner::kSpawnPositionTag));
+    spawnAt.GetTransform().SetPosition(
+        {cf::kEnemyBaseX - cf::kWallOffset - cf::kGateOut, 0.f, cf::kBaseZ});
+    spawnAt.GetTransform().SetEulerAngles({0.f, -90.f, 0.f});
+    auto& spawner = world.CreateObject("EnemySpawner").AddComponent<game::EnemySpawner>();
+    spawner._unitTypes = OpponentUnitTypes(data, location.UniquePrefsName());
+    spawner._spawnPos = &spawnAt;
+    refs.spawner = &spawner;
+
+    for (const auto& [name, at, player] : {std::tuple{"Player gold field", cf::kPlayerGold, true},
+                                           std::tuple{"Enemy gold field", cf::kEnemyGold, false}}) {
+        engine::Object& field = world.CreateObject(name);
+        field.GetTransform().SetPosition(at);
+        auto& gold = field.AddComponent<game::GoldField>();
+        gold._isPlayerGold = player;
+        gold.radius = 12.f;
+    }
+
+    auto& manager = world.CreateObject("Manager").AddComponent<game::Manager>();
+    manager.destroyCastle = true;
+    manager.fadespeed = 1.2f;
+    refs.manager = &manager;
+
+    Object& canvasObject = world.CreateObject("Castle UI Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
+    canvas.SetReferenceResolution(kReferenceScreen);
+    canvas.SetMatchWidthOrHeight(1.f);
+    engine::EnsureUiRect(canvasObject);
+    refs.canvas = &canvasObject;
+    UiBuilder ui{manager, refs, &canvasObject};
+    // Draw order: later siblings on top.
+    ui.GamePanel();
+    ui.Minimap();
+    ui.MissionPanel();
+    ui.ResultPanels();
+    ui.StartPanel(location);
+
+    Last() = refs;
+}
+
+const CastleSceneRefs& LastCastleScene() {
+    return Last();
+}
+
+}  // namespace content

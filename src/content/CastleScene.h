@@ -1,0 +1,54 @@
+#pragma once
+// The Game scene of a castle battle, built when a campaign location is chosen
+// (GameModel::LocationInfo set): light and camera rig over the castle field, the sound board and
+// frame-rate meter, the player's production with the castle build list, the opponent's producer
+// with the location's unit kinds, a gold field near each base, the battle controller (Manager,
+// which places the location's scenery and bases when it starts) and the screen UI: the start,
+// game, mission, game-over and victory panels, castle strength bars and texts, the unit counts,
+// the tactic buttons, the build buttons' row and the minimap. The layout is in CastleField.h.
+//
+// LastCastleScene hands tests and the sim what the latest build made (empty before the first).
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class UiButton;
+class World;
+}  // namespace engine
+
+namespace game {
+class CharacterManager;
+class EnemySpawner;
+class Inertia;
+class Manager;
+class UnitActionsButtons;
+}  // namespace game
+
+namespace content {
+
+struct CastleSceneRefs {
+    engine::Ref<game::Manager> manager;
+    engine::Ref<game::CharacterManager> characterManager;
+    engine::Ref<game::EnemySpawner> spawner;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<game::Inertia> inertia;
+    engine::Ref<engine::Object> canvas;
+    engine::Ref<engine::Object> minimap;
+    engine::Ref<game::UnitActionsButtons> tactics;
+    engine::Ref<engine::UiButton> attackButton;
+    engine::Ref<engine::UiButton> defendButton;
+    engine::Ref<engine::UiButton> missionButton;
+    engine::Ref<engine::UiButton> missionCloseButton;
+    engine::Ref<engine::UiButton> surrenderButton;
+    engine::Ref<engine::UiButton> showHideUnitsButton;
+    engine::Ref<engine::UiButton> showHideMinimapButton;
+    engine::Ref<engine::UiButton> gameOverButton;
+    engine::Ref<engine::UiButton> victoryButton;
+};
+
+void BuildCastleBattleScene(engine::World& world);
+const CastleSceneRefs& LastCastleScene();
+
+}  // namespace content
