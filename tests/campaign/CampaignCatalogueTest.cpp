@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshPreferences.h"
 #include "campaign/LocationInfo.h"
 #include "campaign/LocationMissionRegistry.h"
 #include "campaign/MissionObjective.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "services/AnalyticsIntegration.h"
 
 namespace {
@@ -22,21 +22,17 @@ using game::LocationMissionRegistry;
 class CampaignTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previous = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         LocationMissionRegistry::Init();
         game::AnalyticsIntegration::ClearLoggedEvents();
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previous)); }
-
-    static engine::Preferences& Prefs() { return engine::Preferences::Current(); }
+    engine::Preferences& Prefs() { return prefs.Store(); }
     static void Complete(int zone, int count) {
         for (int l = 0; l < count; ++l) {
             LocationMissionRegistry::GetLocationInfo(zone, l).SetIsCompleted(true);
         }
     }
 
-private:
-    std::unique_ptr<engine::Preferences> _previous;
+    testsupport::FreshPreferences prefs;
 };
 
 struct Row {
