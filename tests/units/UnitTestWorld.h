@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "UnitSides.h"
 #include "WorldFixture.h"
 #include "content/UnitArena.h"
 #include "engine/animation/AnimationClip.h"
@@ -93,35 +94,13 @@ protected:
                 weapon._animation = &clips;
                 c->_archer = &weapon;
             }
-            switch (want.side) {
-                case game::ArenaSide::Player:
-                    break;
-                case game::ArenaSide::Enemy:
-                    c->SetIsEnemy();
-                    root.SetTag("Enemy");
-                    break;
-                case game::ArenaSide::Army:
-                    c->_isArmy = true;
-                    root.SetTag("Army");
-                    break;
-            }
+            MarkSide(*c, want.side);
             if (want.setup) {
                 want.setup(*c);
             }
         }
         if (want.registerUnit) {
-            engine::Ref<engine::Object> troop(c->GetObject());
-            switch (want.side) {
-                case game::ArenaSide::Player:
-                    game::GameModel::AddPlayerTroop(troop, false, true);
-                    break;
-                case game::ArenaSide::Enemy:
-                    game::GameModel::AddZombieTroop(troop);
-                    break;
-                case game::ArenaSide::Army:
-                    game::GameModel::AddArmyTroop(troop);
-                    break;
-            }
+            RegisterOnSide(*c, want.side);
         }
         return *c;
     }

@@ -14,6 +14,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "UnitSides.h"
 #include "WorldFixture.h"
 #include "content/EffectTemplates.h"
 #include "content/Ragdolls.h"
@@ -27,7 +28,7 @@
 
 namespace weapontest {
 
-enum class Side { Player, Enemy, Army };
+using Side = game::ArenaSide;
 
 class WeaponWorldTest : public testsupport::WorldTest {
 protected:
@@ -56,7 +57,7 @@ protected:
         return g;
     }
 
-    // A unit of a side at pos, registered as its creator would; an enemy is tagged "Enemy".
+    // A unit of a side at pos, tagged and registered as its creator would.
     // With `body`, it has the unit's trigger capsule (2 tall) that projectiles hit.
     game::Character& Unit(Side side, const glm::vec3& pos, bool active = false, bool body = false,
                           game::UnitTypes type = game::UnitTypes::Knight, float lives = 100.f) {
@@ -75,20 +76,8 @@ protected:
         c.UnitType = type;
         c.lives = lives;
         c.SetEnabled(active);
-        switch (side) {
-            case Side::Player:
-                game::GameModel::AddPlayerTroop(o, false, true);
-                break;
-            case Side::Enemy:
-                o.SetTag("Enemy");
-                c.SetIsEnemy();
-                game::GameModel::AddZombieTroop(o);
-                break;
-            case Side::Army:
-                c.SetIsArmy();
-                game::GameModel::AddArmyTroop(o);
-                break;
-        }
+        unittest::MarkSide(c, side);
+        unittest::RegisterOnSide(c, side);
         return c;
     }
 
