@@ -23,6 +23,7 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
+#include "model/UnitsRegistry.h"
 #include "production/CharacterManager.h"
 #include "production/EnemySpawner.h"
 #include "production/GoldField.h"
@@ -51,7 +52,7 @@ constexpr vec2 kCenter{0.5f, 0.5f};
 constexpr vec2 kBottomLeft{0.f, 0.f};
 constexpr vec2 kBottomCenter{0.5f, 0.f};
 
-constexpr vec2 kBarSize{300.f, 26.f};
+constexpr vec2 kBarSize{280.f, 26.f};
 constexpr vec2 kMinimapSize{380.f, 96.f};
 constexpr vec2 kTacticButtonSize{104.f, 104.f};
 constexpr float kBuildRowBottom = 10.f;
@@ -196,7 +197,7 @@ public:
 
 private:
     // Half the field width a 16:9 view shows around the camera's x.
-    static constexpr float kViewHalfWidth = 90.f;
+    static constexpr float kViewHalfWidth = 115.f;
 
     void Dots(const game::GameModel::ObjectList& list, const Color& color) {
         for (const auto& e : list) {
@@ -282,9 +283,9 @@ struct UiBuilder {
                   TextAlignment::MiddleCenter, true);
             Label(game, "Bar caption", caption, 18.f, kTopCenter, {x, -50.f}, {kBarSize.x, 22.f});
         };
-        bar("Player castle strength bar", "Player castle strength text", "Your castle", -170.f,
+        bar("Player castle strength bar", "Player castle strength text", "Your castle", -150.f,
             kPlayerColor);
-        bar("Enemy castle strength bar", "Enemy castle strength text", "Enemy castle", 170.f,
+        bar("Enemy castle strength bar", "Enemy castle strength text", "Enemy castle", 150.f,
             kEnemyColor);
         Object& counts =
             Placed(game, "Amount of units label", kTopCenter, {0.f, -78.f}, {700.f, 26.f});
@@ -413,6 +414,8 @@ void BuildCastleBattleScene(engine::World& world) {
     engine::World::BuildScope build(world);
     const game::LocationInfo& location = *game::GameModel::LocationInfo;
 
+    // The catalogue before any producer starts: start order between objects is not fixed.
+    game::UnitsRegistry::Init();
     SetBattleLayers(world);
     // Base pieces meet projectiles, debris and rays, never the unit triggers or the ground.
     auto& physics = world.GetSystem<engine::Physics>();

@@ -103,6 +103,16 @@ TEST(CommandLine, ParsesEachCommandsOptions) {
               [](CommandLine& l) {
                   l.sim.levels = LevelRange{4, 4};
               })},
+        {{"sim", "--location", "2_5", "--seed", "3"},
+         with(Sim(),
+              [](CommandLine& l) {
+                  l.sim.location = "2_5";
+                  l.sim.seed = 3;
+              })},
+        {{"sim", "--locations=all"},
+         with(Sim(), [](CommandLine& l) { l.sim.allLocations = true; })},
+        {{"play", "--location", "0_0"},
+         with(CommandLine{}, [](CommandLine& l) { l.play.location = "0_0"; })},
     };
     for (const Good& c : cases) {
         const ParseResult result = Parse(c.args);
@@ -151,6 +161,8 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
     const std::string frames = "needs a whole number from 1 to 1000000";
     const std::string window = "needs a size WxH of two positive whole numbers";
     const std::string levels = "needs levels A-B with 1 <= A <= B <= 9999";
+    const std::string location =
+        "needs a campaign location such as 0_3 (zones 0 to 3; 7, 7, 6 and 7 locations)";
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
         {{"--foo"}, "unknown option '--foo'"},
         {{"--foo=1"}, "unknown option '--foo'"},
@@ -203,6 +215,17 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
          "option '--levels' covers 1000 levels, more than the limit of 100, got '9000-9999'"},
         {{"sim", "--level", "2", "--levels", "3-4"},
          "options '--level' and '--levels' cannot be used together"},
+        // Campaign locations: zones 0 to 3 with 7, 7, 6 and 7 locations.
+        {{"sim", "--location", "2_6"}, "option '--location' " + location + ", got '2_6'"},
+        {{"sim", "--location", "4_0"}, "option '--location' " + location + ", got '4_0'"},
+        {{"sim", "--location", "03"}, "option '--location' " + location + ", got '03'"},
+        {{"play", "--location="}, "option '--location' " + location + ", got ''"},
+        {{"sim", "--locations", "1"}, "option '--locations' needs 'all', got '1'"},
+        {{"sim", "--location", "0_1", "--locations", "all"},
+         "options '--location' and '--locations' cannot be used together"},
+        {{"sim", "--location", "0_1", "--level", "3"},
+         "a castle battle ('--location', '--locations') takes no '--level', '--levels' or "
+         "'--formation'"},
         {{"--level", "3"}, "option '--level' belongs to the 'sim' command"},
         {{"sim", "--window", "10x10"}, "option '--window' belongs to the 'play' command"},
     };

@@ -24,6 +24,9 @@
 #include "battle/FormationButtonsVisuals.h"
 #include "battle/GameController.h"
 #include "battle/GameUI.h"
+#include "battle/Manager.h"
+#include "campaign/LocationMissionRegistry.h"
+#include "content/CastleScene.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/GameSceneUi.h"
@@ -63,6 +66,10 @@ protected:
         }();
         (void)registered;
         game::GameModel::LocationInfo.reset();
+        game::GameModel::CurrentLocationIndex = 0;
+        game::Manager::gameOver = false;
+        game::Manager::victory = false;
+        game::Manager::enemiesKilled = 0;
         game::GameModel::Gold = 0;
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
         game::InterstitialIntegration::ResetProcessState();
@@ -79,6 +86,29 @@ protected:
         StepSeconds(0.3);
         ASSERT_TRUE(game::FormationButtonsVisuals::Instance);
     }
+
+    // Chooses the campaign location as the map does (the location, its index inside its zone, the
+    // zone as the level) and loads the real scene, a castle battle. Steps one frame (the battle
+    // controller has started: the bases stand, the start panel begins to fade) and, with
+    // `pastStart`, on past the fade.
+    void LoadCastle(const std::string& stem, bool pastStart = true) {
+        int zone = 0;
+        int index = 0;
+        const game::LocationInfo* l =
+            game::LocationMissionRegistry::FindLocation(stem, &zone, &index);
+        ASSERT_NE(l, nullptr) << stem;
+        game::GameModel::LocationInfo = *l;
+        game::GameModel::CurrentLocationIndex = index;
+        game::GameModel::SetLevel(zone);
+        ASSERT_TRUE(World().LoadSceneNow(content::kGameScene));
+        Step();
+        ASSERT_TRUE(game::Manager::Instance);
+        if (pastStart) {
+            StepSeconds(1.0);
+        }
+    }
+    const content::CastleSceneRefs& CastleScene() const { return content::LastCastleScene(); }
+    game::Manager& TheManager() { return *game::Manager::Instance; }
 
     // What the latest load built; after a reload, the fresh scene's parts.
     const content::GameSceneRefs& Scene() const { return content::LastGameScene(); }
