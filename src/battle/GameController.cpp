@@ -5,6 +5,7 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "battle/CameraAspect.h"
+#include "battle/CameraFraming.h"
 #include "battle/FormationButtonsVisuals.h"
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
@@ -135,6 +136,9 @@ void GameController::OnBattlePlay() {
     }
     Invoke("SetFightOrder", kFightOrderDelay);
     SetCameraComponentsEnabled(true);
+    if (CameraFraming* framing = CameraFraming::Instance.Get()) {
+        framing->MoveIn();
+    }
     _action = &GameController::ActionGame;
     InterstitialIntegration::ShowBanner();
 }
@@ -386,7 +390,9 @@ void GameController::OnButtonBackToSpectatorMode() {
         t.SetLocalEulerAngles({kSpectatorPitch, 0.f, 0.f});
         const glm::vec3 start = CameraAspect::CameraStartPos;
         t.SetLocalPosition({t.LocalPosition().x, start.y, start.z});
-        camera->SetFieldOfView(kSpectatorFieldOfView);
+        // Back to the battle view's own zoom.
+        const CameraFraming* framing = CameraFraming::Instance.Get();
+        camera->SetFieldOfView(framing ? framing->BattleFieldOfView() : kSpectatorFieldOfView);
     }
     if (engine::Component* healing = _healingBuffController.Get()) {
         GetWorld().Destroy(*healing);

@@ -37,6 +37,16 @@ inline constexpr float kEnemyRearX = -480.f;
 // z -42). From there the first view holds every grid marker on the left of the screen, clear of
 // the unit panel on the right, at 16:9 and at 4:3 alike.
 inline constexpr glm::vec3 kPanRoot{-500.f, 44.f, -24.f};
+// The battle view: the pan root's y and z once BATTLE is pressed (the camera 68 units from the
+// ground at z 6, looking down at the rig's pitch, so the grid's nearest row still stands on screen
+// and the pavement band is in the middle), the view's x between the front lines, and the narrower
+// field of view that makes a front-row figure read.
+inline constexpr glm::vec3 kBattlePanRoot{-500.f, 43.8f, -6.5f};
+inline constexpr float kBattleViewX = -590.f;
+inline constexpr float kBattleFieldOfView = 26.f;
+// The grid's markers with their borders (the formation view keeps all of it on screen).
+inline constexpr glm::vec3 kGridMin{-670.f, 0.f, -18.f};
+inline constexpr glm::vec3 kGridMax{-614.f, 0.f, 38.f};
 // The bounds of the camera's world x while panning.
 inline constexpr float kCameraMinX = -760.f;
 inline constexpr float kCameraMaxX = -300.f;

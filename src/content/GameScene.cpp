@@ -2,11 +2,13 @@
 
 #include "audio/GameSounds.h"
 #include "battle/CameraAspect.h"
+#include "battle/CameraFraming.h"
 #include "battle/FormationButton.h"
 #include "battle/FormationButtonsVisuals.h"
 #include "battle/GameController.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
+#include "campaign/UnitsSelectUI.h"
 #include "content/CastleScene.h"
 #include "content/FieldLayout.h"
 #include "content/SoundBoard.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
 #include "production/CharacterManager.h"
 #include "production/Troop.h"
@@ -187,6 +190,18 @@ void BuildGameScene(engine::World& world) {
     refs.panRoot = rig.panRoot;
     refs.inertia = rig.inertia;
     engine::Object& cameraObject = *rig.cameraObject;
+    auto& framing = cameraObject.AddComponent<game::CameraFraming>();
+    framing.camera = rig.camera;
+    framing.panRoot = rig.panRoot;
+    framing.inertia = rig.inertia;
+    framing.gridMin = field::kGridMin;
+    framing.gridMax = field::kGridMax;
+    framing.opponentMinX = field::kEnemyFrontX;
+    framing.opponentMaxX = field::kEnemyRearX + 10.f;
+    framing.formationRoot = field::kPanRoot;
+    framing.battleRoot = field::kBattlePanRoot;
+    framing.battleViewX = field::kBattleViewX;
+    framing.battleFieldOfView = field::kBattleFieldOfView;
 
     game::BuildBattleSoundBoard(world.CreateObject("GameSounds"));
     world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();
@@ -214,6 +229,11 @@ void BuildGameScene(engine::World& world) {
     inputs.mainCamera = &cameraObject;
     inputs.units = MakeUnitButtons(troops);
     refs.ui = BuildGameSceneUi(world, inputs);
+    // The formation view keeps the grid clear of the unit panel.
+    if (game::UnitsSelectUI* panel = refs.ui.unitsSelect.Get()) {
+        cameraObject.GetComponent<game::CameraFraming>()->panel =
+            panel->GetObject().GetComponent<engine::UiRect>();
+    }
 
     Last() = refs;
 }

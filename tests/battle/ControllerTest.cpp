@@ -189,7 +189,8 @@ TEST_F(Controller, BothSidesGoneAtOneEvaluationIsAVictory) {
 
 TEST_F(Controller, ABigArmyFromLevel16MeetsAWaveAroundTheCameraInsteadOfVictory) {
     const double pressed = StartBattle(16, 14);
-    StepUntil(pressed, 0.3);
+    // After the camera has moved in (the wave lands around where it then stands).
+    StepUntil(pressed, 0.9);
     KillAll(GameModel::PlayerTargets);
     Step();
     ASSERT_TRUE(GameModel::PlayerTargets.empty());

@@ -45,6 +45,8 @@ TEST_F(UiGameScene, TheFieldPansOnlyOnceTheBattleRunsAndNeverPastItsBounds) {
     EXPECT_FLOAT_EQ(PanRoot().GetTransform().Position().x, setupX);
 
     StartBattle();
+    // The camera moves in first.
+    StepSeconds(1.0);
     const float startX = PanRoot().GetTransform().Position().x;
     // Leftward 10 pixels a frame: the view moves 1 unit a frame to higher x while dragged.
     Swipe({640.f, 300.f}, {-10.f, 0.f}, 20);
