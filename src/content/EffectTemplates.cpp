@@ -62,11 +62,12 @@ void BuildBlood(engine::Object& root) {
     auto s = Burst(40, {0.45f, 0.02f, 0.02f, 1.f}, {0.3f, 0.f, 0.f, 1.f});
     s.lifetimeMin = 0.6f;
     s.lifetimeMax = 1.2f;
-    s.speedMin = 1.5f;
-    s.speedMax = 5.f;
-    s.sizeMin = 0.08f;
-    s.sizeMax = 0.22f;
-    s.endSize = 0.6f;
+    // Sized to the figures, which are drawn at twice their bodies' size.
+    s.speedMin = 3.f;
+    s.speedMax = 9.f;
+    s.sizeMin = 0.3f;
+    s.sizeMax = 0.7f;
+    s.endSize = 1.4f;
     s.endColor = {0.8f, 0.8f, 0.8f, 0.f};
     s.gravity = {0.f, -9.81f, 0.f};
     s.drag = 0.5f;
@@ -74,22 +75,34 @@ void BuildBlood(engine::Object& root) {
     RemoveAfter(root, 2.f);
 }
 
+// A row of segments on a dark plate one border wider all round, so the bar reads on grass and on
+// the pavement alike; the unit lifts it over its head and colours it in its side's colours.
 void BuildHealthBars(engine::Object& root) {
     NoRaycasts(root);
     auto& bars = root.AddComponent<HealthBarsVisuals>();
     root.AddComponent<HealthLookAt>();
-    auto green = engine::MakeMaterial({0.2f, 0.85f, 0.25f, 1.f}, "HealthSegment");
-    constexpr float kWidth = 0.09f;
-    constexpr float kGap = 0.015f;
-    constexpr float kHeight = 2.6f;
-    const float left = -0.5f * (kHealthBarSegments * (kWidth + kGap) - kGap) + 0.5f * kWidth;
+    auto fill = engine::MakeMaterial({0.55f, 0.75f, 1.f, 1.f}, "HealthSegment");
+    constexpr float kWidth = 0.2f;
+    constexpr float kGap = 0.035f;
+    constexpr float kHeight = 0.38f;
+    constexpr float kBorder = 0.08f;
+    const float rowWidth = kHealthBarSegments * (kWidth + kGap) - kGap;
+    const float left = -0.5f * rowWidth + 0.5f * kWidth;
+    engine::Object& plate = Child(root, "Outline", {0.f, 0.f, 0.03f});
+    NoRaycasts(plate);
+    auto& plateMesh = plate.AddComponent<engine::MeshRenderer>();
+    plateMesh.SetKind(engine::MeshKind::Box);
+    plateMesh.SetSize({rowWidth + 2.f * kBorder, kHeight + 2.f * kBorder, 0.03f});
+    plateMesh.SetSharedMaterial(engine::MakeMaterial({0.05f, 0.07f, 0.12f, 1.f}, "HealthOutline"));
+    plateMesh.SetCastShadows(false);
+    bars._outline = plate;
     for (int i = 0; i < kHealthBarSegments; ++i) {
-        engine::Object& seg = Child(root, "Segment", {left + i * (kWidth + kGap), kHeight, 0.f});
+        engine::Object& seg = Child(root, "Segment", {left + i * (kWidth + kGap), 0.f, 0.f});
         NoRaycasts(seg);
         auto& mesh = seg.AddComponent<engine::MeshRenderer>();
         mesh.SetKind(engine::MeshKind::Box);
-        mesh.SetSize({kWidth, 0.12f, 0.03f});
-        mesh.SetSharedMaterial(green);
+        mesh.SetSize({kWidth, kHeight, 0.03f});
+        mesh.SetSharedMaterial(fill);
         mesh.SetCastShadows(false);
         bars._healthBars.push_back(seg);
     }

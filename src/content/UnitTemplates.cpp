@@ -28,6 +28,7 @@
 #include "units/Character.h"
 #include "units/CharacterFigure.h"
 #include "units/ExplodeNearEnemy.h"
+#include "units/HitFlash.h"
 #include "units/SetAgentRadiusOnAttack.h"
 #include "units/ShootEnergyBall.h"
 #include "units/archer.h"
@@ -50,6 +51,9 @@ constexpr glm::vec3 kPlayerColours[] = {
     {0.6f, 0.25f, 0.85f}, {0.1f, 0.75f, 0.8f},  {0.95f, 0.5f, 0.1f},
 };
 constexpr glm::vec3 kOpponentColour{0.85f, 0.1f, 0.08f};
+// The third army (from level 7) fights both: charcoal, which no player colour and not the
+// opponent's red comes near.
+constexpr glm::vec3 kThirdArmyColour{0.2f, 0.2f, 0.22f};
 constexpr float kKindTint = 0.25f;
 
 glm::vec3 PlayerColour() {
@@ -174,6 +178,10 @@ Character& AddCharacter(engine::Object& root, const UnitData& u, engine::NavMesh
     c._animation = &figure.clips;
     c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure.renderer)};
     c._enemyMaterial = engine::Color(glm::mix(kOpponentColour, u.colour, kKindTint), 1.f);
+    c._armyMaterial = engine::Color(glm::mix(kThirdArmyColour, u.colour, kKindTint * 0.5f), 1.f);
+    auto& flash = root.AddComponent<HitFlash>();
+    flash.character = &c;
+    flash.figure = &figure.renderer;
     c._attackingAnimNames = u.attackClips;
     c.ATTACKING = u.attackClips.front();
     c._walkingAnimNames = u.runClips;

@@ -59,6 +59,13 @@ void Character::OnStart() {
 
     if (_isEnemy && _useEnemyMaterials) {
         ShowEnemyColours();
+    } else if (_isArmy) {
+        // The third side fights everyone, so it wears neither side's colour.
+        for (const auto& r : _renderers) {
+            if (engine::StickFigureRenderer* figure = r.Get()) {
+                figure->SetBodyColor(_armyMaterial);
+            }
+        }
     }
 
     selected = false;

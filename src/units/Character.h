@@ -84,6 +84,7 @@ public:
     engine::Ref<engine::ClipPlayer> _animation;
     std::vector<engine::Ref<engine::StickFigureRenderer>> _renderers;
     glm::vec4 _enemyMaterial{0.55f, 0.12f, 0.1f, 1.f};  // body colour of an enemy unit
+    glm::vec4 _armyMaterial{0.2f, 0.2f, 0.22f, 1.f};    // body colour of the third side's units
     bool _useEnemyMaterials = true;
 
     // ---- the two state callbacks, run in this order every frame ----

@@ -44,10 +44,26 @@ void CharacterHealth::CreateHealthBars() {
         _healthBarsVisuals = bars->GetComponent<HealthBarsVisuals>();
         if (HealthBarsVisuals* v = _healthBarsVisuals.Get()) {
             v->SetHealth(lives);
+            PlaceAndColourBars(*bars, *v);
         }
         // Hidden until the unit first runs, unless it is running already.
         bars->SetActive(me._action == &Character::ActionRunningToOpponent);
     }
+}
+
+// Over the head of the drawn figure, in a light shade of the unit's own colour on a plate of a
+// dark one.
+void CharacterHealth::PlaceAndColourBars(engine::Object& bars, HealthBarsVisuals& v) {
+    constexpr float kHeadPerScale = 1.85f;
+    constexpr float kAboveHead = 0.6f;
+    const Character& me = Self();
+    const engine::StickFigureRenderer* figure =
+        me._renderers.empty() ? nullptr : me._renderers.front().Get();
+    const float scale = figure ? figure->Scale() : 2.f;
+    bars.GetTransform().SetLocalPosition({0.f, kHeadPerScale * scale + kAboveHead, 0.f});
+    const glm::vec3 body = figure ? glm::vec3(figure->BodyColor()) : glm::vec3(0.2f, 0.4f, 0.9f);
+    v.SetColours(engine::Color(glm::mix(body, glm::vec3(1.f), 0.3f), 1.f),
+                 engine::Color(body * 0.25f, 1.f));
 }
 
 void CharacterHealth::UpdateHealthBar() {

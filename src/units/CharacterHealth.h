@@ -54,6 +54,7 @@ private:
     void FindHealthBar();
     // The bars over a unit of the player's or the third side, hidden until it first runs.
     void CreateHealthBars();
+    void PlaceAndColourBars(engine::Object& bars, HealthBarsVisuals& v);
 
     bool _dead = false;
 };

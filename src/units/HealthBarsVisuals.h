@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/render/RenderColor.h"
 
 namespace engine {
 class Object;
@@ -18,8 +19,12 @@ class HealthBarsVisuals : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Object>> _healthBars;  // one object per segment
     float _multiplier = 0.1f;
+    // The dark plate behind the segments (optional).
+    engine::Ref<engine::Object> _outline;
 
     void SetHealth(float amountFloat);
+    // The segments' fill and the plate's colour.
+    void SetColours(const engine::Color& fill, const engine::Color& outline);
 };
 
 }  // namespace game

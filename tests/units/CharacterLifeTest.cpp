@@ -65,9 +65,14 @@ TEST_P(CharacterStartBySide, StartsIdleSubscribedToItsSideAndMarked) {
     EXPECT_EQ(GameModel::SubscriberCount(Event::OnOpponentDefenseStart), 0u);
 
     EXPECT_EQ(c.IsInvoking("CheckStartPos"), s.watchdog);
-    // Only the enemy side wears the enemy material and goes without a segmented bar.
+    // Each side wears its own colour: the enemy its material, the third army its own, the
+    // player's units the colour they were built in; only the enemy goes without a segmented bar.
     const bool enemy = s.side == ArenaSide::Enemy;
-    EXPECT_EQ(c._renderers.front()->BodyColor(), enemy ? c._enemyMaterial : ownColour);
+    const engine::Color expected = enemy                       ? c._enemyMaterial
+                                   : s.side == ArenaSide::Army ? c._armyMaterial
+                                                               : ownColour;
+    EXPECT_EQ(c._renderers.front()->BodyColor(), expected);
+    EXPECT_NE(c._armyMaterial, c._enemyMaterial);
     ASSERT_EQ(static_cast<bool>(c._healthBarsVisuals), s.healthBar);
     if (s.healthBar) {
         EXPECT_FALSE(c._healthBarsVisuals->GetObject().ActiveSelf());  // until it first runs
