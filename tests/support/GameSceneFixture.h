@@ -1,8 +1,9 @@
 #pragma once
-// The Game scene for tests, in one of two ways:
+// The Game scene for tests, in one of three ways:
 //
 // - Load(level): the real scene the program plays, loaded headless at that level with every piece
 //   of content the program registers, and stepped until the formation grid is built.
+// - LoadCastle(stem): the same scene as a campaign location's castle battle.
 // - BuildUi(level, units): the scene's screen UI on its own, with only a main camera behind it
 //   and a troop list of the test's choosing; the buttons that would reach the battle controller
 //   are unbound.
