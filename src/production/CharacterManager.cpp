@@ -17,6 +17,7 @@
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
 #include "production/buttonStats.h"
+#include "tutorial/TutorialController.h"
 #include "units/Character.h"
 
 namespace game {
@@ -157,7 +158,14 @@ int CharacterManager::AvailableButtonCount() const {
 
 // ---------------------------------------------------------------- placement
 
+bool CharacterManager::GameIsOver() {
+    return BattleIsOver && BattleIsOver();
+}
+
 void CharacterManager::SpawnCharacter(engine::Transform& spawnPos) {
+    if (GameIsOver()) {
+        return;
+    }
     const Troop* troop = SelectedTroop();
     if (!troop) {
         return;
@@ -190,6 +198,14 @@ void CharacterManager::SpawnCharacter(engine::Transform& spawnPos) {
 // ---------------------------------------------------------------- production
 
 void CharacterManager::AddCharacterToBuildQueue(int characterIndex) {
+    // The first battle's guide counts requests, paid or not.
+    if (GameModel::CurrentLocationIndex == 0 && GameModel::Level() == 0) {
+        if (characterIndex == kSoldierIndex) {
+            ++TutorialController::TrainedSoldiers;
+        } else if (characterIndex == kGoldMinerIndex) {
+            ++TutorialController::TrainedGoldMiners;
+        }
+    }
     if (GameSounds* sounds = GameSounds::Instance.Get()) {
         sounds->PlayButtonSound();
     }
@@ -256,6 +272,9 @@ void CharacterManager::ActionBuildCharacter() {
 }
 
 void CharacterManager::SpawnCharacter() {
+    if (GameIsOver()) {
+        return;
+    }
     engine::Log("selectedUnit = " + std::to_string(selectedUnit));
     const Troop* troop = SelectedTroop();
     PlayerCastleVisuals* castle = PlayerCastleVisuals::Instance.Get();

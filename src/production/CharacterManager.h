@@ -57,11 +57,18 @@ public:
     using BuildAction = void (CharacterManager::*)();
 
     static engine::Ref<CharacterManager> Instance;
+    // The castle battle's game-over flag, as its controller reports it while it runs (it sets
+    // this when it starts and clears it when it goes); null means no battle that can be over.
+    // Once it reads true, neither placement nor release creates a unit.
+    inline static bool (*BattleIsOver)() = nullptr;
 
     // Build-button scaling of produced units (index 9 is smaller).
     static constexpr float kProducedScale = 2.0f;
     static constexpr float kProducedScaleSmall = 1.7f;
     static constexpr int kSmallProducedIndex = 9;
+    // The castle list's first two entries, which the first battle's guide asks for.
+    static constexpr int kGoldMinerIndex = 0;
+    static constexpr int kSoldierIndex = 1;
     static constexpr float kGoldWarningSeconds = 2.f;
     static constexpr float kAddedGoldSeconds = 0.7f;
     // Produced units are tagged for the castle battle's unit count.
@@ -124,6 +131,7 @@ public:
     const engine::Ref<engine::Object>& AddedGoldTextObject() const { return _addedGoldText; }
 
 private:
+    static bool GameIsOver();
     const Troop* SelectedTroop() const;
     // Build buttons exist only with a campaign location.
     int AvailableButtonCount() const;

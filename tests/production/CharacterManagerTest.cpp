@@ -16,6 +16,7 @@
 #include "model/UnitsRegistry.h"
 #include "production/CharacterBuildSliderProgress.h"
 #include "production/CharacterManager.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -184,6 +185,51 @@ TEST_F(Production, BuildSliderFollowsTheProgress) {
     EXPECT_NEAR(slider.Value(), 0.25f, 0.02f);
     StepSeconds(1.0);
     EXPECT_NEAR(slider.Value(), 0.75f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+bool Over() {
+    return true;
+}
+
+TEST_F(Production, OnceTheBattleIsOverNothingIsPlacedOrReleased) {
+    GameModel::Gold = 1000;
+    manager->OnSelectUnit(0);
+    manager->AddCharacterToBuildQueue(0);
+    CharacterManager::BattleIsOver = &Over;
+    StepSeconds(kBuildTime + 0.5);
+    EXPECT_TRUE(GameModel::PlayerTroops.empty()) << "no release";
+    engine::Object& marker = World().CreateObject("Marker");
+    manager->SpawnCharacter(marker.GetTransform());
+    EXPECT_TRUE(GameModel::PlayerTroops.empty()) << "no placement";
+    EXPECT_TRUE(marker.ActiveSelf());
+    CharacterManager::BattleIsOver = nullptr;
+}
+
+TEST_F(Production, TheFirstBattleCountsMinerAndSoldierRequestsPaidOrNot) {
+    struct Case {
+        int level;
+        int locationIndex;
+        int miners, soldiers;
+    };
+    for (const Case& c : {Case{0, 0, 2, 1}, Case{1, 0, 0, 0}, Case{0, 2, 0, 0}}) {
+        GameModel::SetLevel(c.level);
+        GameModel::CurrentLocationIndex = c.locationIndex;
+        game::TutorialController::TrainedGoldMiners = 0;
+        game::TutorialController::TrainedSoldiers = 0;
+        GameModel::Gold = 0;  // none of these is paid
+        for (int index : {0, 1, 0, 5}) {
+            manager->OnSelectUnit(index);
+            manager->AddCharacterToBuildQueue(index);
+        }
+        EXPECT_EQ(game::TutorialController::TrainedGoldMiners, c.miners) << c.level;
+        EXPECT_EQ(game::TutorialController::TrainedSoldiers, c.soldiers) << c.level;
+        EXPECT_TRUE(manager->buildQueue.empty());
+    }
+    GameModel::CurrentLocationIndex = 0;
 }
 
 }  // namespace
