@@ -121,6 +121,8 @@ void Manager::OnStart() {
     }
     // Opponent deaths count towards a kill mission while this battle runs.
     Character::EnemyKilled = [] { ++enemiesKilled; };
+    // Production stops once this battle is over.
+    CharacterManager::BattleIsOver = [] { return gameOver; };
 
     // The bases were instantiated this frame; their pieces count at once.
     GetCastleStrength();
@@ -141,6 +143,7 @@ void Manager::OnDestroy() {
     if (Instance.Get() == this) {
         Instance.Reset();
         Character::EnemyKilled = nullptr;
+        CharacterManager::BattleIsOver = nullptr;
     }
 }
 

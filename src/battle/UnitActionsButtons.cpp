@@ -10,10 +10,9 @@ namespace game {
 namespace {
 
 bool LocationWantsDarkBackdrop() {
-    // No location (the formation battle) means no backdrop. Locations and their backdrop flag
-    // come with the campaign catalogue; until then no battle has one to ask for it. A location
-    // set after this start (the castle battle's default) leaves the backdrop off for the scene.
-    return false;
+    // No location (the formation battle) means no backdrop. A location set after this start (the
+    // castle battle's default) leaves it off, as that default asks.
+    return GameModel::LocationInfo && GameModel::LocationInfo->ShowUnitActionsDarkBackground();
 }
 
 void PlayButtonSound() {

@@ -89,6 +89,13 @@ void CharacterManager::OnStart() {
 }
 
 void CharacterManager::OnUpdate() {
+    // The build buttons wait for the location, which the castle battle may set after this start.
+    if (!_buttonsMade && GameModel::LocationInfo && _characterButtons) {
+        _buttonsMade = true;
+        addCharacterButtons();
+        UpdateBuildQueueVisuals();
+        UpdateCharacterButtonsGrey();
+    }
     // Production runs here so queued units come out wherever a queue is filled.
     if (_characterBuildAction) {
         (this->*_characterBuildAction)();
@@ -153,7 +160,11 @@ const Troop* CharacterManager::SelectedTroop() const {
 
 int CharacterManager::AvailableButtonCount() const {
     // The count comes with a campaign location (castle battle); the formation battle has none.
-    return 0;
+    if (!GameModel::LocationInfo) {
+        return 0;
+    }
+    return std::clamp(GameModel::LocationInfo->PlayerAvailableUnitTypes(), 0,
+                      static_cast<int>(troops.size()));
 }
 
 // ---------------------------------------------------------------- placement
@@ -405,7 +416,8 @@ void CharacterManager::addCharacterButtons() {
             }
         }
         if (auto* label = made->GetComponentInChildren<engine::UiText>(true)) {
-            label->SetText(std::to_string(troop.troopCosts));
+            // Shown as every amount the player sees: × 3.
+            label->SetText(std::to_string(troop.troopCosts * GameModel::GoldFakeMultiplier));
         }
         troop.button = b;
     }

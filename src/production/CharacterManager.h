@@ -9,7 +9,9 @@
 // Short gold never takes gold: it shows "gold warning" for 2 s (not restarted while showing).
 // Selection changes are announced through `UnitSelectAction`, which the unit buttons subscribe to.
 // One per scene; published in `Instance` when it starts. With no campaign location the build
-// buttons have no count, so their operations do nothing (the formation battle has none).
+// buttons have no count, so their operations do nothing (the formation battle has none). With one,
+// the first frame that finds "Character buttons" makes one button per offered unit (the
+// location's unit count, at most the troop list): a tap pays and queues it.
 
 #include <cstddef>
 #include <functional>
@@ -144,6 +146,7 @@ private:
     engine::Ref<engine::Object> _addedGoldText;
     engine::Ref<engine::Object> _goldWarning;
     engine::Ref<engine::Object> _characterSelectionButton;
+    bool _buttonsMade = false;
 };
 
 }  // namespace game

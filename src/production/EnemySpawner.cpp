@@ -38,7 +38,14 @@ void EnemySpawner::OnCreate() {
 
 void EnemySpawner::OnStart() {
     currentSpawnPosition = 0;
-    Gold = kDefaultStartGold;
+    // The location's start gold (100 but at one location); the default battle's is 100 too.
+    Gold = GameModel::LocationInfo
+               ? static_cast<float>(GameModel::LocationInfo->OpponentStartGold())
+               : kDefaultStartGold;
+    if (!_spawnPos) {
+        // The base (with its release point) may have come after this spawner was created.
+        _spawnPos = GetWorld().FindWithTag(kSpawnPositionTag);
+    }
     GameModel::EnemyGoldCollectors = {};
     StartBuildNextUnit();
     Instance = this;
@@ -102,6 +109,9 @@ void EnemySpawner::OnUpdate() {
 }
 
 void EnemySpawner::SpawnUnit() {
+    if (!_spawnPos) {
+        _spawnPos = GetWorld().FindWithTag(kSpawnPositionTag);
+    }
     const UnitInfo* info = _currentUnitInfo;
     engine::Object* at = _spawnPos.Get();
     if (!info || !at) {
