@@ -94,6 +94,11 @@ const std::array CommonOptions = {
            [](CommandLine& line, std::string_view value) {
                return SetPath(line.dataDir, value, "a directory");
            }},
+    Option{"--verbose", "", "show every log line on the terminal, not only the warnings",
+           [](CommandLine& line, std::string_view) -> Refusal {
+               line.verbose = true;
+               return std::nullopt;
+           }},
     Option{"--help", "", "show this help and exit", nullptr, &Usage},
     Option{"--version", "", "show the version and exit", nullptr, &VersionText},
 };

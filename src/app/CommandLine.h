@@ -57,6 +57,8 @@ struct SimOptions {
 struct CommandLine {
     std::string command = "play";
     std::optional<std::filesystem::path> dataDir;
+    // Every log line on the terminal too, not only the warnings.
+    bool verbose = false;
     PlayOptions play;  // filled for `play` only
     SimOptions sim;    // filled for `sim` only
     bool operator==(const CommandLine&) const = default;

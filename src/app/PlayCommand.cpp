@@ -265,7 +265,10 @@ int RunPlay(const CommandLine& commandLine) {
     }
 
     if (batch) {
-        engine::Log("Played " + std::to_string(played) + " frames");
+        // The batch run's result, for whoever started it: on the terminal, not only in the log.
+        const std::string result = "Played " + std::to_string(played) + " frames";
+        engine::Log(result);
+        std::cout << result << '\n';
     }
     if (options.screenshot) {
         // The game quit before the last frame: the screenshot shows where it stopped.

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "app/RunLog.h"
 #include "engine/core/Preferences.h"
 
 int main(int argc, char** argv) {
@@ -32,5 +34,11 @@ int main(int argc, char** argv) {
     const bool readOnly = commandLine.command == "sim" && !commandLine.dataDir;
     engine::Preferences::SetCurrent(readOnly ? engine::Preferences::Snapshot(dataDir)
                                              : engine::Preferences::Open(dataDir));
+    // The game's own log: a file per run in the data folder, the warnings on the terminal. sim
+    // keeps its quiet terminal and writes no file.
+    std::optional<app::RunLog> log;
+    if (commandLine.command == "play") {
+        log.emplace(dataDir, commandLine.verbose, std::cerr);
+    }
     return app::RunCommand(commandLine);
 }

@@ -55,7 +55,7 @@ engine::Ref<SoundsGroup> AddGroup(engine::Object& board, const GroupSpec& def) {
         }
     }
     if (group._soundClips.empty()) {
-        engine::Log("SoundBoard: no clips for group " + def.name);
+        engine::LogWarning("SoundBoard: no clips for group " + def.name);
     }
     for (int i = 0; i < def.sources; ++i) {
         group._audioSource.emplace_back(

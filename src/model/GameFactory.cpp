@@ -15,7 +15,7 @@ engine::Object* GameFactory::CreateSceneObject(std::string_view path, const glm:
                                                const glm::quat& rotation) {
     engine::World* world = engine::World::Current();
     if (!world) {
-        engine::Log("No world to create " + std::string(path) + " in");
+        engine::LogWarning("No world to create " + std::string(path) + " in");
         return nullptr;
     }
     return world->Instantiate(path, position, rotation);

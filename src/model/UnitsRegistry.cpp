@@ -124,8 +124,8 @@ void UnitsRegistry::Init() {
 const UnitInfo* UnitsRegistry::Find(UnitTypes unit) {
     auto it = UnitsInfo.find(unit);
     if (it == UnitsInfo.end()) {
-        engine::Log("No catalogue entry for unit kind " + std::string(UnitTypeName(unit)) + " (" +
-                    std::to_string(static_cast<int>(unit)) + ")");
+        engine::LogWarning("No catalogue entry for unit kind " + std::string(UnitTypeName(unit)) +
+                           " (" + std::to_string(static_cast<int>(unit)) + ")");
         return nullptr;
     }
     return &it->second;

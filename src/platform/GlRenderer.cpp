@@ -172,7 +172,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
-        engine::Log("Renderer: no shadow map on this driver; shadows are drawn as blobs only");
+        engine::LogWarning(
+            "Renderer: no shadow map on this driver; shadows are drawn as blobs only");
     }
     for (int k = 0; k < kMeshKinds; ++k) {
         Upload(meshes[static_cast<size_t>(k)], BuildMesh(ShapeOf(static_cast<MeshKind>(k))));

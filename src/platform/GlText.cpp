@@ -40,8 +40,8 @@ FontAtlas::~FontAtlas() = default;
 void FontAtlas::LoadDefault() {
     const std::filesystem::path dir = kFontDir;
     if (!Load(dir / "DejaVuSans.ttf", dir / "DejaVuSans-Bold.ttf")) {
-        engine::Log(std::string("Fonts: DejaVu Sans not found in ") + kFontDir +
-                    "; using the built-in font");
+        engine::LogWarning(std::string("Fonts: DejaVu Sans not found in ") + kFontDir +
+                           "; using the built-in font");
     }
 }
 

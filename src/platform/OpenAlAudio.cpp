@@ -126,7 +126,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
     Al& al = *audio->_al;
     al.device = alcOpenDevice(nullptr);
     if (!al.device || !al.Start(nullptr)) {
-        engine::Log("Sound: no audio device could be opened; the game runs silently");
+        engine::LogWarning("Sound: no audio device could be opened; the game runs silently");
         return nullptr;
     }
     const ALCchar* name = alcGetString(al.device, ALC_DEVICE_SPECIFIER);

@@ -294,7 +294,7 @@ void SdlWindow::HandleEvent(const void* raw, engine::Input& input) {
 void SdlWindow::OpenUrl(std::string_view url) {
     const std::string text(url);
     if (SDL_OpenURL(text.c_str()) != 0) {
-        engine::Log("Cannot open " + text + ": " + SDL_GetError());
+        engine::LogWarning("Cannot open " + text + ": " + SDL_GetError());
     }
 }
 
@@ -319,7 +319,7 @@ void SdlWindow::SetIcon(int width, int height, const std::vector<std::uint8_t>& 
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        engine::Log(std::string("Window icon not set: ") + SDL_GetError());
+        engine::LogWarning(std::string("Window icon not set: ") + SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(_sdl->window, surface);

@@ -18,7 +18,7 @@ AnimatorController& AnimatorController::AddState(std::string name,
                                                  std::shared_ptr<const AnimationClip> clip,
                                                  float speed, std::optional<bool> loop) {
     if (!clip) {
-        Log("AnimatorController: state '" + name + "' has no clip");
+        LogWarning("AnimatorController: state '" + name + "' has no clip");
         return *this;
     }
     AnimatorState state{std::move(name), clip, speed > 0.f ? speed : 0.f,
@@ -38,8 +38,8 @@ AnimatorController& AnimatorController::AddState(std::string name, std::string_v
                                                  float speed, std::optional<bool> loop) {
     auto clip = ClipLibrary::Find(libraryClip);
     if (!clip) {
-        Log("AnimatorController: no clip '" + std::string(libraryClip) +
-            "' in the clip library for state '" + name + "'");
+        LogWarning("AnimatorController: no clip '" + std::string(libraryClip) +
+                   "' in the clip library for state '" + name + "'");
         return *this;
     }
     return AddState(std::move(name), std::move(clip), speed, loop);
@@ -69,8 +69,8 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition t) {
         problem = "neither a parameter nor an exit time";
     }
     if (!problem.empty()) {
-        Log("AnimatorController: transition '" + t.from + "' -> '" + t.to +
-            "' skipped: " + problem);
+        LogWarning("AnimatorController: transition '" + t.from + "' -> '" + t.to +
+                   "' skipped: " + problem);
         return *this;
     }
     _transitions.push_back(
@@ -81,7 +81,7 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition t) {
 AnimatorController& AnimatorController::SetDefaultState(std::string_view name) {
     int state = FindState(name);
     if (state < 0) {
-        Log("AnimatorController: no state '" + std::string(name) + "' to start in");
+        LogWarning("AnimatorController: no state '" + std::string(name) + "' to start in");
     } else {
         _defaultState = state;
     }
@@ -124,14 +124,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::LogMissing(std::string_view what, std::string_view name) const {
-    Log("Animator on '" + GetObject().Name() + "': no " + std::string(what) + " '" +
-        std::string(name) + "'");
+    LogWarning("Animator on '" + GetObject().Name() + "': no " + std::string(what) + " '" +
+               std::string(name) + "'");
 }
 
 Animator::Layer* Animator::LayerFor(int layer, bool create, std::string_view what) {
     if (layer < 0 || layer >= kMaxLayers) {
-        Log("Animator on '" + GetObject().Name() + "': " + std::string(what) + " on layer " +
-            std::to_string(layer) + ", which is out of range");
+        LogWarning("Animator on '" + GetObject().Name() + "': " + std::string(what) + " on layer " +
+                   std::to_string(layer) + ", which is out of range");
         return nullptr;
     }
     if (layer >= LayerCount()) {

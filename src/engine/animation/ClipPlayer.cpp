@@ -27,7 +27,7 @@ void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> clip) {
 bool ClipPlayer::AddClip(std::string_view libraryName) {
     auto clip = ClipLibrary::Find(libraryName);
     if (!clip) {
-        Log("ClipPlayer: no clip '" + std::string(libraryName) + "' in the clip library");
+        LogWarning("ClipPlayer: no clip '" + std::string(libraryName) + "' in the clip library");
         return false;
     }
     AddClip(std::move(clip));
@@ -54,7 +54,8 @@ const AnimationClip* ClipPlayer::GetClip(std::string_view name) const {
 bool ClipPlayer::Play(std::string_view name) {
     auto clip = Find(name);
     if (!clip) {
-        Log("ClipPlayer on '" + GetObject().Name() + "': no clip '" + std::string(name) + "'");
+        LogWarning("ClipPlayer on '" + GetObject().Name() + "': no clip '" + std::string(name) +
+                   "'");
         return false;
     }
     _current = std::move(clip);
@@ -90,7 +91,8 @@ float ClipPlayer::Time() const {
 
 void ClipPlayer::SetTime(std::string_view name, float seconds) {
     if (!Find(name)) {
-        Log("ClipPlayer on '" + GetObject().Name() + "': no clip '" + std::string(name) + "'");
+        LogWarning("ClipPlayer on '" + GetObject().Name() + "': no clip '" + std::string(name) +
+                   "'");
         return;
     }
     if (_current && _current->Name() == name) {

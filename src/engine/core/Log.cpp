@@ -9,14 +9,36 @@ LogSink& Sink() {
     static LogSink sink;
     return sink;
 }
-}  // namespace
+LogRouter& Router() {
+    static LogRouter router;
+    return router;
+}
 
-void Log(std::string_view line) {
+void Emit(LogLevel level, std::string_view line) {
     if (auto& sink = Sink()) {
         sink(line);
         return;
     }
+    if (auto& router = Router()) {
+        router(level, line);
+        return;
+    }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+}  // namespace
+
+void Log(std::string_view line) {
+    Emit(LogLevel::Info, line);
+}
+
+void LogWarning(std::string_view line) {
+    Emit(LogLevel::Warning, line);
+}
+
+LogRouter SetLogRouter(LogRouter router) {
+    LogRouter previous = std::move(Router());
+    Router() = std::move(router);
+    return previous;
 }
 
 LogSink SetLogSink(LogSink sink) {

@@ -114,7 +114,8 @@ bool Object::SendMessage(std::string_view method) {
         }
     }
     if (comps.empty()) {
-        Log("SendMessage: no component of '" + _name + "' answers '" + std::string(method) + "'");
+        LogWarning("SendMessage: no component of '" + _name + "' answers '" + std::string(method) +
+                   "'");
         return false;
     }
     for (auto& ref : comps) {

@@ -328,13 +328,13 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
     std::error_code ec;
     // A FIFO or device in the file's place would block SQLite's first read forever.
     if (const std::optional<std::string> refusal = RefusalOf(dataDir)) {
-        Log("preferences: " + *refusal + "; " + std::string(InMemoryNote));
+        LogWarning("preferences: " + *refusal + "; " + std::string(InMemoryNote));
         return InMemory();
     }
     fs::create_directories(dataDir, ec);
     if (ec) {
-        Log("preferences: cannot create the data directory " + dataDir.string() + " (" +
-            ec.message() + "); " + std::string(InMemoryNote));
+        LogWarning("preferences: cannot create the data directory " + dataDir.string() + " (" +
+                   ec.message() + "); " + std::string(InMemoryNote));
         return InMemory();
     }
 
@@ -344,12 +344,13 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
         fs::path backup;
         std::string moveError;
         if (!MoveAside(file, &backup, &moveError)) {
-            Log("preferences: " + file.string() + " is damaged (" + attempt.reason +
-                ") and could not be moved aside (" + moveError + "); " + std::string(InMemoryNote));
+            LogWarning("preferences: " + file.string() + " is damaged (" + attempt.reason +
+                       ") and could not be moved aside (" + moveError + "); " +
+                       std::string(InMemoryNote));
             return InMemory();
         }
-        Log("preferences: " + file.string() + " is damaged (" + attempt.reason + "); moved it to " +
-            backup.string() + " and started a fresh store");
+        LogWarning("preferences: " + file.string() + " is damaged (" + attempt.reason +
+                   "); moved it to " + backup.string() + " and started a fresh store");
         attempt = TryOpen(file);
         // A brand-new file that reads as damaged points at the disk, not the file: stop there.
         if (attempt.verdict == Verdict::Damaged) {
@@ -358,8 +359,8 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& dataDir) {
     }
     if (attempt.verdict == Verdict::Unusable) {
         sqlite3_close(attempt.db);
-        Log("preferences: cannot use " + file.string() + " (" + attempt.reason + "); " +
-            std::string(InMemoryNote));
+        LogWarning("preferences: cannot use " + file.string() + " (" + attempt.reason + "); " +
+                   std::string(InMemoryNote));
         auto store = InMemory();
         // What the player saved before stays readable when only writing is impossible. A WAL
         // store in a read-only directory opens only as immutable, which is safe for one copy.
@@ -393,8 +394,8 @@ std::unique_ptr<Preferences> Preferences::InMemory() {
             SQLITE_OK ||
         Execute(db, CreateSchemaSql(), &error) != SQLITE_OK || !Attach(*store->_c, db)) {
         // Only when out of memory; the store then answers every read with its default.
-        Log("preferences: cannot create an in-memory store (" +
-            std::string(db ? sqlite3_errmsg(db) : "out of memory") + ")");
+        LogWarning("preferences: cannot create an in-memory store (" +
+                   std::string(db ? sqlite3_errmsg(db) : "out of memory") + ")");
         // Once attached, the store owns the connection and closes it itself.
         if (!store->_c->db) {
             sqlite3_close(db);
@@ -436,9 +437,9 @@ int Preferences::Lookup(std::string_view key, long long* intValue, double* float
     } else if (rc != SQLITE_DONE && !_readErrorLogged) {
         // Once is enough: the game may read a key every frame.
         _readErrorLogged = true;
-        Log("preferences: cannot read '" + std::string(key) + "' from " +
-            (IsPersistent() ? _path.string() : std::string("memory")) + " (" +
-            sqlite3_errmsg(_c->db) + "); using defaults");
+        LogWarning("preferences: cannot read '" + std::string(key) + "' from " +
+                   (IsPersistent() ? _path.string() : std::string("memory")) + " (" +
+                   sqlite3_errmsg(_c->db) + "); using defaults");
     }
     sqlite3_reset(_c->select);
     sqlite3_clear_bindings(_c->select);
@@ -473,7 +474,7 @@ void Preferences::SetInt(std::string_view key, int value) {
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log("preferences: not storing NaN for '" + std::string(key) + "'");
+        LogWarning("preferences: not storing NaN for '" + std::string(key) + "'");
         return;
     }
     Commit({Change::Kind::SetFloat, key, 0, value});
@@ -534,12 +535,12 @@ void Preferences::Commit(const Change& change) {
             return;
         }
     }
-    Log("preferences: could not save '" + std::string(change.key) + "' (" + *error + ")");
+    LogWarning("preferences: could not save '" + std::string(change.key) + "' (" + *error + ")");
 }
 
 void Preferences::FallBackToMemory(std::string_view reason) {
-    Log("preferences: could not save to " + _path.string() + " (" + std::string(reason) + "); " +
-        std::string(InMemoryNote));
+    LogWarning("preferences: could not save to " + _path.string() + " (" + std::string(reason) +
+               "); " + std::string(InMemoryNote));
     auto memory = InMemory();
     CopyFrom(*memory->_c, _c->db);
     Close();

@@ -123,7 +123,7 @@ Object* World::Instantiate(std::string_view path, const glm::vec3& position,
                            const glm::quat& rotation, Transform* parent) {
     const TemplateBuilder* builder = FindTemplate(path);
     if (!builder) {
-        Log("Template not found: " + std::string(path));
+        LogWarning("Template not found: " + std::string(path));
         return nullptr;
     }
     BuildScope scope(*this);
@@ -479,7 +479,7 @@ void World::LoadScene(std::string_view name) {
 
 bool World::LoadSceneNow(std::string_view name) {
     if (!FindScene(name)) {
-        Log("Scene not found: " + std::string(name));
+        LogWarning("Scene not found: " + std::string(name));
         return false;
     }
     DoSceneLoad(std::string(name));
@@ -489,7 +489,7 @@ bool World::LoadSceneNow(std::string_view name) {
 void World::DoSceneLoad(const std::string& name) {
     const SceneBuilder* builder = FindScene(name);
     if (!builder) {
-        Log("Scene not found: " + name);
+        LogWarning("Scene not found: " + name);
         return;
     }
     FlushDestroys();
@@ -518,8 +518,8 @@ void World::DoSceneLoad(const std::string& name) {
 
 bool World::ScheduleInvoke(Component& target, std::string_view method, float delay, float repeat) {
     if (!target.AnswersMethod(method)) {
-        Log("Invoke: " + std::string(target.ClassName()) + " has no method '" +
-            std::string(method) + "'");
+        LogWarning("Invoke: " + std::string(target.ClassName()) + " has no method '" +
+                   std::string(method) + "'");
         return false;
     }
     uint64_t id = _nextId++;

@@ -109,8 +109,8 @@ void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
     _crowdSettings.neighbourCellSize = std::max(0.1f, settings.neighbourCellSize);
     if (regrid && _impl->mesh) {
         if (!InitCrowd()) {
-            Log("Navigation: out of memory for a crowd of " +
-                std::to_string(_crowdSettings.capacity));
+            LogWarning("Navigation: out of memory for a crowd of " +
+                       std::to_string(_crowdSettings.capacity));
         }
         return;
     }
@@ -151,7 +151,7 @@ bool Navigation::BuildFrom(const NavBuildSettings& settings, const std::vector<N
     ++_builds;
     NavMeshBuildResult built = BuildNavMeshData(settings, walkable, obstacles);
     if (!built.data.Data()) {
-        Log("Navigation: no nav mesh: " + built.error);
+        LogWarning("Navigation: no nav mesh: " + built.error);
         return false;
     }
 
@@ -159,14 +159,14 @@ bool Navigation::BuildFrom(const NavBuildSettings& settings, const std::vector<N
     im.mesh = dtAllocNavMesh();
     if (!im.mesh ||
         dtStatusFailed(im.mesh->init(built.data.Data(), built.data.Size(), DT_TILE_FREE_DATA))) {
-        Log("Navigation: no nav mesh: Detour refused the tile");
+        LogWarning("Navigation: no nav mesh: Detour refused the tile");
         im.Reset();
         return false;
     }
     built.data.Release();  // the mesh frees it now
     im.query = dtAllocNavMeshQuery();
     if (!im.query || dtStatusFailed(im.query->init(im.mesh, kQueryNodes)) || !InitCrowd()) {
-        Log("Navigation: no nav mesh: out of memory for the query or the crowd");
+        LogWarning("Navigation: no nav mesh: out of memory for the query or the crowd");
         im.Reset();
         return false;
     }
@@ -471,8 +471,9 @@ void Navigation::PlaceAgent(NavMeshAgent& agent, const glm::vec3& pos) {
         ++_refused;
         if (!_fullLogged) {
             _fullLogged = true;
-            Log("Navigation: the crowd is full (" + std::to_string(im.crowd->getAgentCount()) +
-                " agents); agents past that stand still");
+            LogWarning("Navigation: the crowd is full (" +
+                       std::to_string(im.crowd->getAgentCount()) +
+                       " agents); agents past that stand still");
         }
         return;
     }

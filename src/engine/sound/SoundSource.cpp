@@ -38,8 +38,8 @@ void SoundSource::SetClip(std::shared_ptr<const SoundClip> clip) {
 bool SoundSource::SetClip(std::string_view libraryName) {
     auto clip = SoundLibrary::Find(libraryName);
     if (!clip) {
-        Log("SoundSource on '" + GetObject().Name() + "': no clip '" + std::string(libraryName) +
-            "' in the sound library");
+        LogWarning("SoundSource on '" + GetObject().Name() + "': no clip '" +
+                   std::string(libraryName) + "' in the sound library");
         return false;
     }
     SetClip(std::move(clip));
@@ -77,7 +77,7 @@ void SoundSource::StartMain() {
 void SoundSource::Play() {
     Wake();
     if (!_clip) {
-        Log("SoundSource on '" + GetObject().Name() + "': no clip to play");
+        LogWarning("SoundSource on '" + GetObject().Name() + "': no clip to play");
         return;
     }
     if (_playing) {
@@ -103,7 +103,7 @@ void SoundSource::Stop() {
 void SoundSource::PlayOneShot(std::shared_ptr<const SoundClip> clip, float volumeScale) {
     Wake();
     if (!clip) {
-        Log("SoundSource on '" + GetObject().Name() + "': no clip for a one-shot");
+        LogWarning("SoundSource on '" + GetObject().Name() + "': no clip for a one-shot");
         return;
     }
     Voice v;
