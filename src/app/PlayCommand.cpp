@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "battle/Manager.h"
 #include "campaign/LocationMissionRegistry.h"
 #include "content/AppIcon.h"
 #include "content/DemoScene.h"
@@ -190,6 +191,7 @@ int RunPlay(const CommandLine& commandLine) {
                 game::LocationMissionRegistry::FindLocation(*options.location, &zone, &index)) {
             game::GameModel::LocationInfo = *l;
             game::GameModel::CurrentLocationIndex = index;
+            game::Manager::FormationLevel = game::GameModel::Level();
             game::GameModel::SetLevel(zone);
         }
     }
@@ -269,6 +271,11 @@ int RunPlay(const CommandLine& commandLine) {
         const std::string result = "Played " + std::to_string(played) + " frames";
         engine::Log(result);
         std::cout << result << '\n';
+    }
+    // Left during a castle battle: the formation battle keeps its level.
+    if (game::Manager::FormationLevel) {
+        game::GameModel::SetLevel(*game::Manager::FormationLevel);
+        game::Manager::FormationLevel.reset();
     }
     if (options.screenshot) {
         // The game quit before the last frame: the screenshot shows where it stopped.

@@ -357,8 +357,12 @@ void Manager::LoadMap() {
         GetWorld().LoadScene("Map");
         return;
     }
-    // No campaign map yet: back to the formation battle.
+    // No campaign map yet: back to the formation battle, at its own level.
     GameModel::LocationInfo.reset();
+    if (FormationLevel) {
+        GameModel::SetLevel(*FormationLevel);
+        FormationLevel.reset();
+    }
     GetWorld().LoadScene("Game");
 }
 

@@ -17,6 +17,7 @@
 // producers give them the tags. Until the campaign map exists, "back" means the formation battle
 // (the location is cleared first).
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -79,6 +80,10 @@ public:
     inline static engine::Ref<engine::Object> StartMenu;
     float _addGoldTimer = kFirstGoldSeconds;
     static engine::Ref<Manager> Instance;
+    // The formation battle's level when a castle battle was chosen from outside the campaign map
+    // (the zone then took its place in the stored level); put back on the way to the formation
+    // battle, so that a castle battle costs no formation progress.
+    inline static std::optional<int> FormationLevel;
     bool _showedVictory = false;
     bool _setGameUIAfterAlpha = false;
 

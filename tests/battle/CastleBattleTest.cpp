@@ -283,6 +283,8 @@ TEST_F(CastleBattleTest, KillsAndTimeTogetherNeedBoth) {
 
 TEST_F(CastleBattleTest, LosingTheOwnBaseIsADefeatBackAfterThreeSeconds) {
     LoadCastle("1_0");
+    // Chosen from outside the campaign: the formation battle had level 12 before.
+    Manager::FormationLevel = 12;
     Break(Castle::kPlayerCastleTag);
     Step(2);
     EXPECT_TRUE(Manager::gameOver);
@@ -295,6 +297,8 @@ TEST_F(CastleBattleTest, LosingTheOwnBaseIsADefeatBackAfterThreeSeconds) {
     EXPECT_TRUE(game::GameController::Instance);
     EXPECT_FALSE(game::GameModel::LocationInfo);
     EXPECT_FALSE(game::LocationMissionRegistry::GetLocationInfo(1, 0).IsCompleted());
+    EXPECT_EQ(GameModel::Level(), 12);
+    EXPECT_FALSE(Manager::FormationLevel);
 }
 
 TEST_F(CastleBattleTest, SurrenderFreezesTheBattleOnTheGameOverPanel) {

@@ -71,6 +71,7 @@ protected:
         game::Manager::gameOver = false;
         game::Manager::victory = false;
         game::Manager::enemiesKilled = 0;
+        game::Manager::FormationLevel.reset();
         game::GameModel::Gold = 0;
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
         game::InterstitialIntegration::ResetProcessState();
