@@ -298,8 +298,9 @@ void Manager::OnUpdate() {
     } else if (alpha <= 0.f && !_setGameUIAfterAlpha) {
         fading = false;
         SetActive(StartMenu, false);
-        // The tutorial keeps the game panel hidden; it shows the buttons itself.
-        if (!tutorial) {
+        // The first battle's guide keeps the game panel hidden and shows the buttons itself; a
+        // scene without the guide shows the panel, or the battle could not be played.
+        if (!tutorial || !Named(world, kTutorialName)) {
             SetActive(GamePanel, true);
         }
         _setGameUIAfterAlpha = true;

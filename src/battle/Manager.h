@@ -39,6 +39,8 @@ public:
     static constexpr const char* kBackgroundPrefix = "Backgrounds/Background";
     static constexpr const char* kPlayerCastlePrefix = "PlayerCastles/PlayerCastle";
     static constexpr const char* kEnemyCastlePrefix = "EnemyCastles/EnemyCastle";
+    // The first battle's guide, when the scene has one.
+    static constexpr const char* kTutorialName = "Tutorial";
     static constexpr float kFirstGoldSeconds = 30.f;
     static constexpr float kLoadMapAfterDefeat = 3.f;
     static constexpr float kShowVictoryAfter = 1.4f;

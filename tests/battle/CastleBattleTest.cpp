@@ -114,9 +114,19 @@ TEST_F(CastleBattleTest, SetsTheBattleUpFromTheChosenLocation) {
 }
 
 TEST_F(CastleBattleTest, TheFirstLocationKeepsTheGamePanelForItsGuide) {
-    LoadCastle("0_0");
+    // With the guide in the scene the panel stays hidden after the fade; without it, it shows.
+    LoadCastle("0_0", false);
+    World().CreateObject(Manager::kTutorialName);
+    StepSeconds(1.0);
     EXPECT_FALSE(Active("Start panel"));
     EXPECT_FALSE(Active("Game panel"));
+    LoadCastle("0_0");
+    EXPECT_TRUE(Active("Game panel"));
+    // Any other location shows it whatever the scene holds.
+    LoadCastle("1_0", false);
+    World().CreateObject(Manager::kTutorialName);
+    StepSeconds(1.0);
+    EXPECT_TRUE(Active("Game panel"));
 }
 
 TEST_F(CastleBattleTest, StrengthTextsAndBarsFollowTheBases) {
