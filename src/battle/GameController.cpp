@@ -7,6 +7,7 @@
 #include "battle/CameraAspect.h"
 #include "battle/CameraFraming.h"
 #include "battle/FormationButtonsVisuals.h"
+#include "battle/FormationHistory.h"
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
@@ -133,6 +134,9 @@ void GameController::OnBattlePlay() {
     }
     if (FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get()) {
         grid->HideButtons();
+    }
+    if (FormationHistory* history = FormationHistory::Instance.Get()) {
+        history->SaveForLevel();
     }
     Invoke("SetFightOrder", kFightOrderDelay);
     SetCameraComponentsEnabled(true);

@@ -5,6 +5,7 @@
 #include "battle/CameraFraming.h"
 #include "battle/FormationButton.h"
 #include "battle/FormationButtonsVisuals.h"
+#include "battle/FormationHistory.h"
 #include "battle/GameController.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
@@ -221,6 +222,9 @@ void BuildGameScene(engine::World& world) {
     controller._inertia = refs.inertia;
     controller._moveCamera = cameraObject.GetComponent<game::MoveCamera>();
     refs.controller = &controller;
+    auto& history = controller.GetObject().AddComponent<game::FormationHistory>();
+    history.manager = &manager;
+    history.grid = &grid;
 
     world.CreateObject("Ads").AddComponent<game::InterstitialIntegration>();
 

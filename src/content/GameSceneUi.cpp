@@ -6,6 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/BattleSpeed.h"
+#include "battle/BattleTally.h"
+#include "battle/CameraFraming.h"
+#include "battle/FormationHistory.h"
 #include "battle/GameController.h"
 #include "battle/GameUI.h"
 #include "battle/Settings.h"
@@ -392,6 +396,8 @@ struct Builder {
     void BuildResultPanels();
     void BuildSettingsMenu();
     void BuildNotificationWindow();
+    void BuildFormationExtras(Object& formation);
+    void BuildSpeedButton(Object& battle);
 
     engine::UiButton& SettingsOpener(Object& parent, vec2 position) {
         engine::UiButton& b = IconButton(parent, "Settings Button", GearSprite(), kTopRight,
@@ -432,12 +438,16 @@ void Builder::BuildFormationUi() {
                {-15.f, 16.f + kBattleButtonSize.y + 12.f}, kClearButtonSize, kRed);
     Bind(clear, &game::GameController::ClearPlayerCharacters);
     out.clearButton = RefOf(clear);
+    BuildFormationExtras(formation);
 
     // The production's notices, found by name when it starts; the warning starts hidden there.
-    engine::UiText& warning =
-        Label(formation, "gold warning", "Not enough gold!", kHeadingText, kCenter, {0.f, 40.f},
-              {600.f, 60.f}, TextAlignment::MiddleCenter, true);
-    warning.SetColor(ColorFromHex(0xff5a4a));
+    // On a dark plate over the field, clear of the unit panel, so it reads on grass.
+    Object& warningPlate =
+        Panel(formation, "gold warning", kCenter, {-250.f, 40.f}, {440.f, 72.f}, kModalColor);
+    warningPlate.GetComponent<engine::UiImage>()->SetRaycastTarget(false);
+    engine::UiText& warning = Label(warningPlate, "Text", "Not enough gold!", kHeadingText, kCenter,
+                                    {0.f, 0.f}, {420.f, 60.f}, TextAlignment::MiddleCenter, true);
+    warning.SetColor(ColorFromHex(0xff6a5a));
     engine::UiText& added = Label(formation, "added gold text", "", kHeadingText, kTopLeft,
                                   {250.f, -20.f}, {200.f, 56.f}, TextAlignment::MiddleLeft, true);
     added.SetColor(kGold);
@@ -612,6 +622,7 @@ void Builder::BuildBattleUi() {
                                          {-16.f, -16.f}, kRoundButtonSize);
     Bind(pause, &game::GameController::OnButtonPause);
     out.pauseButton = RefOf(pause);
+    BuildSpeedButton(battle);
     SettingsOpener(battle, {-16.f - kRoundButtonSize.x - 12.f, -16.f});
 
     // The special modes, in the top strip.
@@ -731,7 +742,7 @@ void Builder::BuildPausePanel() {
 void Builder::BuildResultPanels() {
     Object& victory = Stretched(*canvas, "Victory UI");
     gameUI->_victoryUI = &victory;
-    Object& panel = Panel(victory, "Panel", kCenter, {0.f, 40.f}, {560.f, 320.f}, kModalColor);
+    Object& panel = Panel(victory, "Panel", kCenter, {0.f, 40.f}, {560.f, 400.f}, kModalColor);
     Label(panel, "Title", "VICTORY!", kTitleText, kTopCenter, {0.f, -24.f}, {540.f, 84.f},
           TextAlignment::MiddleCenter, true)
         .SetColor(kGold);
@@ -745,16 +756,21 @@ void Builder::BuildResultPanels() {
         Image(star, StarSprite(), kTextColor).SetRaycastTarget(false);
         victoryStars._stars.emplace_back(&star);
     }
+    auto& tally = canvas->AddComponent<game::BattleTally>();
+    tally.victoryText =
+        &Label(panel, "Result Figures", "", kLabelText, {0.5f, 0.f}, {0.f, 175.f}, {540.f, 80.f});
     victory.SetActive(false);
 
     Object& lost = Stretched(*canvas, "You Lost UI");
     gameUI->_youLostUI = &lost;
-    Object& lostPanel = Panel(lost, "Panel", kCenter, {0.f, 40.f}, {560.f, 220.f}, kModalColor);
+    Object& lostPanel = Panel(lost, "Panel", kCenter, {0.f, 40.f}, {560.f, 300.f}, kModalColor);
     Label(lostPanel, "Title", "DEFEAT", kTitleText, kTopCenter, {0.f, -30.f}, {540.f, 84.f},
           TextAlignment::MiddleCenter, true)
         .SetColor(ColorFromHex(0xff5a4a));
-    Label(lostPanel, "Subtitle", "Your army has fallen", kLabelText, {0.5f, 0.f}, {0.f, 40.f},
+    Label(lostPanel, "Subtitle", "Your army has fallen", kLabelText, {0.5f, 0.f}, {0.f, 120.f},
           {540.f, 40.f});
+    tally.defeatText = &Label(lostPanel, "Result Figures", "", kLabelText, {0.5f, 0.f}, {0.f, 30.f},
+                              {540.f, 80.f});
     lost.SetActive(false);
 }
 
@@ -912,6 +928,70 @@ void Builder::BuildNotificationWindow() {
     ok.BindClick(notification, &game::NotificationUI::OnButtonOk);
     out.notificationOkButton = RefOf(ok);
     window.SetActive(false);
+}
+
+// Undo, repeat last and the look at the opponent's side, beside the unit panel.
+void Builder::BuildFormationExtras(Object& formation) {
+    // In a column left of battle and clear, under the unit panel.
+    const vec2 size{kClearButtonSize.x, 48.f};
+    const float left = -15.f - kBattleButtonSize.x - 12.f;
+    const float above = 16.f;
+    engine::UiButton& undo = Button(formation, "Undo Button", "UNDO", kBottomRight, {left, above},
+                                    size, kButtonColor, kLabelText);
+    undo.onClick.AddListener([] {
+        if (game::FormationHistory* history = game::FormationHistory::Instance.Get()) {
+            history->Undo();
+        }
+    });
+    out.undoButton = RefOf(undo);
+    engine::UiButton& repeat =
+        Button(formation, "Repeat Button", "REPEAT LAST", kBottomRight,
+               {left, above + size.y + 10.f}, size, kButtonColor, kLabelText);
+    repeat.onClick.AddListener([] {
+        if (game::FormationHistory* history = game::FormationHistory::Instance.Get()) {
+            history->RepeatLast();
+        }
+    });
+    out.repeatButton = RefOf(repeat);
+
+    // Folds the formation panel away while the view looks over the opponent's half.
+    engine::UiButton& scout =
+        Button(formation, "Scout Button", "OPPONENT \u25b6", kTopRight,
+               {-16.f - kRoundButtonSize.x - 12.f, -16.f}, {230.f, 64.f}, kTabColor, kLabelText);
+    std::vector<engine::Ref<Object>> folded = {
+        out.unitsSelect ? &out.unitsSelect->GetObject() : nullptr, &out.battleButton->GetObject(),
+        &out.clearButton->GetObject(), &undo.GetObject(), &repeat.GetObject()};
+    engine::Ref<engine::UiText> caption =
+        scout.GetObject().GetTransform().Find("Label")->GetObject().GetComponent<engine::UiText>();
+    scout.onClick.AddListener([folded, caption] {
+        game::CameraFraming* framing = game::CameraFraming::Instance.Get();
+        if (!framing) {
+            return;
+        }
+        framing->ToggleScouting();
+        const bool away = framing->CurrentMode() == game::CameraFraming::Mode::Scouting;
+        for (const auto& o : folded) {
+            if (Object* obj = o.Get()) {
+                obj->SetActive(!away);
+            }
+        }
+        if (engine::UiText* text = caption.Get()) {
+            text->SetText(away ? "\u25c0 BACK" : "OPPONENT \u25b6");
+        }
+    });
+    out.scoutButton = RefOf(scout);
+}
+
+// 1×, 2×, 4× below the pause button.
+void Builder::BuildSpeedButton(Object& battle) {
+    engine::UiButton& speed = Button(battle, "Speed Button", game::BattleSpeed::Caption(1.f),
+                                     kTopRight, {-16.f, -16.f - kRoundButtonSize.y - 12.f},
+                                     kRoundButtonSize, kButtonColor, kLabelText);
+    auto& control = speed.GetObject().AddComponent<game::BattleSpeed>();
+    control.caption =
+        speed.GetObject().GetTransform().Find("Label")->GetObject().GetComponent<engine::UiText>();
+    speed.BindClick(control, &game::BattleSpeed::Cycle);
+    out.speedButton = RefOf(speed);
 }
 
 }  // namespace

@@ -72,11 +72,17 @@ struct GameSceneUi {
     // Formation panel.
     engine::Ref<engine::UiButton> battleButton;
     engine::Ref<engine::UiButton> clearButton;
+    // Take back the last unit, place the level's last formation again, look at the opponent's side.
+    engine::Ref<engine::UiButton> undoButton;
+    engine::Ref<engine::UiButton> repeatButton;
+    engine::Ref<engine::UiButton> scoutButton;
     std::array<engine::Ref<engine::UiButton>, kUnitTabCount> tabButtons;
     // By troop index; a button locked at start loses its click component, so its ref reads empty.
     std::vector<engine::Ref<engine::UiButton>> unitButtons;
     // Battle panel.
     engine::Ref<engine::UiButton> pauseButton;
+    // 1×, 2×, 4×.
+    engine::Ref<engine::UiButton> speedButton;
     engine::Ref<engine::UiButton> attackButton;
     engine::Ref<engine::UiButton> defendButton;
     // Sniper, rocket, airstrike, healing.

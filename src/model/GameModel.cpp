@@ -176,16 +176,17 @@ void GameModel::InitGame() {
     CrouchCoverList = {};
 }
 
-void GameModel::ResetGold() {
-    const int level = Level();
+int GameModel::StartGold(int level) {
     int t = level < 11 ? 0 : 300 + 12 * std::clamp(level, 1, 50);
     if (level >= 2) {
         t += 100;
     }
-    Gold = t + 6 * std::min(level, MaxLevelCappedGold) + 282;
-    if (Gold >= 1251) {
-        Gold = 1250;
-    }
+    const int gold = t + 6 * std::min(level, MaxLevelCappedGold) + 282;
+    return gold >= 1251 ? 1250 : gold;
+}
+
+void GameModel::ResetGold() {
+    Gold = StartGold(Level());
 }
 
 // ---------------------------------------------------------------- persisted progress

@@ -203,6 +203,8 @@ public:
     // random integer only above level 7.
     static void InitGame();
     static void ResetGold();
+    // The gold a formation battle at this level starts with (internal units).
+    static int StartGold(int level);
 
     // ---- persisted progress ----
     static int Level();  // "LEVEL", default 1, within 0..HighestLevel

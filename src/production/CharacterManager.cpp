@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/GameSounds.h"
+#include "battle/FormationHistory.h"
 #include "battle/PlayerCastleVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -201,6 +202,9 @@ void CharacterManager::SpawnCharacter(engine::Transform& spawnPos) {
     GameModel::AddPlayerTroop(unit, UnitsRegistry::IsStrong(troop->UnitType),
                               UnitsRegistry::IsHuman(troop->UnitType));
     GameModel::Gold -= price;
+    if (FormationHistory* history = FormationHistory::Instance.Get()) {
+        history->Record(*unit, spawnPos, selectedUnit, price);
+    }
     spawnPos.GetObject().SetActive(false);
     unit->SetActive(true);
     unit->SetLayer(kPlacedUnitLayer);
