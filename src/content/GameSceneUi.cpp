@@ -370,6 +370,26 @@ Object& Cover(Object& parent, const char* name, const Color& color, bool fades) 
     return o;
 }
 
+// Hides a settings row: the control and the label named after it.
+void HideRow(Object* control) {
+    if (!control) {
+        return;
+    }
+    std::string name = control->Name();
+    for (const char* suffix : {" Dropdown", " Slider"}) {
+        const size_t at = name.rfind(suffix);
+        if (at != std::string::npos) {
+            name = name.substr(0, at) + " Label";
+        }
+    }
+    if (engine::Transform* parent = control->GetTransform().Parent()) {
+        if (engine::Transform* label = parent->Find(name)) {
+            label->GetObject().SetActive(false);
+        }
+    }
+    control->SetActive(false);
+}
+
 // ---- the panels ----
 
 struct Builder {
@@ -398,6 +418,7 @@ struct Builder {
     void BuildNotificationWindow();
     void BuildFormationExtras(Object& formation);
     void BuildSpeedButton(Object& battle);
+    void BuildResetConfirm(Object& menu, engine::UiButton& reset);
 
     engine::UiButton& SettingsOpener(Object& parent, vec2 position) {
         engine::UiButton& b = IconButton(parent, "Settings Button", GearSprite(), kTopRight,
@@ -866,7 +887,7 @@ void Builder::BuildSettingsMenu() {
     settings->antiAliasingDropdown =
         qualityChoice("Anti-aliasing", 1, {"Off", "2x", "4x", "8x"}, aaIndex(quality.antiAliasing));
     settings->VsyncDropdown = qualityChoice(
-        "V-sync", 2, {"Off", "Every frame", "Every second frame"}, quality.vSyncCount);
+        "V-sync", 0, {"Off", "Every frame", "Every second frame"}, quality.vSyncCount);
     settings->textureQualityDropdown = qualityChoice(
         "Textures", 3, {"Full", "Half", "Quarter", "Eighth"}, quality.masterTextureLimit);
     const int blend = quality.skinWeights == engine::SkinWeights::OneBone    ? 0
@@ -886,7 +907,8 @@ void Builder::BuildSettingsMenu() {
     map.BindClick(*settings, &game::Settings::ButtonBackToMap);
     engine::UiButton& reset = Button(general, "Reset Button", "Reset all data", kBottomRight,
                                      {0.f, 0.f}, actionSize, kRed, kLabelText);
-    reset.BindClick(*settings, &game::Settings::DeletePlayerPrefs);
+    // Asks first; a confirmed reset starts the game afresh at once.
+    BuildResetConfirm(menu, reset);
     out.settingsRestartButton = RefOf(restart);
     out.settingsMapButton = RefOf(map);
     out.settingsResetButton = RefOf(reset);
@@ -909,6 +931,21 @@ void Builder::BuildSettingsMenu() {
     settings->camMouseSensitivitySlider =
         slider(cameraPage, "Mouse sensitivity", 2, 10.f, 300.f, 120.f);
     settings->camClampAngleSlider = slider(cameraPage, "Pitch limit", 3, 10.f, 89.f, 80.f);
+
+    // Only what the game applies is shown: the renderer has no use yet for the quality level,
+    // anti-aliasing, texture size, skin weights, anisotropic filtering, shadow cascades or
+    // projection, and the camera page belongs to the free camera, which is not built yet. The
+    // hidden controls still hold the values the settings store.
+    for (Object* o :
+         {settings->qualityDropdown.Get(), settings->antiAliasingDropdown.Get(),
+          settings->textureQualityDropdown.Get(), settings->blendWeightsDropdown.Get(),
+          settings->anisotropicFilteringDropdown.Get(), settings->shadowCascadesDropdown.Get(),
+          settings->shadowProjectionDropdown.Get()}) {
+        HideRow(o);
+    }
+    out.settingsPageButtons[3]->GetObject().SetActive(false);
+    // There is no map screen to go back to yet.
+    map.GetObject().SetActive(false);
 
     menu.SetActive(false);
 }
@@ -980,6 +1017,38 @@ void Builder::BuildFormationExtras(Object& formation) {
         }
     });
     out.scoutButton = RefOf(scout);
+}
+
+// "Reset all data" asks before it clears anything; confirmed, the game reloads at once so the
+// screen shows the fresh level and gold.
+void Builder::BuildResetConfirm(Object& menu, engine::UiButton& reset) {
+    Object& confirm = Stretched(menu, "Reset Confirm");
+    Backdrop(confirm, "Shade", kDimColor);
+    Object& panel = Panel(confirm, "Panel", kCenter, {0.f, 0.f}, {640.f, 300.f}, kModalColor);
+    Label(panel, "Title", "Reset all data?", kHeadingText, kTopCenter, {0.f, -24.f}, {600.f, 56.f},
+          TextAlignment::MiddleCenter, true);
+    Label(panel, "Text", "Your level, progress and settings\nwill be lost for good.", kLabelText,
+          kTopCenter, {0.f, -90.f}, {600.f, 80.f});
+    engine::UiButton& cancel = Button(panel, "Cancel Button", "Cancel", {0.5f, 0.f}, {-140.f, 28.f},
+                                      {240.f, 64.f}, kButtonColor, kLabelText);
+    engine::UiButton& yes = Button(panel, "Confirm Button", "Reset", {0.5f, 0.f}, {140.f, 28.f},
+                                   {240.f, 64.f}, kRed, kLabelText);
+    const engine::Ref<Object> window = &confirm;
+    reset.onClick.AddListener([window] {
+        if (Object* w = window.Get()) {
+            w->SetActive(true);
+        }
+    });
+    cancel.onClick.AddListener([window] {
+        if (Object* w = window.Get()) {
+            w->SetActive(false);
+        }
+    });
+    yes.BindClick(*settings, &game::Settings::DeletePlayerPrefs);
+    yes.BindClick(*settings, &game::Settings::ButtonRestart);
+    out.settingsResetConfirmButton = RefOf(yes);
+    out.settingsResetCancelButton = RefOf(cancel);
+    confirm.SetActive(false);
 }
 
 // 1×, 2×, 4× below the pause button.

@@ -99,6 +99,9 @@ struct GameSceneUi {
     std::array<engine::Ref<engine::UiButton>, 4> settingsPageButtons;
     engine::Ref<engine::UiButton> settingsCloseButton;
     engine::Ref<engine::UiButton> settingsResetButton;
+    // The reset's question: confirm (clears and reloads) or cancel.
+    engine::Ref<engine::UiButton> settingsResetConfirmButton;
+    engine::Ref<engine::UiButton> settingsResetCancelButton;
     engine::Ref<engine::UiButton> settingsMapButton;
     engine::Ref<engine::UiButton> settingsRestartButton;
     // Notification window.

@@ -189,4 +189,28 @@ TEST_F(FormationExtras, TheDefeatPanelShowsTheSameLevelsGold) {
         << text;
 }
 
+TEST_F(FormationExtras, ResetAsksFirstAndThenTheScreenShowsTheFreshStartAtOnce) {
+    Load(9);
+    StepSeconds(0.5);
+    PlaceUnits("MeleeA", 1);
+    TapOn(*Ui().settingsButtons[0]);
+    TapOn(Ui().settingsResetButton);
+    // The question is up and nothing is lost yet; cancel leaves everything.
+    ASSERT_TRUE(Ui().settingsResetConfirmButton->GetObject().ActiveInHierarchy());
+    TapOn(Ui().settingsResetCancelButton);
+    EXPECT_EQ(GameModel::Level(), 9);
+    EXPECT_FALSE(Ui().settingsResetConfirmButton->GetObject().ActiveInHierarchy());
+
+    TapOn(Ui().settingsResetButton);
+    TapOn(Ui().settingsResetConfirmButton);
+    StepSeconds(0.5);
+    // A fresh scene at level 1: its labels say so without another launch.
+    EXPECT_EQ(GameModel::Level(), 1);
+    EXPECT_TRUE(GameModel::PlayerTroops.empty());
+    EXPECT_EQ(TheGameUI()._levelText->Text(), "Level 1");
+    EXPECT_EQ(TheGameUI()._goldText->Text(),
+              std::to_string(GameModel::StartGold(1) * GameModel::GoldFakeMultiplier));
+    EXPECT_FLOAT_EQ(World().TimeScale(), 1.f);
+}
+
 }  // namespace

@@ -132,12 +132,17 @@ TEST_F(SettingsMenu, TheResetClearsEveryStoredValueThenStoresWhatTheSlidersShow)
     EXPECT_NEAR(S().volumeSlider->Value(), 0.25f, 0.02f);
     TapOn(Ui().settingsPageButtons[0]);  // general
     TapOn(Ui().settingsResetButton);
+    // It asks first: nothing is cleared until the player confirms.
+    EXPECT_TRUE(Prefs().HasKey("LEVEL"));
+    const float moveSpeed = S().camMoveSpeedSlider->Value();
+    // Confirmed, the game reloads afresh, so this menu is gone afterwards.
+    TapOn(Ui().settingsResetConfirmButton);
 
     EXPECT_FALSE(Prefs().HasKey("LEVEL"));
     EXPECT_EQ(game::GameModel::Level(), 1);
     EXPECT_FALSE(Prefs().HasKey("PLAYER_COLOR"));
     EXPECT_NEAR(Prefs().GetFloat("volume", -1.f), 0.25f, 0.02f);
-    EXPECT_FLOAT_EQ(Prefs().GetFloat("camMoveSpeed"), S().camMoveSpeedSlider->Value());
+    EXPECT_FLOAT_EQ(Prefs().GetFloat("camMoveSpeed"), moveSpeed);
     EXPECT_TRUE(Prefs().HasKey("QualityLevel"));
 }
 
@@ -187,27 +192,51 @@ TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
         EXPECT_EQ(pages[p]->ActiveSelf(), p == 0) << p;
     }
     StepSeconds(content::kCoverFadeSeconds + 0.1);
+    // The camera page's button is hidden (the free camera is not built); its operation still
+    // switches pages.
     for (int shown : {2, 3, 1, 0}) {
         SCOPED_TRACE(shown);
-        TapOn(Ui().settingsPageButtons[shown]);
+        if (shown == 3) {
+            s.CameraPanelActive();
+        } else {
+            TapOn(Ui().settingsPageButtons[shown]);
+        }
         for (int p = 0; p < 4; ++p) {
             EXPECT_EQ(pages[p]->ActiveSelf(), p == shown) << p;
         }
     }
 }
 
-TEST_F(SettingsMenu, BackToTheMapShowsTheGreyCoverAndLoadsTheMap) {
+TEST_F(SettingsMenu, BackToTheMapIsHiddenUntilThereIsAMapAndStillLoadsIt) {
     BuildUi();
     StepSeconds(content::kCoverFadeSeconds + 0.1);
     TapOn(*Ui().settingsButtons[0]);
+    EXPECT_FALSE(Ui().settingsMapButton->GetObject().ActiveInHierarchy());
     engine::LogCapture log;
-    h.Press(CenterOf(Ui().settingsMapButton->GetObject()));
+    S().ButtonBackToMap();
     Step();
-    h.Release(CenterOf(Ui().settingsMapButton->GetObject()));
-    Step();
-    // The Map screen comes with the campaign; asking for it is what the button does.
     EXPECT_TRUE(log.Contains("Scene not found: Map"));
     EXPECT_TRUE(S()._greyLoading->ActiveSelf());
+}
+
+TEST_F(SettingsMenu, OnlyTheSettingsTheGameAppliesAreShown) {
+    BuildUi();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    TapOn(*Ui().settingsButtons[0]);
+    auto shown = [](const engine::Ref<engine::Object>& o) { return o && o->ActiveInHierarchy(); };
+    EXPECT_TRUE(shown(S().VsyncDropdown));
+    for (const auto* hidden :
+         {&S().qualityDropdown, &S().antiAliasingDropdown, &S().textureQualityDropdown,
+          &S().blendWeightsDropdown, &S().anisotropicFilteringDropdown}) {
+        EXPECT_FALSE(shown(*hidden)) << (*hidden)->Name();
+    }
+    TapOn(Ui().settingsPageButtons[2]);  // lighting
+    EXPECT_TRUE(S().brightnessSlider->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(S().shadowDistanceSlider->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(shown(S().shadowCascadesDropdown));
+    EXPECT_FALSE(shown(S().shadowProjectionDropdown));
+    // The free camera's page is not offered.
+    EXPECT_FALSE(Ui().settingsPageButtons[3]->GetObject().ActiveInHierarchy());
 }
 
 }  // namespace
