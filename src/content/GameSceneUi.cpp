@@ -30,6 +30,7 @@
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
+#include "model/GameModel.h"
 #include "modes/PremiumModes.h"
 #include "services/NotificationUI.h"
 
@@ -360,6 +361,20 @@ public:
     }
 };
 
+// Shows `mark` exactly while `shown` is up (the open tab's frame follows its page).
+class MarkWhileShown : public engine::Component {
+public:
+    engine::Ref<Object> shown;
+    engine::Ref<Object> mark;
+    void OnLateUpdate() override {
+        Object* page = shown.Get();
+        Object* m = mark.Get();
+        if (m && page && m->ActiveSelf() != page->ActiveSelf()) {
+            m->SetActive(page->ActiveSelf());
+        }
+    }
+};
+
 Object& Cover(Object& parent, const char* name, const Color& color, bool fades) {
     Object& o = Backdrop(parent, name, color);
     o.GetComponent<engine::UiImage>()->SetRaycastTarget(false);
@@ -512,6 +527,7 @@ void Builder::BuildUnitPanel(Object& parent) {
         &game::UnitsSelectTabs::SetTabProjectile, &game::UnitsSelectTabs::SetTabRifle,
         &game::UnitsSelectTabs::SetTabMisc};
     std::array<Object*, kUnitTabCount> pages{};
+    std::array<Object*, kUnitTabCount> tabMarks{};
     for (int t = 0; t < kUnitTabCount; ++t) {
         const float y = -kPanelPadding - static_cast<float>(t) * (kTabSize.y + kTabGap);
         engine::UiButton& tab =
@@ -521,6 +537,10 @@ void Builder::BuildUnitPanel(Object& parent) {
         tab.GetObject().AddComponent<game::EnableTabOnLevel>()._neededLevel =
             std::max(1, tabLevel[t]);
         out.tabButtons[t] = RefOf(tab);
+        // The open tab is marked with a bright frame.
+        Object& mark = Stretched(tab.GetObject(), "Open Mark", {-3.f, -3.f}, {-3.f, -3.f});
+        Image(mark, FrameSprite(), kGold).SetRaycastTarget(false);
+        tabMarks[t] = &mark;
         // A coloured bar names the tab's colour on its button.
         Image(Placed(tab.GetObject(), "Tab Colour", {0.5f, 0.f}, {0.f, 3.f},
                      {kTabSize.x - 20.f, 5.f}),
@@ -538,6 +558,11 @@ void Builder::BuildUnitPanel(Object& parent) {
     tabs._unitsProjectile = pages[2];
     tabs._unitsRifle = pages[3];
     tabs._unitsMisc = pages[4];
+    for (int t = 0; t < kUnitTabCount; ++t) {
+        auto& follow = out.tabButtons[t]->GetObject().AddComponent<MarkWhileShown>();
+        follow.shown = pages[t];
+        follow.mark = tabMarks[t];
+    }
 
     // "New" markers on the pistol, projectile and rifle tabs.
     auto marker = [&](int t) -> Object* {
@@ -592,6 +617,14 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int s
     priceText.SetColor(kGold);
     Image(Placed(price, "Coin", kMiddleLeft, {-22.f, 0.f}, {20.f, 20.f}), CoinSprite(), kTextColor);
     select._priceText = &priceText;
+    // A locked kind says when it comes, where its price would be.
+    if (game::GameModel::Level() < info.unlockLevel) {
+        engine::UiText& unlock =
+            Label(o, "Unlock Text", "unlocks at level " + std::to_string(info.unlockLevel),
+                  kSmallText - 3.f, {0.5f, 0.f}, {0.f, 3.f}, {kUnitButtonSize.x - 4.f, 24.f},
+                  TextAlignment::MiddleCenter, true);
+        unlock.SetColor(ColorFromHex(0xffe08a));
+    }
 
     // The selection frame, drawn over the rest and hidden until the button is selected.
     engine::UiImage& frame =
