@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "model/PhysicsLayers.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Battle {
     static constexpr int kUnitsPerSide = 200;
     static constexpr int kProjectiles = 300;
 
+    bool layers = (game::PhysicsLayers::Register(), true);
     engine::World world;
     Physics& physics = world.GetSystem<Physics>();
     std::mt19937 rng{7};
@@ -41,7 +43,7 @@ struct Battle {
 
     Battle() {
         Object& ground = world.CreateObject("ground");
-        ground.SetLayer(Physics::kGroundLayer);
+        ground.SetLayer(game::PhysicsLayers::kGroundLayer);
         ground.GetTransform().SetPosition({0.f, -0.5f, 10.f});
         ground.AddComponent<engine::BoxCollider>().SetSize({1000.f, 1.f, 40.f});
 
@@ -49,7 +51,7 @@ struct Battle {
         for (int side = 0; side < 2; ++side) {
             for (int i = 0; i < kUnitsPerSide; ++i) {
                 Object& u = world.CreateObject("unit");
-                u.SetLayer(Physics::kUnitLayer);
+                u.SetLayer(game::PhysicsLayers::kUnitLayer);
                 const float x = (side == 0 ? -30.f : 12.f) + 2.f * static_cast<float>(i / 20);
                 u.GetTransform().SetPosition({x, 0.f, 1.f + 2.f * static_cast<float>(i % 20)});
                 u.AddComponent<engine::Rigidbody>().SetKinematic(true);

@@ -10,11 +10,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "model/PhysicsLayers.h"
 #include "units/RagdollController.h"
 
 namespace {
 
 struct Field {
+    bool layers = (game::PhysicsLayers::Register(), true);
     engine::World world;
     engine::Physics& physics = world.GetSystem<engine::Physics>();
 
@@ -24,7 +26,7 @@ struct Field {
         game::RegisterRagdollTemplates();
         engine::Object& ground = world.CreateObject("Ground");
         ground.SetTag("Battle ground");
-        ground.SetLayer(engine::Physics::kGroundLayer);
+        ground.SetLayer(game::PhysicsLayers::kGroundLayer);
         ground.GetTransform().SetPosition({0.f, -0.5f, 0.f});
         ground.AddComponent<engine::BoxCollider>().SetSize({600.f, 1.f, 60.f});
         for (int i = 0; i < game::RagdollController::kMaxRagdolls; ++i) {

@@ -7,8 +7,6 @@
 
 namespace game {
 
-engine::Ref<GameSounds> GameSounds::Instance;
-
 namespace {
 
 void PlaySource(const engine::Ref<engine::SoundSource>& source) {

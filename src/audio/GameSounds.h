@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class SoundSource;
@@ -41,7 +42,8 @@ enum class WeaponTypes : int {
 
 class GameSounds : public engine::Component {
 public:
-    static engine::Ref<GameSounds> Instance;
+    inline static thread_local engine::Ref<GameSounds>& Instance =
+        engine::PerWorld<GameSounds, engine::Ref<GameSounds>>();
 
     // The attack sound groups, by index into `_attackSounds`; the unit data names them.
     static constexpr std::array<std::string_view, 13> kAttackGroupNames = {

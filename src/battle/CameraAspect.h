@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class Camera;
@@ -23,7 +24,8 @@ public:
     // Above this width / height the default placement is used.
     static constexpr float kWideAspect = 1.5f;
 
-    inline static glm::vec3 CameraStartPos{0.f};
+    inline static thread_local glm::vec3& CameraStartPos =
+        engine::PerWorld<CameraAspect, glm::vec3>();
 
     engine::Ref<engine::Camera> _camera;  // not used
     glm::vec3 _defaultPos{0.f};

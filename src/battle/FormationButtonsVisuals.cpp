@@ -7,8 +7,6 @@
 
 namespace game {
 
-engine::Ref<FormationButtonsVisuals> FormationButtonsVisuals::Instance;
-
 void FormationButtonsVisuals::OnStart() {
     Invoke("LateInit", kLateInitDelay);
 }

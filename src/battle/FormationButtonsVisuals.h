@@ -12,6 +12,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class Transform;
@@ -28,7 +29,8 @@ public:
 
     int _buttonsX = 14;
     int _buttonsZ = 14;
-    static engine::Ref<FormationButtonsVisuals> Instance;
+    inline static thread_local engine::Ref<FormationButtonsVisuals>& Instance =
+        engine::PerWorld<FormationButtonsVisuals, engine::Ref<FormationButtonsVisuals>>();
     engine::Ref<CharacterManager> _characterManager;
     std::vector<engine::Ref<engine::Object>> Buttons;
     int buttonSpacing = 4;

@@ -26,8 +26,6 @@
 
 namespace game {
 
-engine::Ref<GameController> GameController::Instance;
-
 namespace {
 
 constexpr float kFightOrderDelay = 0.22f;

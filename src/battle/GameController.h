@@ -15,6 +15,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "modes/PremiumModes.h"
 
 namespace game {
@@ -26,7 +27,8 @@ class GameController : public engine::Component {
 public:
     using Action = void (GameController::*)();
 
-    static engine::Ref<GameController> Instance;
+    inline static thread_local engine::Ref<GameController>& Instance =
+        engine::PerWorld<GameController, engine::Ref<GameController>>();
     inline static bool _loggedAppStart = false;
 
     // Template paths of the armies.

@@ -8,8 +8,6 @@
 
 namespace game {
 
-engine::Ref<GameUI> GameUI::Instance;
-
 namespace {
 
 void Switch(const engine::Ref<engine::Object>& panel, bool on) {

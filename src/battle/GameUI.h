@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiSlider;
@@ -22,7 +23,8 @@ namespace game {
 
 class GameUI : public engine::Component {
 public:
-    static engine::Ref<GameUI> Instance;
+    inline static thread_local engine::Ref<GameUI>& Instance =
+        engine::PerWorld<GameUI, engine::Ref<GameUI>>();
 
     engine::Ref<engine::Object> _gameUI;
     engine::Ref<engine::UiText> _goldText;

@@ -8,8 +8,6 @@
 
 namespace game {
 
-engine::Ref<Inertia> Inertia::Instance;
-
 namespace {
 
 // Fractions of the screen outside the pan zone: the left tenth and the top 15 %.

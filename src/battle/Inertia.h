@@ -15,12 +15,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
 class Inertia : public engine::Component {
 public:
-    static engine::Ref<Inertia> Instance;
+    inline static thread_local engine::Ref<Inertia>& Instance =
+        engine::PerWorld<Inertia, engine::Ref<Inertia>>();
 
     glm::vec3 speed{0.f};
     glm::vec3 avgSpeed{0.f};

@@ -13,8 +13,6 @@
 
 namespace game {
 
-engine::Ref<engine::Object> Settings::settingsMenuStatic;
-
 namespace {
 
 void Show(const engine::Ref<engine::Object>& o, bool on) {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiSlider;
@@ -59,7 +60,8 @@ public:
     engine::Ref<engine::UiSlider> camMouseSensitivitySlider;
     engine::Ref<engine::UiSlider> camClampAngleSlider;
     engine::Ref<engine::Object> _settingsMenu;
-    static engine::Ref<engine::Object> settingsMenuStatic;
+    inline static thread_local engine::Ref<engine::Object>& settingsMenuStatic =
+        engine::PerWorld<Settings, engine::Ref<engine::Object>>();
     engine::Ref<engine::Object> generalPanel;
     engine::Ref<engine::Object> musicPanel;
     engine::Ref<engine::Object> lightingPanel;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/LocationInfo.h"
 #include "campaign/MissionObjective.h"
+#include "model/LocationInfo.h"
 
 namespace game {
 

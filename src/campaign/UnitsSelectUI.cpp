@@ -8,8 +8,6 @@
 
 namespace game {
 
-engine::Ref<UnitsSelectUI> UnitsSelectUI::Instance;
-
 namespace {
 
 constexpr engine::Color kLockedTint{1.f, 1.f, 1.f, 0.5f};

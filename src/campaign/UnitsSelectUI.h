@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "engine/render/Sprite.h"
 
 namespace game {
@@ -19,7 +20,8 @@ public:
     // Up to this level buttons 8 and 9 stay hidden.
     static constexpr int kLateButtonsLevel = 9;
 
-    static engine::Ref<UnitsSelectUI> Instance;
+    inline static thread_local engine::Ref<UnitsSelectUI>& Instance =
+        engine::PerWorld<UnitsSelectUI, engine::Ref<UnitsSelectUI>>();
 
     std::vector<engine::Ref<engine::Object>> _unitsSelect;
     std::vector<engine::Ref<engine::Object>> _unitsButtons;

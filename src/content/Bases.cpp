@@ -8,9 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/Castle.h"
-#include "battle/CastleVisuals.h"
-#include "battle/EnemyCastleVisuals.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "content/CastleField.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -22,6 +19,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
+#include "model/PhysicsLayers.h"
+#include "production/CastleVisuals.h"
+#include "production/EnemyCastleVisuals.h"
+#include "production/PlayerCastleVisuals.h"
 #include "units/DestroyAfterTime.h"
 #include "units/RagdollController.h"
 
@@ -190,7 +191,7 @@ void BuildBackground(Object& root, int index) {
     const vec3 size{length, 1.f, depth};
     Object& ground = MeshObject(root, "Ground", MeshKind::Box, center, size, look.ground);
     ground.SetTag("Battle ground");
-    ground.SetLayer(engine::Physics::kGroundLayer);
+    ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
     ground.AddComponent<engine::NavSurface>().size = size;
 

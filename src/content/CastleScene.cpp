@@ -7,7 +7,6 @@
 #include "battle/Inertia.h"
 #include "battle/Manager.h"
 #include "battle/UnitActionsButtons.h"
-#include "campaign/LocationInfo.h"
 #include "content/BuildButtons.h"
 #include "content/CastleData.h"
 #include "content/CastleField.h"
@@ -23,6 +22,8 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
+#include "model/LocationInfo.h"
+#include "model/PhysicsLayers.h"
 #include "model/UnitsRegistry.h"
 #include "production/CharacterManager.h"
 #include "production/EnemySpawner.h"
@@ -419,8 +420,8 @@ void BuildCastleBattleScene(engine::World& world) {
     SetBattleLayers(world);
     // Base pieces meet projectiles, debris and rays, never the unit triggers or the ground.
     auto& physics = world.GetSystem<engine::Physics>();
-    physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kUnitLayer, false);
-    physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kGroundLayer, false);
+    physics.SetLayerCollision(cf::kCastleLayer, game::PhysicsLayers::kUnitLayer, false);
+    physics.SetLayerCollision(cf::kCastleLayer, game::PhysicsLayers::kGroundLayer, false);
     physics.SetLayerCollision(cf::kCastleLayer, cf::kCastleLayer, false);
     physics.SetLayerCollision(cf::kCastleLayer, engine::Physics::kIgnoreRaycastLayer, false);
 

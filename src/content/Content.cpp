@@ -11,10 +11,12 @@
 #include "content/Ragdolls.h"
 #include "content/TroopData.h"
 #include "content/UnitTemplates.h"
+#include "model/PhysicsLayers.h"
 
 namespace content {
 
 void RegisterAllContent() {
+    game::PhysicsLayers::Register();
     game::RegisterEffectTemplates();
     game::RegisterRagdollTemplates();
     game::RegisterUnitTemplates();

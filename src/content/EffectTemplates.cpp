@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderers.h"
+#include "model/PhysicsLayers.h"
 #include "units/DestroyAfterTime.h"
 #include "units/EnergyBall.h"
 #include "units/Grenade.h"
@@ -234,6 +235,7 @@ void BuildMuzzleFlash(engine::Object& root, const glm::vec4& a, const glm::vec4&
 }  // namespace
 
 void RegisterEffectTemplates() {
+    game::PhysicsLayers::Register();
     engine::RegisterTemplate(std::string(kBloodTemplate), BuildBlood);
     engine::RegisterTemplate(std::string(kHealthBarsTemplate), BuildHealthBars);
     engine::RegisterTemplate(std::string(kGrenadeTemplate), BuildGrenade);

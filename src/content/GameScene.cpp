@@ -1,4 +1,5 @@
 #include "content/GameScene.h"
+#include "model/PhysicsLayers.h"
 
 #include "audio/GameSounds.h"
 #include "battle/CameraAspect.h"
@@ -16,6 +17,7 @@
 #include "content/TroopData.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldState.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -40,9 +42,9 @@ using engine::ColorFromHex;
 constexpr float kCameraPitch = 36.139f;
 constexpr float kCameraFar = 600.f;
 
+// The refs of the Game scene last built in this world.
 GameSceneRefs& Last() {
-    static GameSceneRefs refs;
-    return refs;
+    return engine::PerWorld<GameSceneRefs, GameSceneRefs>();
 }
 
 engine::Object& Mesh(engine::World& world, const char* name, engine::MeshKind kind,
@@ -85,7 +87,7 @@ void BuildGround(engine::World& world) {
     engine::Object& ground =
         Mesh(world, "Ground", engine::MeshKind::Box, center, size, ColorFromHex(0x6aa84f));
     ground.SetTag("Battle ground");
-    ground.SetLayer(engine::Physics::kGroundLayer);
+    ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
     auto& walk = ground.AddComponent<engine::NavSurface>();
     walk.size = size;
@@ -148,9 +150,9 @@ void SetBattleLayers(engine::World& world) {
     auto& physics = world.GetSystem<engine::Physics>();
     physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer,
                               engine::Physics::kIgnoreRaycastLayer, false);
-    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kGroundLayer,
-                              false);
-    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, engine::Physics::kUnitLayer,
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer,
+                              game::PhysicsLayers::kGroundLayer, false);
+    physics.SetLayerCollision(engine::Physics::kIgnoreRaycastLayer, game::PhysicsLayers::kUnitLayer,
                               false);
 }
 
@@ -243,6 +245,7 @@ void BuildGameScene(engine::World& world) {
 }
 
 void RegisterGameScene() {
+    game::PhysicsLayers::Register();
     engine::RegisterTemplate(kFormationButtonTemplate, BuildFormationButton);
     engine::RegisterScene(kGameScene, BuildGameScene);
 }

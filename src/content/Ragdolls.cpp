@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
+#include "model/PhysicsLayers.h"
 #include "units/RagdollController.h"
 
 namespace game {
@@ -120,6 +121,7 @@ void BuildRagdoll(engine::Object& root) {
 }  // namespace
 
 void RegisterRagdollTemplates() {
+    game::PhysicsLayers::Register();
     engine::RegisterTemplate(std::string(kRagdollTemplate), BuildRagdoll);
 }
 

@@ -1,4 +1,5 @@
 #include "content/UnitArena.h"
+#include "model/PhysicsLayers.h"
 
 #include <string>
 
@@ -43,6 +44,7 @@ int LiveIn(const GameModel::ObjectList& list) {
 }  // namespace
 
 void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
+    game::PhysicsLayers::Register();
     GameModel::InitGame();
     UnitsRegistry::Init();
     RegisterEffectTemplates();
@@ -52,7 +54,7 @@ void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
     engine::World::BuildScope build(world);
     engine::Object& ground = world.CreateObject("Ground");
     ground.SetTag("Battle ground");
-    ground.SetLayer(engine::Physics::kGroundLayer);
+    ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     const glm::vec3 center{0.5f * s.length, -0.5f, 0.5f * (s.zMin + s.zMax)};
     const glm::vec3 size{s.length, 1.f, s.zMax - s.zMin};
     ground.GetTransform().SetPosition(center);

@@ -24,7 +24,7 @@ std::map<std::string, ClipSet, std::less<>>& Sets() {
 }
 
 engine::PoseKind PoseFromName(const std::string& name) {
-    for (int k = 0; k <= static_cast<int>(engine::PoseKind::Spider); ++k) {
+    for (int k = 0; k <= static_cast<int>(engine::PoseKind::Crawl); ++k) {
         auto kind = static_cast<engine::PoseKind>(k);
         if (engine::PoseKindName(kind) == name) {
             return kind;

@@ -247,7 +247,7 @@ UnitData ParseUnit(DataDocument& doc, const DataValue& entry, const DataValue& r
 const std::vector<std::string>& UnitPoseNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (int k = 0; k <= static_cast<int>(engine::PoseKind::Spider); ++k) {
+        for (int k = 0; k <= static_cast<int>(engine::PoseKind::Crawl); ++k) {
             out.emplace_back(engine::PoseKindName(static_cast<engine::PoseKind>(k)));
         }
         return out;

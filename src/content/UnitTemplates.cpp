@@ -1,4 +1,5 @@
 #include "content/UnitTemplates.h"
+#include "model/PhysicsLayers.h"
 
 #include <iterator>
 
@@ -313,7 +314,7 @@ void AddAbilities(engine::Object& root, const UnitData& u, float height,
 
 // A unit of one kind: body, figure, fighting data, markers, weapon, summoning and abilities.
 void BuildUnit(engine::Object& root, const UnitData& u) {
-    root.SetLayer(engine::Physics::kUnitLayer);
+    root.SetLayer(game::PhysicsLayers::kUnitLayer);
     const float height = kFigureHeight * u.scale;
 
     engine::NavMeshAgent& agent = AddBody(root, u, height);
@@ -420,6 +421,7 @@ void RegisterUnitTemplates() {
 }
 
 void RegisterUnitTemplates(const UnitDataSet& data) {
+    game::PhysicsLayers::Register();
     RegisterUnitClips(data);
     for (const UnitData& u : data.units) {
         // Templates outlive this call; they keep their own copy of the entry.

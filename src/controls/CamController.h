@@ -4,19 +4,21 @@
 // movement comes later. The speeds are 0 until a settings menu has started.
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
 class CamController : public engine::Component {
 public:
     // Units per second of the keys and the camera buttons.
-    inline static float movespeed = 0.f;
+    inline static thread_local float& movespeed = engine::PerWorld<CamController, float, 0>();
     // Scroll wheel and pinch.
-    inline static float zoomSpeed = 0.f;
+    inline static thread_local float& zoomSpeed = engine::PerWorld<CamController, float, 1>();
     // Degrees per second per unit of input.
-    inline static float mouseSensitivity = 0.f;
+    inline static thread_local float& mouseSensitivity =
+        engine::PerWorld<CamController, float, 2>();
     // Pitch limit, degrees either side of level.
-    inline static float clampAngle = 0.f;
+    inline static thread_local float& clampAngle = engine::PerWorld<CamController, float, 3>();
 
     bool multiplayer = false;
     float rotationY = 0.f;

@@ -1,19 +1,19 @@
 #pragma once
-// GameModel: the one global state of a battle and of the player's progress. Static members only;
-// it owns no scene object and has no frame update. Everything runs on the main thread.
+// GameModel: the state of a battle and of the player's progress, reached through static members;
+// it owns no scene object and has no frame update. The battle state belongs to the running world
+// (GameModelState below): two worlds, on one thread or two, each see their own.
 //
-// - Gold, each side's tactic, per-battle settings: plain static fields, read and written directly.
+// - Gold, each side's tactic, per-battle settings: static fields, read and written directly.
 // - Eleven events through which the battle flow commands every unit at once. Subscribe appends a
 //   GameEvent; Unsubscribe removes the most recently added equal entry (same receiver and method)
 //   and does nothing when there is none. Firing walks a copy of the list taken when the firing
 //   begins: a callback added while a list fires is first called the next time that list fires (or
 //   by a later list of the same invoke operation), and one removed while it fires is still called
 //   in that firing. Entries whose receiver was destroyed are skipped.
-// - Registries of units by side. A unit is passed by its scene object (our transforms live and die
-//   with their object), so "lists of transforms" and "lists of scene objects" alike hold
-//   Ref<Object>. Lists may hold an entry twice; a removal takes out the first equal entry and
-//   does nothing when there is none. Entries of destroyed units stay until their death is
-//   registered: readers test IsAlive() before use.
+// - Registries of units by side. A unit is passed by its scene object (a transform lives and dies
+//   with its object), so every unit list holds Ref<Object>. Lists may hold an entry twice; a
+//   removal takes out the first equal entry and does nothing when there is none. Entries of
+//   destroyed units stay until their death is registered: readers test IsAlive() before use.
 // - Persisted progress: accessors over engine::Preferences::Current(), read and written at the
 //   moment of the call, nothing cached. A flag reads true only when the stored int is 1.
 
@@ -23,11 +23,12 @@
 #include <optional>
 #include <vector>
 
-#include "campaign/LocationInfo.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "model/BackgroundTypes.h"
 #include "model/GameEvent.h"
+#include "model/LocationInfo.h"
 #include "model/TacticTypes.h"
 
 namespace engine {
@@ -40,9 +41,47 @@ class BasePiece;
 class GoldResource;
 class CrouchCover;
 
-class GameModel {
-public:
+// The state of one world's battle and flow, one block per world (engine/core/WorldState.h).
+// GameModel's static fields are references into the block of the world that runs on this thread;
+// the values here are the start-up values. A new field goes here and gets its reference below.
+struct GameModelState {
     using ObjectList = std::vector<engine::Ref<engine::Object>>;
+    static constexpr int kEventCount = 11;
+
+    int Gold = 0;
+    TacticTypes PlayerTactic = TacticTypes::Defend;
+    TacticTypes OpponentTactic = TacticTypes::Defend;
+    std::vector<engine::Ref<GoldResource>> GoldResources;
+    std::vector<engine::Ref<CrouchCover>> CrouchCoverList;
+    ObjectList PlayerGoldCollectors;
+    ObjectList PlayerTroops;
+    ObjectList PlayerStrongTroops;
+    ObjectList PlayerHumanTroops;
+    ObjectList PlayerNonHumanTroops;
+    ObjectList EnemyGoldCollectors;
+    ObjectList PlayerTargets;
+    ObjectList ZombieTargets;
+    ObjectList ArmyTargets;
+    std::vector<engine::Ref<BasePiece>> PlayerBasePieces;
+    std::vector<engine::Ref<BasePiece>> EnemyBasePieces;
+    std::optional<game::LocationInfo> LocationInfo;
+    std::shared_ptr<const engine::Sprite> EnemyHouseSprite;
+    bool LoggedAppLaunch = false;
+    int CurrentLocationIndex = 0;
+    int EnemyUnitColor = 0;
+    BackgroundTypes BackgroundType = BackgroundTypes::Forest;
+    bool AdditionalEnemyUnits = false;
+    int MinTroopsCountA = 8;
+    int MinTroopsCountB = 4;
+    int MaxLevelCappedGold = 55;
+    std::array<std::vector<GameEvent>, kEventCount> _events;
+};
+
+class GameModel {
+    static GameModelState& State() { return engine::WorldState<GameModelState>::Live(); }
+
+public:
+    using ObjectList = GameModelState::ObjectList;
 
     // ---- constants ----
     // From this level on the formation battle loads one of the last army templates.
@@ -58,9 +97,9 @@ public:
     static constexpr bool Blood = true;
 
     // ---- battle state ----
-    inline static int Gold = 0;
-    inline static TacticTypes PlayerTactic = TacticTypes::Defend;
-    inline static TacticTypes OpponentTactic = TacticTypes::Defend;
+    inline static thread_local int& Gold = State().Gold;
+    inline static thread_local TacticTypes& PlayerTactic = State().PlayerTactic;
+    inline static thread_local TacticTypes& OpponentTactic = State().OpponentTactic;
 
     // ---- events ----
     enum class Event : int {
@@ -76,7 +115,7 @@ public:
         OnPlayerWin,
         OnStart,
     };
-    static constexpr int kEventCount = 11;
+    static constexpr int kEventCount = GameModelState::kEventCount;
 
     static void Subscribe(Event event, const GameEvent& callback);
     static void Unsubscribe(Event event, const GameEvent& callback);
@@ -153,42 +192,48 @@ public:
     static void OnStartInvoke();
 
     // ---- registries (replaced by InitGame; empty before the first one) ----
-    inline static std::vector<engine::Ref<GoldResource>> GoldResources;
-    inline static std::vector<engine::Ref<CrouchCover>> CrouchCoverList;
+    inline static thread_local std::vector<engine::Ref<GoldResource>>& GoldResources =
+        State().GoldResources;
+    inline static thread_local std::vector<engine::Ref<CrouchCover>>& CrouchCoverList =
+        State().CrouchCoverList;
     // No model operation fills the two collector lists; the battle code only reads their sizes.
-    inline static ObjectList PlayerGoldCollectors;
-    inline static ObjectList PlayerTroops;
-    inline static ObjectList PlayerStrongTroops;
-    inline static ObjectList PlayerHumanTroops;
-    inline static ObjectList PlayerNonHumanTroops;
-    inline static ObjectList EnemyGoldCollectors;
+    inline static thread_local ObjectList& PlayerGoldCollectors = State().PlayerGoldCollectors;
+    inline static thread_local ObjectList& PlayerTroops = State().PlayerTroops;
+    inline static thread_local ObjectList& PlayerStrongTroops = State().PlayerStrongTroops;
+    inline static thread_local ObjectList& PlayerHumanTroops = State().PlayerHumanTroops;
+    inline static thread_local ObjectList& PlayerNonHumanTroops = State().PlayerNonHumanTroops;
+    inline static thread_local ObjectList& EnemyGoldCollectors = State().EnemyGoldCollectors;
     // What the player's units may attack: opponent and third-side units.
-    inline static ObjectList PlayerTargets;
+    inline static thread_local ObjectList& PlayerTargets = State().PlayerTargets;
     // What the opponent's units may attack: player and third-side units.
-    inline static ObjectList ZombieTargets;
+    inline static thread_local ObjectList& ZombieTargets = State().ZombieTargets;
     // What third-side units may attack: player and opponent units.
-    inline static ObjectList ArmyTargets;
+    inline static thread_local ObjectList& ArmyTargets = State().ArmyTargets;
     // The standing pieces of each side's home base (castle battle); each piece lists itself.
-    inline static std::vector<engine::Ref<BasePiece>> PlayerBasePieces;
-    inline static std::vector<engine::Ref<BasePiece>> EnemyBasePieces;
+    inline static thread_local std::vector<engine::Ref<BasePiece>>& PlayerBasePieces =
+        State().PlayerBasePieces;
+    inline static thread_local std::vector<engine::Ref<BasePiece>>& EnemyBasePieces =
+        State().EnemyBasePieces;
 
     // ---- per-battle settings ----
     // The campaign location of the current battle, set by the map screen (a copy of the
     // catalogue's record). Set means the Game scene is a castle battle; a formation battle
     // clears it when it starts.
-    inline static std::optional<game::LocationInfo> LocationInfo;
-    inline static std::shared_ptr<const engine::Sprite> EnemyHouseSprite;
-    inline static bool LoggedAppLaunch = false;
-    inline static int CurrentLocationIndex = 0;
-    inline static int EnemyUnitColor = 0;
-    inline static BackgroundTypes BackgroundType = BackgroundTypes::Forest;
+    inline static thread_local std::optional<game::LocationInfo>& LocationInfo =
+        State().LocationInfo;
+    inline static thread_local std::shared_ptr<const engine::Sprite>& EnemyHouseSprite =
+        State().EnemyHouseSprite;
+    inline static thread_local bool& LoggedAppLaunch = State().LoggedAppLaunch;
+    inline static thread_local int& CurrentLocationIndex = State().CurrentLocationIndex;
+    inline static thread_local int& EnemyUnitColor = State().EnemyUnitColor;
+    inline static thread_local BackgroundTypes& BackgroundType = State().BackgroundType;
     // Reinforcements joined: units created from now on go straight for an opponent.
-    inline static bool AdditionalEnemyUnits = false;
+    inline static thread_local bool& AdditionalEnemyUnits = State().AdditionalEnemyUnits;
     // Thresholds on the size of PlayerTroops for damage scaling.
-    inline static int MinTroopsCountA = 8;
-    inline static int MinTroopsCountB = 4;
+    inline static thread_local int& MinTroopsCountA = State().MinTroopsCountA;
+    inline static thread_local int& MinTroopsCountB = State().MinTroopsCountB;
     // Cap on the level term of the gold rule.
-    inline static int MaxLevelCappedGold = 55;
+    inline static thread_local int& MaxLevelCappedGold = State().MaxLevelCappedGold;
 
     static void AddPlayerTroop(const engine::Ref<engine::Object>& troop, bool isStrong,
                                bool isHuman);
@@ -228,7 +273,8 @@ public:
 private:
     static void Fire(Event event);
 
-    inline static std::array<std::vector<GameEvent>, kEventCount> _events;
+    inline static thread_local std::array<std::vector<GameEvent>, kEventCount>& _events =
+        State()._events;
 };
 
 }  // namespace game

@@ -12,31 +12,53 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/WorldState.h"
 #include "model/UnitInfo.h"
 #include "model/UnitTypes.h"
 
 namespace game {
 
-class UnitsRegistry {
-public:
+// The catalogue and groups as the current battle built them, one block per world
+// (engine/core/WorldState.h); UnitsRegistry's static fields are references into it.
+struct UnitsRegistryState {
     using Group = std::vector<UnitTypes>;
 
-    inline static std::map<UnitTypes, UnitInfo> UnitsInfo;
+    std::map<UnitTypes, UnitInfo> UnitsInfo;
+    const Group* DefaultUnits = nullptr;
+    Group AllSpiders;
+    Group Spiders0;
+    Group Spiders1;
+    Group Spiders2;
+    Group Spiders3;
+    Group SpidersNFlies;
+    Group SpidersHard0;
+    Group SpidersHard1;
+    Group SpidersHard2;
+    Group ArmyUnits;
+};
+
+class UnitsRegistry {
+    static UnitsRegistryState& State() { return engine::WorldState<UnitsRegistryState>::Live(); }
+
+public:
+    using Group = UnitsRegistryState::Group;
+
+    inline static thread_local std::map<UnitTypes, UnitInfo>& UnitsInfo = State().UnitsInfo;
 
     // The group enemy spawn points draw from in this battle; nullptr before the first Init.
-    inline static const Group* DefaultUnits = nullptr;
+    inline static thread_local const Group*& DefaultUnits = State().DefaultUnits;
 
-    inline static Group AllSpiders;
-    inline static Group Spiders0;
-    inline static Group Spiders1;
-    inline static Group Spiders2;
-    inline static Group Spiders3;
-    inline static Group SpidersNFlies;
-    inline static Group SpidersHard0;
-    inline static Group SpidersHard1;
-    inline static Group SpidersHard2;
+    inline static thread_local Group& AllSpiders = State().AllSpiders;
+    inline static thread_local Group& Spiders0 = State().Spiders0;
+    inline static thread_local Group& Spiders1 = State().Spiders1;
+    inline static thread_local Group& Spiders2 = State().Spiders2;
+    inline static thread_local Group& Spiders3 = State().Spiders3;
+    inline static thread_local Group& SpidersNFlies = State().SpidersNFlies;
+    inline static thread_local Group& SpidersHard0 = State().SpidersHard0;
+    inline static thread_local Group& SpidersHard1 = State().SpidersHard1;
+    inline static thread_local Group& SpidersHard2 = State().SpidersHard2;
     // Third-side kinds.
-    inline static Group ArmyUnits;
+    inline static thread_local Group& ArmyUnits = State().ArmyUnits;
 
     static void Init();
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
+#include "engine/core/WorldState.h"
 #include "model/UnitTypes.h"
 
 namespace game {
@@ -21,7 +22,7 @@ public:
     float _lastAttackTime = 0.f;
     const UnitInfo* _currentUnitInfo = nullptr;
     int _unitsSpawnedCount = 0;
-    inline static float Gold = 0.f;
+    inline static thread_local float& Gold = engine::PerWorld<ArmySpawnPoint, float>();
 
     void OnStart() override;
     void SpawnUnit();

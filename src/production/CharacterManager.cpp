@@ -5,7 +5,6 @@
 
 #include "audio/GameSounds.h"
 #include "battle/FormationHistory.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -22,8 +21,6 @@
 #include "units/Character.h"
 
 namespace game {
-
-engine::Ref<CharacterManager> CharacterManager::Instance;
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "engine/render/RenderColor.h"
 #include "model/GameEvent.h"
 #include "production/Troop.h"
@@ -58,11 +59,13 @@ class CharacterManager : public engine::Component {
 public:
     using BuildAction = void (CharacterManager::*)();
 
-    static engine::Ref<CharacterManager> Instance;
+    inline static thread_local engine::Ref<CharacterManager>& Instance =
+        engine::PerWorld<CharacterManager, engine::Ref<CharacterManager>>();
     // The castle battle's game-over flag, as its controller reports it while it runs (it sets
     // this when it starts and clears it when it goes); null means no battle that can be over.
     // Once it reads true, neither placement nor release creates a unit.
-    inline static bool (*BattleIsOver)() = nullptr;
+    inline static thread_local bool (*&BattleIsOver)() =
+        engine::PerWorld<CharacterManager, bool (*)()>();
 
     // Build-button scaling of produced units (index 9 is smaller).
     static constexpr float kProducedScale = 2.0f;

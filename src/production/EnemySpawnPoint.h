@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
+#include "engine/core/WorldState.h"
 #include "model/UnitTypes.h"
 
 namespace game {
@@ -26,7 +27,7 @@ public:
     float _lastAttackTime = 0.f;
     const UnitInfo* _currentUnitInfo = nullptr;
     int _unitsSpawnedCount = 0;
-    inline static float Gold = 0.f;
+    inline static thread_local float& Gold = engine::PerWorld<EnemySpawnPoint, float>();
 
     void OnStart() override;
     void SpawnUnit();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/EnemyCastleVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -11,6 +10,7 @@
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
+#include "production/EnemyCastleVisuals.h"
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
 #include "units/Character.h"

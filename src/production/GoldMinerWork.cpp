@@ -5,16 +5,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "battle/EnemyCastleVisuals.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "model/GameModel.h"
 #include "production/CharacterManager.h"
+#include "production/EnemyCastleVisuals.h"
 #include "production/EnemySpawner.h"
 #include "production/GoldResource.h"
+#include "production/PlayerCastleVisuals.h"
 #include "production/ResourceBucketVisuals.h"
 #include "units/Character.h"
 

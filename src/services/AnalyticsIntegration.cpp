@@ -1,10 +1,18 @@
 #include "services/AnalyticsIntegration.h"
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 
 namespace game {
 
 namespace {
+
+// Process-wide, like the analytics account it stands for; worlds on other threads may log too.
+std::mutex& EventsMutex() {
+    static std::mutex m;
+    return m;
+}
 
 std::vector<std::string>& Events() {
     static std::vector<std::string> events;
@@ -23,6 +31,7 @@ void AnalyticsIntegration::Init() {
 
 void AnalyticsIntegration::LogEvent(std::string_view eventName) {
     engine::Log("LOG EVENT: " + std::string(eventName));
+    std::lock_guard lock(EventsMutex());
     Events().emplace_back(eventName);
 }
 

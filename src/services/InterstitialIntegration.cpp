@@ -3,8 +3,9 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "model/GameModel.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
@@ -21,8 +22,7 @@ struct AdStandIn {
 };
 
 AdStandIn& Sdk() {
-    static AdStandIn sdk;
-    return sdk;
+    return engine::PerWorld<InterstitialIntegration, AdStandIn>();
 }
 
 int CurrentYear() {
@@ -33,7 +33,9 @@ int CurrentYear() {
 }  // namespace
 
 void InterstitialIntegration::OnStart() {
-    if (GameModel::Level() > kNoAdsAboveLevel) {
+    // The saved level, read from the store as GameModel::Level does: the services sit below the
+    // game model so that the model can report to them.
+    if (engine::Preferences::Current().GetInt("LEVEL", 1) > kNoAdsAboveLevel) {
         return;
     }
     if (!_inited) {

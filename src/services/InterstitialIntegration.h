@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
@@ -25,11 +26,15 @@ public:
     std::string MEDIATION_APP_KEY_ORM = "5c3a9e7d1";
     std::string MEDIATION_APP_KEY_PARTNER = "a81f04b6e";
 
-    inline static bool AllowShowInterstitial = false;
-    inline static bool ShowingInterstitial = false;
-    inline static bool _inited = false;
-    inline static int _adCounter = 0;
-    inline static int _adCounterGameStart = 0;
+    inline static thread_local bool& AllowShowInterstitial =
+        engine::PerWorld<InterstitialIntegration, bool, 0>();
+    inline static thread_local bool& ShowingInterstitial =
+        engine::PerWorld<InterstitialIntegration, bool, 1>();
+    inline static thread_local bool& _inited = engine::PerWorld<InterstitialIntegration, bool, 2>();
+    inline static thread_local int& _adCounter =
+        engine::PerWorld<InterstitialIntegration, int, 0>();
+    inline static thread_local int& _adCounterGameStart =
+        engine::PerWorld<InterstitialIntegration, int, 1>();
 
     void OnStart() override;
 

@@ -5,8 +5,6 @@
 
 namespace game {
 
-engine::Ref<NotificationUI> NotificationUI::Instance;
-
 void NotificationUI::OnCreate() {
     // Created by the scene build, so this is the moment the scene was loaded.
     _sceneLoadTime = GetWorld().Time();

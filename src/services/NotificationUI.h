@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiText;
@@ -18,8 +19,10 @@ namespace game {
 
 class NotificationUI : public engine::Component {
 public:
-    static engine::Ref<NotificationUI> Instance;
-    inline static float LastNotificationTime = 0.f;
+    inline static thread_local engine::Ref<NotificationUI>& Instance =
+        engine::PerWorld<NotificationUI, engine::Ref<NotificationUI>>();
+    inline static thread_local float& LastNotificationTime =
+        engine::PerWorld<NotificationUI, float>();
 
     engine::Ref<engine::Object> _window;
     engine::Ref<engine::UiText> _text;

@@ -13,8 +13,6 @@
 
 namespace game {
 
-std::function<void()> Character::EnemyKilled;
-
 namespace {
 
 // The side's events name the unit as a Character, whichever part declares the method.

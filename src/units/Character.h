@@ -42,6 +42,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldState.h"
 #include "units/CharacterDecision.h"
 #include "units/CharacterHealth.h"
 #include "units/CharacterMelee.h"
@@ -93,7 +94,8 @@ public:
 
     // The castle battle's kill counter: called once per enemy death when set (its controller owns
     // the count and sets this while it runs).
-    static std::function<void()> EnemyKilled;
+    inline static thread_local std::function<void()>& EnemyKilled =
+        engine::PerWorld<Character, std::function<void()>>();
 
     static void DescribeMethods(engine::MethodTable<Character> m);
 

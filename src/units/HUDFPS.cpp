@@ -4,8 +4,6 @@
 
 namespace game {
 
-float HUDFPS::fps = 0.f;
-
 void HUDFPS::OnStart() {
     _timeLeft = updateInterval;
     _accum = 0.f;

@@ -4,13 +4,14 @@
 // Wizards summon only while `fps` is above 14; with no meter in the scene `fps` stays 0.
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
 class HUDFPS : public engine::Component {
 public:
     // The measured frame rate, shared by every reader; 0 until a meter has measured one interval.
-    static float fps;
+    inline static thread_local float& fps = engine::PerWorld<HUDFPS, float>();
 
     float updateInterval = 0.5f;
 

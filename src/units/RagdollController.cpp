@@ -1,4 +1,5 @@
 #include "units/RagdollController.h"
+#include "model/PhysicsLayers.h"
 
 #include <algorithm>
 
@@ -13,8 +14,6 @@
 
 namespace game {
 
-std::vector<engine::Ref<RagdollController>> RagdollController::_live;
-
 size_t RagdollController::LiveCount() {
     std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
     return _live.size();
@@ -23,7 +22,7 @@ size_t RagdollController::LiveCount() {
 void RagdollController::OnCreate() {
     auto& physics = GetWorld().GetSystem<engine::Physics>();
     physics.SetLayerCollision(kRagdollLayer, kRagdollLayer, false);
-    physics.SetLayerCollision(kRagdollLayer, engine::Physics::kUnitLayer, false);
+    physics.SetLayerCollision(kRagdollLayer, game::PhysicsLayers::kUnitLayer, false);
 
     std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
     _live.push_back(*this);

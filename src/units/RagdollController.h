@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class Rigidbody;
@@ -56,7 +57,8 @@ private:
     float _restTimer = 0.f;
     bool _settled = false;
 
-    static std::vector<engine::Ref<RagdollController>> _live;
+    inline static thread_local std::vector<engine::Ref<RagdollController>>& _live =
+        engine::PerWorld<RagdollController, std::vector<engine::Ref<RagdollController>>>();
 };
 
 }  // namespace game

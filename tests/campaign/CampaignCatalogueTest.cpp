@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "FreshPreferences.h"
-#include "campaign/LocationInfo.h"
 #include "campaign/LocationMissionRegistry.h"
 #include "campaign/MissionObjective.h"
 #include "engine/core/Log.h"
+#include "model/LocationInfo.h"
 #include "services/AnalyticsIntegration.h"
 
 namespace {

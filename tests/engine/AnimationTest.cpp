@@ -401,7 +401,7 @@ TEST(Pose, RunAndIdleAreDistinct) {
 TEST(Pose, EveryKindStaysFiniteGroundedAndKeepsItsBones) {
     const float times[] = {-3.f, 0.f, 0.37f, 0.999f, 1.f, 1.5f, 1e7f, NAN, INFINITY};
     engine::FigureDimensions d;
-    for (int k = 0; k <= static_cast<int>(PoseKind::Spider); ++k) {
+    for (int k = 0; k <= static_cast<int>(PoseKind::Crawl); ++k) {
         auto kind = static_cast<PoseKind>(k);
         for (bool loop : {false, true}) {
             for (engine::PoseParams params :
@@ -418,7 +418,7 @@ TEST(Pose, EveryKindStaysFiniteGroundedAndKeepsItsBones) {
                     EXPECT_NEAR(Distance(j.hip[0], j.knee[0]), d.thigh, 1e-4f);
                     EXPECT_NEAR(Distance(j.knee[1], j.foot[1]), d.shin, 1e-4f);
                     EXPECT_NEAR(Distance(j.pelvis, j.chest), d.spine, 1e-4f);
-                    if (kind != PoseKind::Fly) {
+                    if (kind != PoseKind::Flap) {
                         float lowest = std::min({j.foot[0].y, j.foot[1].y, j.knee[0].y, j.knee[1].y,
                                                  j.hand[0].y, j.hand[1].y, j.pelvis.y,
                                                  j.head.y - d.headRadius});

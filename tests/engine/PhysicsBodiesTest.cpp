@@ -235,9 +235,9 @@ TEST_F(PhysicsBodies, ProjectileStuckInAUnitMovesWithIt) {
     }
     const glm::vec3 expected = unit.GetTransform().Position() + offset;
     EXPECT_NEAR(glm::distance(arrow.GetTransform().Position(), expected), 0.f, 1e-4f);
-    auto hit = Phys().Raycast(Ray{expected + glm::vec3(0.f, 5.f, 0.f), {0.f, -1.f, 0.f}},
-                              engine::kInfinity,
-                              Physics::kDefaultRaycastLayers & ~(1u << Physics::kUnitLayer));
+    auto hit =
+        Phys().Raycast(Ray{expected + glm::vec3(0.f, 5.f, 0.f), {0.f, -1.f, 0.f}},
+                       engine::kInfinity, Physics::kDefaultRaycastLayers & ~(1u << kUnitLayer));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &arrow);
 }
@@ -286,7 +286,7 @@ TEST_F(PhysicsRaycast, HitsTheNearestRespectingLengthLayersAndTriggers) {
         {"unit layer masked out",
          {0, 0, 0},
          engine::kInfinity,
-         def & ~(1u << Physics::kUnitLayer),
+         def & ~(1u << kUnitLayer),
          true,
          "near",
          9.5f},
@@ -451,7 +451,7 @@ TEST_F(PhysicsBodies, OverlapSphereFindsTouchingCollidersOnce) {
     EXPECT_FALSE(has(out.GetComponent<engine::Collider>()));
     EXPECT_EQ(found.size(), 5u);
 
-    auto masked = Phys().OverlapSphere({0.f, 1.f, 0.f}, 5.f, 1u << Physics::kUnitLayer);
+    auto masked = Phys().OverlapSphere({0.f, 1.f, 0.f}, 5.f, 1u << kUnitLayer);
     ASSERT_EQ(masked.size(), 1u);
     EXPECT_EQ(&masked[0]->GetObject(), &u);
 }

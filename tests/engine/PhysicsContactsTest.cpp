@@ -91,8 +91,7 @@ TEST_F(PhysicsContacts, PairKindsDecideWhatIsReported) {
         Call expected;
         bool reported;
     };
-    const int def = Physics::kDefaultLayer, unitL = Physics::kUnitLayer,
-              ground = Physics::kGroundLayer;
+    const int def = Physics::kDefaultLayer, unitL = kUnitLayer, ground = kGroundLayer;
     const Case cases[] = {
         {"falling trigger meets the ground",
          {true, Side::Dynamic, def},
@@ -169,9 +168,9 @@ TEST_F(PhysicsContacts, PairKindsDecideWhatIsReported) {
 }
 
 TEST_F(PhysicsContacts, LayerMatrixCanBeChanged) {
-    EXPECT_FALSE(Phys().LayersCollide(Physics::kUnitLayer, Physics::kUnitLayer));
-    EXPECT_FALSE(Phys().LayersCollide(Physics::kGroundLayer, Physics::kUnitLayer));
-    EXPECT_TRUE(Phys().LayersCollide(Physics::kUnitLayer, Physics::kDefaultLayer));
+    EXPECT_FALSE(Phys().LayersCollide(kUnitLayer, kUnitLayer));
+    EXPECT_FALSE(Phys().LayersCollide(kGroundLayer, kUnitLayer));
+    EXPECT_TRUE(Phys().LayersCollide(kUnitLayer, Physics::kDefaultLayer));
     EXPECT_TRUE(Phys().LayersCollide(5, 5));
 
     Object& a = Unit("a", {0.f, 0.f, 0.f});
@@ -179,12 +178,12 @@ TEST_F(PhysicsContacts, LayerMatrixCanBeChanged) {
     auto& log = a.AddComponent<ContactLog>();
     Steps(3);
     EXPECT_TRUE(log.entries.empty());
-    Phys().SetLayerCollision(Physics::kUnitLayer, Physics::kUnitLayer, true);
+    Phys().SetLayerCollision(kUnitLayer, kUnitLayer, true);
     Steps(3);
     EXPECT_EQ(log.Count(Call::TriggerEnter), 1u);
     EXPECT_EQ(log.Count(Call::TriggerStay), 2u);
     // Moving an object to another layer takes effect at once.
-    a.SetLayer(Physics::kGroundLayer);
+    a.SetLayer(kGroundLayer);
     Steps(2);
     EXPECT_EQ(log.entries.size(), 3u);
 }
@@ -260,7 +259,7 @@ TEST_F(PhysicsContacts, FastProjectileCrossingAThinUnitBetweenStepsReportsIt) {
         // 200 m/s is 4 m a step: the ends of the steps are x = -6, -2, 2, 6 … and never inside
         // the 0.6 m unit at x = 0.
         Object& unit = world.CreateObject("unit");
-        unit.SetLayer(Physics::kUnitLayer);
+        unit.SetLayer(kUnitLayer);
         unit.AddComponent<Rigidbody>().SetKinematic(true);
         auto& capsule = unit.AddComponent<engine::CapsuleCollider>();
         capsule.SetRadius(0.3f);

@@ -49,6 +49,16 @@ struct ContactLog : engine::Component {
 
 class PhysicsTest : public testsupport::WorldTest {
 protected:
+    // The layers a game registers for its units and its ground, which never pair with each other.
+    static constexpr int kUnitLayer = 8;
+    static constexpr int kGroundLayer = 9;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::Physics::SetDefaultLayerCollision(kUnitLayer, kUnitLayer, false);
+        engine::Physics::SetDefaultLayerCollision(kUnitLayer, kGroundLayer, false);
+    }
+
     engine::Physics& Phys() { return World().GetSystem<engine::Physics>(); }
 
     engine::Object& Make(const std::string& name, const glm::vec3& at) {
@@ -71,7 +81,7 @@ protected:
     // A unit as the game makes them: a kinematic capsule trigger on the unit layer.
     engine::Object& Unit(const std::string& name, const glm::vec3& at, float radius = 0.3f) {
         engine::Object& o = Make(name, at);
-        o.SetLayer(engine::Physics::kUnitLayer);
+        o.SetLayer(kUnitLayer);
         o.AddComponent<engine::Rigidbody>().SetKinematic(true);
         auto& c = o.AddComponent<engine::CapsuleCollider>();
         c.SetRadius(radius);
@@ -83,7 +93,7 @@ protected:
     // A wide static floor whose top is at y = 0.
     engine::Object& Ground(float bounciness = 0.f) {
         engine::Object& o = Make("ground", {0.f, -0.5f, 0.f});
-        o.SetLayer(engine::Physics::kGroundLayer);
+        o.SetLayer(kGroundLayer);
         Box(o, {400.f, 1.f, 400.f}).SetBounciness(bounciness);
         return o;
     }

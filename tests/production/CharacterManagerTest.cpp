@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "content/UnitTemplates.h"
 #include "engine/ui/UiControls.h"
 #include "engine/ui/UiGraphics.h"
@@ -16,6 +15,7 @@
 #include "model/UnitsRegistry.h"
 #include "production/CharacterBuildSliderProgress.h"
 #include "production/CharacterManager.h"
+#include "production/PlayerCastleVisuals.h"
 #include "tutorial/TutorialController.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <glm/geometric.hpp>
 
 #include "WorldFixture.h"
-#include "battle/EnemyCastleVisuals.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "content/GoldTemplates.h"
 #include "content/UnitArena.h"
 #include "engine/core/Object.h"
 #include "model/GameModel.h"
+#include "production/EnemyCastleVisuals.h"
 #include "production/EnemySpawner.h"
 #include "production/GoldField.h"
 #include "production/GoldMinerWork.h"
 #include "production/GoldResource.h"
+#include "production/PlayerCastleVisuals.h"
 #include "production/ResourceBucketVisuals.h"
 #include "units/Character.h"
 

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
+#include "model/PhysicsLayers.h"
 #include "units/RagdollController.h"
 
 namespace {
@@ -140,8 +141,8 @@ TEST_F(RagdollTest, RagdollsNeitherMeetUnitsNorEachOther) {
     Ragdoll({0.f, 0.f, 0.f});
     const int layer = RagdollController::kRagdollLayer;
     EXPECT_FALSE(Physics().LayersCollide(layer, layer));
-    EXPECT_FALSE(Physics().LayersCollide(layer, engine::Physics::kUnitLayer));
-    EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kGroundLayer));
+    EXPECT_FALSE(Physics().LayersCollide(layer, game::PhysicsLayers::kUnitLayer));
+    EXPECT_TRUE(Physics().LayersCollide(layer, game::PhysicsLayers::kGroundLayer));
     EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kDefaultLayer));
 }
 

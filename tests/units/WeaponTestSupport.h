@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "model/GameModel.h"
+#include "model/PhysicsLayers.h"
 #include "model/UnitTypes.h"
 #include "units/Character.h"
 
@@ -51,7 +52,7 @@ protected:
     engine::Object& Ground() {
         engine::Object& g = World().CreateObject("Ground");
         g.SetTag("Battle ground");
-        g.SetLayer(engine::Physics::kGroundLayer);
+        g.SetLayer(game::PhysicsLayers::kGroundLayer);
         g.GetTransform().SetPosition({0.f, -0.5f, 0.f});
         g.AddComponent<engine::BoxCollider>().SetSize({600.f, 1.f, 600.f});
         return g;
@@ -65,7 +66,7 @@ protected:
         engine::Object& o = World().CreateObject("Unit");
         o.GetTransform().SetPosition(pos);
         if (body) {
-            o.SetLayer(engine::Physics::kUnitLayer);
+            o.SetLayer(game::PhysicsLayers::kUnitLayer);
             auto& capsule = o.AddComponent<engine::CapsuleCollider>();
             capsule.SetTrigger(true);
             capsule.SetRadius(0.5f);

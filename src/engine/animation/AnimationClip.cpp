@@ -38,10 +38,10 @@ std::string_view PoseKindName(PoseKind kind) {
             return "Cheer";
         case PoseKind::Death:
             return "Death";
-        case PoseKind::Fly:
-            return "Fly";
-        case PoseKind::Spider:
-            return "Spider";
+        case PoseKind::Flap:
+            return "Flap";
+        case PoseKind::Crawl:
+            return "Crawl";
     }
     return "?";
 }

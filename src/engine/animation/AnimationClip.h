@@ -24,11 +24,11 @@ enum class PoseKind {
     Idle,          // standing, slow breathing
     Walk,          // gait cycle, small swings
     Run,           // gait cycle, big swings, forward lean
-    AttackSwing,   // overhead swing with the right arm (sword, axe, pickaxe)
-    AttackStab,    // thrust forward with the right arm (spear, dagger)
+    AttackSwing,   // overhead swing with the right arm (a blade or a tool)
+    AttackStab,    // thrust forward with the right arm (a pole or a short blade)
     Punch,         // alternating fists
-    Shoot,         // rifle up, a recoil kick at the start of each cycle
-    Aim,           // rifle up, still
+    Shoot,         // long gun at the shoulder, a recoil kick at the start of each cycle
+    Aim,           // long gun at the shoulder, still
     Throw,         // wind-up and overarm throw
     Reload,        // arms at the chest, working the weapon
     Crouch,        // knees bent, body low
@@ -37,8 +37,8 @@ enum class PoseKind {
     Cast,          // both arms raised, pulsing (spell, spawning)
     Cheer,         // arms up, bouncing
     Death,         // falls onto its back and stays there
-    Fly,           // body tilted forward, arms spread and flapping, legs trailing
-    Spider,        // body low and flat, all four limbs splayed and crawling
+    Flap,          // body tilted forward, arms spread and flapping, legs trailing
+    Crawl,         // body low and flat, all four limbs splayed and crawling
 };
 
 std::string_view PoseKindName(PoseKind kind);
@@ -65,7 +65,7 @@ public:
                   PoseParams params = {});
 
     // Builder style, for content: AnimationClip("Swing", 0.8f, false, PoseKind::AttackSwing)
-    //                                 .WithEvent(0.4f, "OnSwordAttackSound");
+    //                                 .WithEvent(0.4f, "OnSwingSound");
     AnimationClip& WithEvent(float time, std::string method);
     void AddEvent(float time, std::string method);
 

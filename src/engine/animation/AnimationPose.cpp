@@ -64,7 +64,7 @@ Pose Crouched() {
     return p;
 }
 
-void RifleArms(Pose& p, float amp) {
+void ShoulderedArms(Pose& p, float amp) {
     p.rightArm = {1.3f, 0.25f, 1.0f};
     p.leftArm = {1.5f * std::min(amp, 1.f), -0.15f, 0.35f};
     p.headPitch = 0.12f;
@@ -203,7 +203,7 @@ Pose DeathPose(float u, float amp) {
     return p;
 }
 
-Pose FlyPose(float cycle, float amp) {
+Pose FlapPose(float cycle, float amp) {
     float s = std::sin(cycle * kTwoPi);
     Pose p = RestPose();
     p.rootPitch = 1.0f;
@@ -216,7 +216,7 @@ Pose FlyPose(float cycle, float amp) {
     return p;
 }
 
-Pose SpiderPose(float cycle, float amp) {
+Pose CrawlPose(float cycle, float amp) {
     float s = std::sin(cycle * kTwoPi) * 0.35f * amp;
     Pose p = RestPose();
     p.rootPitch = 1.4f;
@@ -343,12 +343,12 @@ Pose SamplePose(PoseKind kind, const PoseParams& params, float u, bool loop) {
             break;
         case PoseKind::Shoot:
             p = Stance(amp);
-            RifleArms(p, amp);
+            ShoulderedArms(p, amp);
             Recoil(p, cycle, amp);
             break;
         case PoseKind::Aim:
             p = Stance(amp);
-            RifleArms(p, amp);
+            ShoulderedArms(p, amp);
             break;
         case PoseKind::Throw:
             p = ThrowPose(cycle, amp);
@@ -364,7 +364,7 @@ Pose SamplePose(PoseKind kind, const PoseParams& params, float u, bool loop) {
             break;
         case PoseKind::CrouchShoot:
             p = Crouched();
-            RifleArms(p, amp);
+            ShoulderedArms(p, amp);
             Recoil(p, cycle, amp);
             break;
         case PoseKind::CrouchReload:
@@ -394,12 +394,12 @@ Pose SamplePose(PoseKind kind, const PoseParams& params, float u, bool loop) {
             p = DeathPose(u, amp);
             groundAnyJoint = true;
             break;
-        case PoseKind::Fly:
-            p = FlyPose(cycle, amp);
+        case PoseKind::Flap:
+            p = FlapPose(cycle, amp);
             grounded = false;
             break;
-        case PoseKind::Spider:
-            p = SpiderPose(cycle, amp);
+        case PoseKind::Crawl:
+            p = CrawlPose(cycle, amp);
             groundAnyJoint = true;
             break;
     }

@@ -16,8 +16,10 @@ struct SlotTable {
     std::vector<uint32_t> freeList;
 };
 
+// Per thread: a world and its objects live on one thread, and two worlds on two threads must not
+// race on one table.
 SlotTable& Table() {
-    static SlotTable table;
+    thread_local SlotTable table;
     return table;
 }
 

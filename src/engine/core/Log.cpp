@@ -5,8 +5,10 @@
 namespace engine {
 
 namespace {
+// Per thread, so a capture sees the lines of the code it runs and worlds on other threads write
+// where their own thread says.
 LogSink& Sink() {
-    static LogSink sink;
+    thread_local LogSink sink;
     return sink;
 }
 LogRouter& Router() {

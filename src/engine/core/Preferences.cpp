@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 
@@ -272,9 +273,14 @@ bool CopyFrom(PreferencesConnection& c, sqlite3* source) {
     return rc == SQLITE_DONE;
 }
 
+// The store in use belongs to the running world: a second world (a replay, a batch battle) gets
+// an in-memory store of its own and never writes the player's progress by accident.
+struct CurrentStoreSlot {
+    std::unique_ptr<Preferences> store;
+};
+
 std::unique_ptr<Preferences>& CurrentStore() {
-    static std::unique_ptr<Preferences> store;
-    return store;
+    return WorldState<CurrentStoreSlot>::Live().store;
 }
 
 }  // namespace

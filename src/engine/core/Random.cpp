@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/WorldState.h"
+
 namespace engine {
 
 namespace {
@@ -39,9 +41,9 @@ struct Generator {
     Generator() { pcg.Seed(seed); }
 };
 
+// Each world draws from its own generator, so battles stepped in turn replay as they would alone.
 Generator& Gen() {
-    static Generator g;
-    return g;
+    return WorldState<Generator>::Live();
 }
 
 }  // namespace

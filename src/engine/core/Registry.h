@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide registries of scene builders (by scene name) and object templates (by resource path,
-// such as "Units/Archer"). Content registers them at start-up; the World looks them up when a scene
-// is loaded or a template instantiated. Registering a name again replaces the earlier builder.
+// such as "Effects/Smoke"). Content registers them at start-up; the World looks them up when a
+// scene is loaded or a template instantiated. Registering a name again replaces the earlier
+// builder.
 
 #include <functional>
 #include <string>

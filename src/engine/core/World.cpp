@@ -2,17 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 
 namespace {
 
+// This thread's worlds, the current one last.
 std::vector<World*>& Worlds() {
-    static std::vector<World*> worlds;
+    thread_local std::vector<World*> worlds;
     return worlds;
+}
+
+struct BlockTypes {
+    std::mutex mutex;
+    std::vector<worldstate::BlockType> types;
+};
+
+BlockTypes& Blocks() {
+    static BlockTypes blocks;
+    return blocks;
+}
+
+std::vector<worldstate::BlockType> BlockTypesNow() {
+    BlockTypes& b = Blocks();
+    std::lock_guard lock(b.mutex);
+    return b.types;
 }
 
 int64_t ToMicros(double seconds) {
@@ -32,11 +51,41 @@ void Compact(std::vector<Ref<Component>>& list) {
 
 }  // namespace
 
+size_t worldstate::Register(const BlockType& type) {
+    BlockTypes& b = Blocks();
+    std::lock_guard lock(b.mutex);
+    b.types.push_back(type);
+    return b.types.size() - 1;
+}
+
 World::World() {
-    Worlds().push_back(this);
+    auto& ws = Worlds();
+    World* previous = ws.empty() ? nullptr : ws.back();
+    ws.push_back(this);
+    // The first world on a thread takes the thread's values as they are; a further one starts
+    // from the defaults while the one before keeps its own aside.
+    if (previous) {
+        previous->ExchangeState();
+        ExchangeState();
+    }
+}
+
+void World::ExchangeState() {
+    const std::vector<worldstate::BlockType> types = BlockTypesNow();
+    if (_stash.size() < types.size()) {
+        _stash.resize(types.size(), nullptr);
+    }
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (!_stash[i]) {
+            _stash[i] = types[i].make();
+        }
+        types[i].swapWithLive(_stash[i]);
+    }
 }
 
 World::~World() {
+    // Its objects' last calls see this world's own state.
+    MakeCurrent();
     // Objects first: their OnDisable/OnDestroy may still talk to systems.
     while (!_objects.empty()) {
         Object* root = _objects.back().get();
@@ -55,6 +104,16 @@ World::~World() {
     }
     auto& ws = Worlds();
     ws.erase(std::remove(ws.begin(), ws.end(), this), ws.end());
+    // The world current before this one gets its values back; the last one leaves them live.
+    if (!ws.empty()) {
+        ws.back()->ExchangeState();
+    }
+    const std::vector<worldstate::BlockType> types = BlockTypesNow();
+    for (size_t i = 0; i < _stash.size(); ++i) {
+        if (_stash[i]) {
+            types[i].destroy(_stash[i]);
+        }
+    }
 }
 
 World* World::Current() {
@@ -63,8 +122,16 @@ World* World::Current() {
 
 void World::MakeCurrent() {
     auto& ws = Worlds();
+    World* previous = ws.empty() ? nullptr : ws.back();
+    if (previous == this) {
+        return;
+    }
     ws.erase(std::remove(ws.begin(), ws.end(), this), ws.end());
     ws.push_back(this);
+    if (previous) {
+        previous->ExchangeState();
+    }
+    ExchangeState();
 }
 
 // ---------------------------------------------------------------- objects
@@ -233,6 +300,7 @@ void World::DisableNow(Component& c) {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float dt) {
+    MakeCurrent();
     if (dt < 0.f) {
         dt = 0.f;
     }
@@ -478,6 +546,7 @@ void World::LoadScene(std::string_view name) {
 }
 
 bool World::LoadSceneNow(std::string_view name) {
+    MakeCurrent();
     if (!FindScene(name)) {
         LogWarning("Scene not found: " + std::string(name));
         return false;

@@ -58,8 +58,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that static game code (factories, model) works on: the most recently created one
-    // that still exists, unless another was made current.
+    // The world that static game code (factories, model) works on, per thread: the most recently
+    // created one that still exists there, unless another was made current. Making a world current
+    // exchanges the per-world state blocks (WorldState.h); Step and LoadSceneNow make their world
+    // current first.
     static World* Current();
     void MakeCurrent();
 
@@ -205,6 +207,8 @@ private:
     };
 
     void EndBuild();
+    // Swaps every per-world state block between this world's stash and the thread's live one.
+    void ExchangeState();
     void CreateNow(Component& c);
     void EnableNow(Component& c);
     void DisableNow(Component& c);
@@ -270,6 +274,9 @@ private:
 
     std::vector<std::unique_ptr<System>> _systems;
     std::unordered_map<std::type_index, System*> _systemsByType;
+
+    // This world's state blocks while it is not current, by registration slot.
+    std::vector<void*> _stash;
 };
 
 }  // namespace engine

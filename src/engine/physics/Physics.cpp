@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 #include <unordered_map>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -39,7 +41,7 @@ constexpr float kShortRay = 8.f;
 // A pair already touching stays so while Bullet still keeps a point this close.
 constexpr float kKeepTouch = 0.02f;
 
-// Surfaces combine by averaging, not Bullet's product, so a bouncy grenade bounces off dull ground.
+// Surfaces combine by averaging, not Bullet's product, so a bouncy body bounces off dull ground.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * btScalar(0.5);
 }
@@ -864,12 +866,33 @@ struct Physics::Impl {
 
 // ---------------------------------------------------------------- the system
 
-Physics::Physics(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
-    for (uint32_t& m : _layerMasks) {
-        m = kAllLayers;
+namespace {
+
+// What the game registered at start-up: layer names and the matrix new worlds start from.
+struct LayerTable {
+    mutable std::mutex mutex;
+    std::string names[Physics::kLayerCount];
+    uint32_t masks[Physics::kLayerCount];
+    LayerTable() {
+        std::fill(std::begin(masks), std::end(masks), Physics::kAllLayers);
+        names[Physics::kDefaultLayer] = "Default";
+        names[Physics::kIgnoreRaycastLayer] = "Ignore Raycast";
     }
-    SetLayerCollision(kUnitLayer, kUnitLayer, false);
-    SetLayerCollision(kUnitLayer, kGroundLayer, false);
+};
+
+LayerTable& Layers() {
+    static LayerTable table;
+    return table;
+}
+
+}  // namespace
+
+Physics::Physics(World& world) : _world(world), _impl(std::make_unique<Impl>()) {
+    {
+        const LayerTable& table = Layers();
+        std::lock_guard lock(table.mutex);
+        std::copy(std::begin(table.masks), std::end(table.masks), std::begin(_layerMasks));
+    }
     _impl->world.setGravity(ToBt(_gravity));
 }
 
@@ -888,6 +911,39 @@ Physics::~Physics() {
 void Physics::SetGravity(const glm::vec3& gravity) {
     _gravity = gravity;
     _impl->world.setGravity(ToBt(gravity));
+}
+
+void Physics::NameLayer(int layer, std::string name) {
+    if (layer < 0 || layer >= kLayerCount) {
+        return;
+    }
+    LayerTable& table = Layers();
+    std::lock_guard lock(table.mutex);
+    table.names[layer] = std::move(name);
+}
+
+std::string Physics::LayerName(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        return {};
+    }
+    const LayerTable& table = Layers();
+    std::lock_guard lock(table.mutex);
+    return table.names[layer];
+}
+
+void Physics::SetDefaultLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        return;
+    }
+    LayerTable& table = Layers();
+    std::lock_guard lock(table.mutex);
+    if (collide) {
+        table.masks[layerA] |= 1u << layerB;
+        table.masks[layerB] |= 1u << layerA;
+    } else {
+        table.masks[layerA] &= ~(1u << layerB);
+        table.masks[layerB] &= ~(1u << layerA);
+    }
 }
 
 void Physics::SetLayerCollision(int layerA, int layerB, bool collide) {

@@ -26,9 +26,10 @@
 // (static and kinematic solids never report to each other). A trigger pair reports trigger calls;
 // otherwise it is a collision, solved and reported with OnCollisionEnter.
 //
-// Layer matrix defaults: every layer collides with every other, except that kUnitLayer collides
-// neither with itself nor with kGroundLayer (units are kinematic triggers that stand on the
-// ground and crowd each other; pairing them would cost much and report nothing of use).
+// Layers are numbers to the engine (0 default, 2 skipped by rays). The game names the others and
+// says which pairs never meet once at start-up (NameLayer, SetDefaultLayerCollision); every
+// Physics starts from that matrix (all pairs collide unless the game said otherwise) and may then
+// change its own with SetLayerCollision.
 //
 // Queries (Raycast, OverlapSphere) first bring bodies up to date with their transforms, so an
 // object moved or created this frame is found where it now is. Queries hit triggers: units are
@@ -38,6 +39,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -55,8 +57,6 @@ public:
     static constexpr int kLayerCount = 32;
     static constexpr int kDefaultLayer = 0;
     static constexpr int kIgnoreRaycastLayer = 2;
-    static constexpr int kUnitLayer = 8;
-    static constexpr int kGroundLayer = 9;
     static constexpr uint32_t kAllLayers = 0xffffffffu;
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
     // A ray "without a length limit" is cast this far: far beyond any battle field, and short
@@ -89,6 +89,12 @@ public:
     // first enabled.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          uint32_t layerMask = kAllLayers) const;
+
+    // Process-wide layer names and the matrix each new Physics starts from. Set at start-up,
+    // before worlds run on other threads. Names are for messages; an unnamed layer reads "".
+    static void NameLayer(int layer, std::string name);
+    static std::string LayerName(int layer);
+    static void SetDefaultLayerCollision(int layerA, int layerB, bool collide);
 
     // The layer-collision matrix (symmetric). Changes apply from the next step.
     void SetLayerCollision(int layerA, int layerB, bool collide);

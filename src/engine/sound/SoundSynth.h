@@ -1,6 +1,6 @@
 #pragma once
 // Sound synthesis in code: small generators and filters over mono float samples, from which content
-// builds every clip the game plays (sword swings, shots, explosions, splats, clicks, jingles). All
+// builds every clip the game plays (swings, shots, explosions, splats, clicks, jingles). All
 // are pure and deterministic: noise takes its own seed, never the game's random numbers.
 //
 // A recipe, for example a shot: a short noise burst, low-passed, over a falling thump —

@@ -1,4 +1,4 @@
-#include "campaign/LocationInfo.h"
+#include "model/LocationInfo.h"
 
 #include <utility>
 

@@ -5,12 +5,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
 class EnemyCastleVisuals : public engine::Component {
 public:
-    static engine::Ref<EnemyCastleVisuals> Instance;
+    inline static thread_local engine::Ref<EnemyCastleVisuals>& Instance =
+        engine::PerWorld<EnemyCastleVisuals, engine::Ref<EnemyCastleVisuals>>();
 
     engine::Ref<engine::Object> DefensePosOpponent;
     engine::Ref<engine::Object> GatePosEnemy;

@@ -1,8 +1,6 @@
-#include "battle/PlayerCastleVisuals.h"
+#include "production/PlayerCastleVisuals.h"
 
 namespace game {
-
-engine::Ref<PlayerCastleVisuals> PlayerCastleVisuals::Instance;
 
 void PlayerCastleVisuals::OnStart() {
     Instance = this;

@@ -6,12 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
 class PlayerCastleVisuals : public engine::Component {
 public:
-    static engine::Ref<PlayerCastleVisuals> Instance;
+    inline static thread_local engine::Ref<PlayerCastleVisuals>& Instance =
+        engine::PerWorld<PlayerCastleVisuals, engine::Ref<PlayerCastleVisuals>>();
 
     engine::Ref<engine::Object> DefensePosPlayer;
     engine::Ref<engine::Object> GatePosPlayer;

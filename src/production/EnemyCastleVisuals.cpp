@@ -1,8 +1,6 @@
-#include "battle/EnemyCastleVisuals.h"
+#include "production/EnemyCastleVisuals.h"
 
 namespace game {
-
-engine::Ref<EnemyCastleVisuals> EnemyCastleVisuals::Instance;
 
 void EnemyCastleVisuals::OnStart() {
     Instance = this;
