@@ -198,38 +198,77 @@ std::string_view SimOutcomeName(SimOutcome outcome) {
     return "time limit";
 }
 
-SimResult SimulateFormationBattle(const SimSettings& s) {
+struct FormationBattle::Parts {
+    engine::World world;
+    platform::HeadlessBackend backend;
+    SimSettings settings;
     SimResult result;
-    result.level = s.level;
-    result.seed = s.seed;
+    double seconds = 0;
+    double nextProgress = 0;
+    bool over = false;
+};
 
+FormationBattle::FormationBattle(const SimSettings& s) : _p(std::make_unique<Parts>()) {
+    _p->settings = s;
+    _p->result.level = s.level;
+    _p->result.seed = s.seed;
+    _p->nextProgress = s.progressEvery;
+    _p->over = !Start() || s.timeLimit <= 0;
+}
+
+FormationBattle::~FormationBattle() = default;
+
+engine::World& FormationBattle::World() {
+    return _p->world;
+}
+
+const SimResult& FormationBattle::Result() const {
+    return _p->result;
+}
+
+bool FormationBattle::Over() const {
+    return _p->over;
+}
+
+// The world is made first and current while the level, the seed and the advertising state are
+// set, so that they land in this battle's own state even when another battle's world exists.
+bool FormationBattle::Start() {
+    const SimSettings& s = _p->settings;
+    engine::World& world = _p->world;
+    _p->backend.Attach(world);
+    world.MakeCurrent();
     engine::Preferences::Current().SetInt("LEVEL", s.level);
     // A formation battle: no campaign location may make the scene a castle battle.
     game::GameModel::LocationInfo.reset();
     // What the first battle of a process draws (the advertising account) every battle draws.
     game::InterstitialIntegration::ResetProcessState();
     engine::Random::Seed(s.seed);
-    engine::World world;
-    platform::HeadlessBackend backend;
-    backend.Attach(world);
-    world.MakeCurrent();
     if (!world.LoadSceneNow(kGameScene)) {
-        return result;
+        return false;
     }
     const int grace = static_cast<int>(std::ceil(kGridReadySeconds / s.frameTime));
     for (int i = 0; i < grace; ++i) {
         world.Step(s.frameTime);
     }
 
-    const TroopDataSet& troops = GetTroopData();
     game::CharacterManager* manager = game::CharacterManager::Instance.Get();
     game::FormationButtonsVisuals* grid = game::FormationButtonsVisuals::Instance.Get();
     GameController* controller = GameController::Instance.Get();
     if (!manager || !grid || !controller) {
-        return result;
+        return false;
     }
+    PlaceFormation(*manager, *grid);
+    _p->result.playerPlaced = LiveCount(game::GameModel::PlayerTroops);
+    controller->OnBattlePlay();
+    return true;
+}
+
+void FormationBattle::PlaceFormation(game::CharacterManager& manager,
+                                     game::FormationButtonsVisuals& grid) {
+    const SimSettings& s = _p->settings;
+    const TroopDataSet& troops = GetTroopData();
     std::map<std::pair<int, int>, engine::Object*> markers;
-    for (const auto& b : grid->Buttons) {
+    for (const auto& b : grid.Buttons) {
         if (engine::Object* o = b.Get()) {
             if (auto* f = o->GetComponent<game::FormationButton>()) {
                 markers[{f->_xIndex, f->_yIndex}] = o;
@@ -260,39 +299,47 @@ SimResult SimulateFormationBattle(const SimSettings& s) {
             skip("not enough gold");
             continue;
         }
-        manager->OnSelectUnit(index);
-        manager->SpawnCharacter(marker->second->GetTransform());
+        manager.OnSelectUnit(index);
+        manager.SpawnCharacter(marker->second->GetTransform());
     }
-    result.playerPlaced = LiveCount(game::GameModel::PlayerTroops);
+}
 
-    controller->OnBattlePlay();
-    double seconds = 0;
-    double nextProgress = s.progressEvery;
-    while (seconds < s.timeLimit) {
-        world.Step(s.frameTime);
-        seconds += s.frameTime;
-        GameController* c = GameController::Instance.Get();
-        if (!c) {
-            break;
-        }
-        if (c->_action == &GameController::ActionGameWin) {
-            result.outcome = SimOutcome::Victory;
-            break;
-        }
-        if (c->_action == &GameController::ActionGameOver) {
-            result.outcome = SimOutcome::Defeat;
-            break;
-        }
-        if (s.onProgress && seconds + 1e-6 >= nextProgress) {
-            s.onProgress({nextProgress, LiveCount(game::GameModel::PlayerTroops),
-                          LiveCount(game::GameModel::PlayerTargets)});
-            nextProgress += s.progressEvery;
-        }
+bool FormationBattle::Step() {
+    if (_p->over) {
+        return false;
     }
-    result.seconds = seconds;
+    const SimSettings& s = _p->settings;
+    SimResult& result = _p->result;
+    _p->world.Step(s.frameTime);
+    _p->seconds += s.frameTime;
+    GameController* c = GameController::Instance.Get();
+    if (!c) {
+        _p->over = true;
+    } else if (c->_action == &GameController::ActionGameWin) {
+        result.outcome = SimOutcome::Victory;
+        _p->over = true;
+    } else if (c->_action == &GameController::ActionGameOver) {
+        result.outcome = SimOutcome::Defeat;
+        _p->over = true;
+    } else {
+        if (s.onProgress && _p->seconds + 1e-6 >= _p->nextProgress) {
+            s.onProgress({_p->nextProgress, LiveCount(game::GameModel::PlayerTroops),
+                          LiveCount(game::GameModel::PlayerTargets)});
+            _p->nextProgress += s.progressEvery;
+        }
+        _p->over = _p->seconds >= s.timeLimit;
+    }
+    result.seconds = _p->seconds;
     result.playerLeft = LiveCount(game::GameModel::PlayerTroops);
     result.enemyLeft = LiveCount(game::GameModel::PlayerTargets);
-    return result;
+    return !_p->over;
+}
+
+SimResult SimulateFormationBattle(const SimSettings& s) {
+    FormationBattle battle(s);
+    while (battle.Step()) {
+    }
+    return battle.Result();
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@
 namespace content {
 struct TroopDataSet;
 }
+namespace engine {
+class World;
+}
+namespace game {
+class CharacterManager;
+class FormationButtonsVisuals;
+}  // namespace game
 
 namespace app {
 
@@ -78,6 +86,31 @@ struct SimResult {
     int playerLeft = 0;
     int enemyLeft = 0;
     uint64_t seed = 0;
+};
+
+// One formation battle that a caller steps frame by frame, in its own world: battles made side by
+// side on one thread and stepped in turn each run as they would alone. Making one sets the level
+// in the preferences store that its world uses and presses battle; Step runs one frame and says
+// whether the battle goes on.
+class FormationBattle {
+public:
+    explicit FormationBattle(const SimSettings& settings);
+    ~FormationBattle();
+    FormationBattle(const FormationBattle&) = delete;
+    FormationBattle& operator=(const FormationBattle&) = delete;
+
+    bool Step();
+    bool Over() const;
+    // So far, and final once Over().
+    const SimResult& Result() const;
+    engine::World& World();
+
+private:
+    struct Parts;
+    bool Start();
+    void PlaceFormation(game::CharacterManager& manager, game::FormationButtonsVisuals& grid);
+
+    std::unique_ptr<Parts> _p;
 };
 
 SimResult SimulateFormationBattle(const SimSettings& settings);

@@ -1,0 +1,95 @@
+// Two formation battles in one process, each in its own world: stepped in turn on one thread, or
+// run at once on two threads, each ends exactly as it does alone.
+
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/FormationSim.h"
+#include "content/Content.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/World.h"
+
+namespace {
+
+struct Fingerprint {
+    app::SimOutcome outcome;
+    double seconds;
+    int placed, playerLeft, enemyLeft;
+    bool operator==(const Fingerprint&) const = default;
+};
+
+Fingerprint Of(const app::SimResult& r) {
+    return {r.outcome, r.seconds, r.playerPlaced, r.playerLeft, r.enemyLeft};
+}
+
+std::ostream& operator<<(std::ostream& os, const Fingerprint& f) {
+    return os << app::SimOutcomeName(f.outcome) << " after " << f.seconds << " s, placed "
+              << f.placed << ", left " << f.playerLeft << " vs " << f.enemyLeft;
+}
+
+app::SimSettings Battle(int level, uint64_t seed) {
+    app::SimSettings s;
+    s.level = level;
+    s.seed = seed;
+    return s;
+}
+
+class SideBySide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool registered = [] {
+            content::RegisterAllContent();
+            return true;
+        }();
+        (void)registered;
+        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
+    }
+    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
+
+    // Level 4 has two armies; level 9 a third that fights both and draws at set-up.
+    const app::SimSettings first = Battle(4, 3);
+    const app::SimSettings second = Battle(9, 5);
+
+private:
+    std::unique_ptr<engine::Preferences> _previousStore;
+};
+
+TEST_F(SideBySide, BattlesSteppedInTurnEndAsTheyDoAlone) {
+    const Fingerprint aloneFirst = Of(app::SimulateFormationBattle(first));
+    const Fingerprint aloneSecond = Of(app::SimulateFormationBattle(second));
+    ASSERT_NE(aloneFirst, aloneSecond) << "the two battles must differ to show anything";
+
+    app::FormationBattle a(first);
+    app::FormationBattle b(second);
+    int frames = 0;
+    while (!a.Over() || !b.Over()) {
+        a.Step();
+        b.Step();
+        ASSERT_LT(++frames, 100000);
+    }
+    EXPECT_EQ(Of(a.Result()), aloneFirst);
+    EXPECT_EQ(Of(b.Result()), aloneSecond);
+
+    // Each world wrote its level to its own store: the first took the test's, the second got one
+    // of its own.
+    a.World().MakeCurrent();
+    const int won = a.Result().outcome == app::SimOutcome::Victory ? 1 : 0;
+    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL"), first.level + won);
+}
+
+TEST_F(SideBySide, BattlesOnTwoThreadsEndAsTheyDoAlone) {
+    const Fingerprint aloneFirst = Of(app::SimulateFormationBattle(first));
+    const Fingerprint aloneSecond = Of(app::SimulateFormationBattle(second));
+
+    Fingerprint onThreadA{}, onThreadB{};
+    std::thread ta([&] { onThreadA = Of(app::SimulateFormationBattle(first)); });
+    std::thread tb([&] { onThreadB = Of(app::SimulateFormationBattle(second)); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(onThreadA, aloneFirst);
+    EXPECT_EQ(onThreadB, aloneSecond);
+}
+
+}  // namespace
