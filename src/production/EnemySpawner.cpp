@@ -17,8 +17,6 @@
 
 namespace game {
 
-engine::Ref<EnemySpawner> EnemySpawner::Instance;
-
 namespace {
 
 bool TutorialBattle() {

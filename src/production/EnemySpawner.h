@@ -20,24 +20,34 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "model/UnitTypes.h"
 
 namespace game {
 
 struct UnitInfo;
+class EnemySpawner;
+
+// The opponent producer's state in one world (engine/core/WorldState.h).
+struct EnemySpawnerState {
+    static constexpr float kDefaultStartGold = 100.f;
+    float Gold = kDefaultStartGold;
+    engine::Ref<EnemySpawner> Instance;
+};
 
 class EnemySpawner : public engine::Component {
 public:
     static constexpr std::string_view kSpawnPositionTag = "Enemy spawn position";
     static constexpr std::string_view kReleasedTag = "Enemy";
-    static constexpr float kDefaultStartGold = 100.f;
+    static constexpr float kDefaultStartGold = EnemySpawnerState::kDefaultStartGold;
     static constexpr float kLaterMinerChance = 0.8f;
     // Defenders gather within this of the base's defence point.
     static constexpr float kGatherSpreadX = 4.f;
     static constexpr float kGatherSpreadZ = 8.f;
 
-    inline static float Gold = kDefaultStartGold;
-    static engine::Ref<EnemySpawner> Instance;
+    inline static thread_local float& Gold = engine::WorldState<EnemySpawnerState>::Live().Gold;
+    inline static thread_local engine::Ref<EnemySpawner>& Instance =
+        engine::WorldState<EnemySpawnerState>::Live().Instance;
 
     // ---- set on the component in the scene ----
     std::vector<UnitTypes> _unitTypes;
