@@ -16,6 +16,7 @@
 #include "model/UnitsRegistry.h"
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
+#include "production/PlayerCastleVisuals.h"
 #include "production/buttonStats.h"
 #include "tutorial/TutorialController.h"
 #include "units/Character.h"
