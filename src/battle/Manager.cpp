@@ -22,8 +22,6 @@
 
 namespace game {
 
-engine::Ref<Manager> Manager::Instance;
-
 namespace {
 
 // The first object of the scene with this name, shown or hidden: panels are looked up once and

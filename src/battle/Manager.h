@@ -24,6 +24,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiImage;
@@ -75,17 +76,20 @@ public:
     float enemyCastleStrengthStart = 0.f;
     float playerCastleStrength = 0.f;
     float enemyCastleStrength = 0.f;
-    inline static int enemiesKilled = 0;
+    inline static thread_local int& enemiesKilled = engine::PerWorld<Manager, int>();
     float time = 0.f;
-    inline static bool gameOver = false;
-    inline static bool victory = false;
-    inline static engine::Ref<engine::Object> StartMenu;
+    inline static thread_local bool& gameOver = engine::PerWorld<Manager, bool, 0>();
+    inline static thread_local bool& victory = engine::PerWorld<Manager, bool, 1>();
+    inline static thread_local engine::Ref<engine::Object>& StartMenu =
+        engine::PerWorld<Manager, engine::Ref<engine::Object>>();
     float _addGoldTimer = kFirstGoldSeconds;
-    static engine::Ref<Manager> Instance;
+    inline static thread_local engine::Ref<Manager>& Instance =
+        engine::PerWorld<Manager, engine::Ref<Manager>>();
     // The formation battle's level when a castle battle was chosen from outside the campaign map
     // (the zone then took its place in the stored level); put back on the way to the formation
     // battle, so that a castle battle costs no formation progress.
-    inline static std::optional<int> FormationLevel;
+    inline static thread_local std::optional<int>& FormationLevel =
+        engine::PerWorld<Manager, std::optional<int>>();
     bool _showedVictory = false;
     bool _setGameUIAfterAlpha = false;
 
