@@ -1,11 +1,16 @@
 #include "campaign/LocationMissionRegistry.h"
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
 namespace game {
 
 void LocationMissionRegistry::Init() {
+    // Built once for the process and read-only afterwards; worlds on two threads may ask at once.
+    static std::mutex building;
+    std::lock_guard lock(building);
     if (_inited) {
         return;
     }
