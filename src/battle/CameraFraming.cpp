@@ -15,8 +15,6 @@
 
 namespace game {
 
-engine::Ref<CameraFraming> CameraFraming::Instance;
-
 namespace {
 
 // The formation view may open wider than the battle's zoom allows, to hold the grid on a narrow

@@ -18,6 +18,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class Camera;
@@ -32,7 +33,8 @@ class CameraFraming : public engine::Component {
 public:
     enum class Mode { Formation, Scouting, Battle };
 
-    static engine::Ref<CameraFraming> Instance;
+    inline static thread_local engine::Ref<CameraFraming>& Instance =
+        engine::PerWorld<CameraFraming, engine::Ref<CameraFraming>>();
 
     // ---- set in the scene ----
     engine::Ref<engine::Camera> camera;
