@@ -4,12 +4,16 @@
 // soldiers the player asked for in that battle. The build queue raises them on every request,
 // paid or not (the request is what counts); the guide resets them when it starts.
 
+#include "engine/core/WorldState.h"
+
 namespace game {
 
 class TutorialController {
 public:
-    inline static int TrainedGoldMiners = 0;
-    inline static int TrainedSoldiers = 0;
+    inline static thread_local int& TrainedGoldMiners =
+        engine::PerWorld<TutorialController, int, 0>();
+    inline static thread_local int& TrainedSoldiers =
+        engine::PerWorld<TutorialController, int, 1>();
 };
 
 }  // namespace game
