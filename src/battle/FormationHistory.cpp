@@ -9,8 +9,6 @@
 
 namespace game {
 
-engine::Ref<FormationHistory> FormationHistory::Instance;
-
 namespace {
 
 constexpr const char* kLastLevelKey = "FORMATION_LAST_LEVEL";
@@ -31,11 +29,18 @@ FormationHistory::Entry Unpack(int v) {
 
 void FormationHistory::OnStart() {
     Instance = this;
+    CharacterManager::OnPlacedOnMarker = [](engine::Object& unit, engine::Transform& marker,
+                                            int troop, int price) {
+        if (FormationHistory* history = Instance.Get()) {
+            history->Record(unit, marker, troop, price);
+        }
+    };
 }
 
 void FormationHistory::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+        CharacterManager::OnPlacedOnMarker = nullptr;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class Transform;
@@ -40,7 +41,8 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    static engine::Ref<FormationHistory> Instance;
+    inline static thread_local engine::Ref<FormationHistory>& Instance =
+        engine::PerWorld<FormationHistory, engine::Ref<FormationHistory>>();
 
     // ---- set in the scene ----
     engine::Ref<CharacterManager> manager;

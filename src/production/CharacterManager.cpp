@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/GameSounds.h"
-#include "battle/FormationHistory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -200,8 +199,8 @@ void CharacterManager::SpawnCharacter(engine::Transform& spawnPos) {
     GameModel::AddPlayerTroop(unit, UnitsRegistry::IsStrong(troop->UnitType),
                               UnitsRegistry::IsHuman(troop->UnitType));
     GameModel::Gold -= price;
-    if (FormationHistory* history = FormationHistory::Instance.Get()) {
-        history->Record(*unit, spawnPos, selectedUnit, price);
+    if (OnPlacedOnMarker) {
+        OnPlacedOnMarker(*unit, spawnPos, selectedUnit, price);
     }
     spawnPos.GetObject().SetActive(false);
     unit->SetActive(true);

@@ -66,6 +66,12 @@ public:
     // Once it reads true, neither placement nor release creates a unit.
     inline static thread_local bool (*&BattleIsOver)() =
         engine::PerWorld<CharacterManager, bool (*)()>();
+    // Told about each unit placed on a grid marker (the formation's undo history listens, so that
+    // production needs nothing of the battle screen); null when nobody listens.
+    using PlacedOnMarker = void (*)(engine::Object& unit, engine::Transform& marker, int troop,
+                                    int price);
+    inline static thread_local PlacedOnMarker& OnPlacedOnMarker =
+        engine::PerWorld<CharacterManager, PlacedOnMarker>();
 
     // Build-button scaling of produced units (index 9 is smaller).
     static constexpr float kProducedScale = 2.0f;
