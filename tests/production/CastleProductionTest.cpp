@@ -12,7 +12,6 @@
 
 #include "GameSceneFixture.h"
 #include "battle/Manager.h"
-#include "battle/PlayerCastleVisuals.h"
 #include "content/CastleData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiControls.h"
@@ -22,6 +21,7 @@
 #include "production/EnemySpawner.h"
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
+#include "production/PlayerCastleVisuals.h"
 #include "production/buttonStats.h"
 #include "units/Character.h"
 
