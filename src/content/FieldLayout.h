@@ -42,7 +42,7 @@ inline constexpr glm::vec3 kPanRoot{-500.f, 44.f, -24.f};
 // and the pavement band is in the middle), the view's x between the front lines, and the narrower
 // field of view that makes a front-row figure read.
 inline constexpr glm::vec3 kBattlePanRoot{-500.f, 43.8f, -6.5f};
-inline constexpr float kBattleViewX = -590.f;
+inline constexpr float kBattleViewX = -600.f;
 inline constexpr float kBattleFieldOfView = 26.f;
 // The grid's markers with their borders (the formation view keeps all of it on screen).
 inline constexpr glm::vec3 kGridMin{-670.f, 0.f, -18.f};

@@ -1,0 +1,207 @@
+// End-to-end, on the real program's frames: a front-row figure in the battle stands at least
+// 60 px tall at 1280 × 720 with a health bar's dark plate at least 6 px tall above it that stands
+// out from the ground, and at 4:3 the formation view shows the grid's corner markers clear of the
+// unit panel. Skips when no GL can be had at all.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "ProgramRunner.h"
+#include "campaign/UnitsSelectUI.h"
+#include "platform/Screenshot.h"
+
+namespace fs = std::filesystem;
+using platform::Image;
+using testsupport::Pixel;
+
+namespace {
+
+bool PlayerBlue(Pixel p) {
+    return p.b > 110 && p.b > p.r + 50 && p.b > p.g + 25;
+}
+// The bar's plate: a very dark shade of the side's colour.
+bool BarPlate(Pixel p) {
+    return p.r < 50 && p.g < 70 && p.b < 120 && p.b >= p.r;
+}
+// The marker squares: pale over the grass and the pavement.
+bool MarkerPale(Pixel p) {
+    return p.r > 150 && p.g > 175 && p.b > 120;
+}
+
+double Luminance(Pixel p) {
+    auto lin = [](int c) {
+        const double s = c / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p.r) + 0.7152 * lin(p.g) + 0.0722 * lin(p.b);
+}
+
+std::string At(glm::vec2 p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// Pixel rows are top-down in the PNG; screen points are bottom-up.
+int Row(const Image& image, float screenY) {
+    return image.height - 1 - static_cast<int>(screenY);
+}
+
+class BattleViewShots : public testsupport::GameSceneTest {
+protected:
+    void Open(glm::ivec2 window) {
+        size = window;
+        h.backend.SetScreenSize(window);
+        Load(1);
+        dir = fs::temp_directory_path() /
+              ("battlestrip-battleview-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        // A failing run keeps its frames for a look.
+        if (!dir.empty() && !HasFailure()) {
+            fs::remove_all(dir);
+        }
+        GameSceneTest::TearDown();
+    }
+    std::optional<Image> Shoot(int frames, const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const fs::path png = dir / "shot.png";
+        last = testsupport::RunOnADisplay("play --scene Game --window " + std::to_string(size.x) +
+                                              "x" + std::to_string(size.y) + " --frames " +
+                                              std::to_string(frames) + " --script " +
+                                              testsupport::Quote((dir / "script.txt").string()) +
+                                              " --screenshot " + testsupport::Quote(png.string()),
+                                          dir);
+        if (last.exitCode != 0 && last.output.find("cannot render") != std::string::npos) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(last.exitCode, 0) << last.output;
+        auto image = platform::ReadPng(png);
+        EXPECT_TRUE(image.has_value()) << last.output;
+        return image;
+    }
+
+    glm::ivec2 size{1280, 720};
+    fs::path dir;
+    testsupport::ProgramRun last;
+};
+
+#define SHOOT_OR_SKIP(var, frames, script)                                       \
+    auto var = Shoot(frames, script);                                            \
+    if (!var && !HasFailure()) {                                                 \
+        GTEST_SKIP() << "no OpenGL available for screenshots:\n" << last.output; \
+    }                                                                            \
+    ASSERT_TRUE(var.has_value())
+
+TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealthBar) {
+    Open({1280, 720});
+    // One swordsman on the front middle marker, then BATTLE; the frame is taken once the camera
+    // has moved in and the unit runs (its bar shows from then on).
+    std::string script = "10 tap " + At(MarkerPoint(6, 0)) + "\n";
+    script += "20 tap " + At(CenterOf(Ui().battleButton->GetObject())) + "\n";
+    SHOOT_OR_SKIP(image, 100, script);
+
+    // The figure: the longest stretch of rows holding its blue, gaps of a few rows (thin limbs)
+    // bridged; the bar floats clear above the head, so it is a stretch of its own.
+    int tallest = 0;
+    int figureTop = 0;
+    int runStart = -1;
+    int lastRow = -100;
+    std::vector<int> rowX(static_cast<size_t>(image->height), -1);
+    for (int y = 120; y < image->height; ++y) {
+        for (int x = 140; x < 1080; ++x) {
+            const glm::u8vec4 c = image->PixelAt({x, y});
+            if (PlayerBlue({c.r, c.g, c.b})) {
+                rowX[static_cast<size_t>(y)] = x;
+                break;
+            }
+        }
+        if (rowX[static_cast<size_t>(y)] < 0) {
+            continue;
+        }
+        if (y - lastRow > 5) {
+            runStart = y;
+        }
+        lastRow = y;
+        if (y - runStart + 1 > tallest) {
+            tallest = y - runStart + 1;
+            figureTop = runStart;
+        }
+    }
+    const int figureX = tallest > 0 ? rowX[static_cast<size_t>(figureTop)] : 0;
+    EXPECT_GE(tallest, 60) << "the figure is " << tallest << " px tall";
+
+    // The bar: the dark plate's rows just above the head, and the fill inside it.
+    int plateTop = -1, plateBottom = -1;
+    for (int y = std::max(0, figureTop - 40); y < figureTop + 20; ++y) {
+        for (int x = figureX - 25; x <= figureX + 25; ++x) {
+            const glm::u8vec4 c = image->PixelAt({std::clamp(x, 0, image->width - 1), y});
+            if (BarPlate({c.r, c.g, c.b})) {
+                plateTop = plateTop < 0 ? y : plateTop;
+                plateBottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(plateTop, 0) << "no health bar plate above the figure at x " << figureX;
+    const int plateHeight = plateBottom - plateTop + 1;
+    EXPECT_GE(plateHeight, 6) << "plate rows " << plateTop << ".." << plateBottom;
+    // Contrast of the plate against the ground beside the bar.
+    const glm::u8vec4 plate = image->PixelAt({figureX, (plateTop + plateBottom) / 2});
+    double ground = 0;
+    int n = 0;
+    for (int dx : {-60, -50, 50, 60}) {
+        const glm::u8vec4 g =
+            image->PixelAt({std::clamp(figureX + dx, 0, image->width - 1), plateTop});
+        ground += Luminance({g.r, g.g, g.b});
+        ++n;
+    }
+    ground /= n;
+    double darkest = 1.0;
+    for (int y = plateTop; y <= plateBottom; ++y) {
+        for (int x = figureX - 25; x <= figureX + 25; ++x) {
+            const glm::u8vec4 c = image->PixelAt({std::clamp(x, 0, image->width - 1), y});
+            if (BarPlate({c.r, c.g, c.b})) {
+                darkest = std::min(darkest, Luminance({c.r, c.g, c.b}));
+            }
+        }
+    }
+    (void)plate;
+    const double contrast = (ground + 0.05) / (darkest + 0.05);
+    EXPECT_GE(contrast, 3.0) << "plate " << darkest << " ground " << ground;
+}
+
+TEST_F(BattleViewShots, AtFourByThreeTheGridsCornersShowClearOfTheUnitPanel) {
+    Open({1024, 768});
+    SHOOT_OR_SKIP(image, 60, "# nothing pressed\n");
+    const engine::Rect panel = RectOf(Ui().unitsSelect->GetObject());
+    // The near corners are checked in the frame (the far row is a thin, fogged line there); every
+    // marker's place is checked against the panel.
+    for (const auto& ref : TheGrid().Buttons) {
+        EXPECT_LT(ScreenPointOf(*ref.Get()).x, panel.x);
+    }
+    for (auto [column, row] : {std::pair{-7, -7}, {6, -7}}) {
+        const glm::vec2 p = MarkerPoint(column, row);
+        SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
+        EXPECT_LT(p.x + 12.f, panel.x);
+        EXPECT_GT(p.x, 8.f);
+        const engine::Rect around{p.x - 10.f, static_cast<float>(Row(*image, p.y)) - 8.f, 20.f,
+                                  16.f};
+        EXPECT_GT(testsupport::CountIn(*image, around, MarkerPale), 5)
+            << "the marker is not seen at " << p.x << ", " << p.y;
+    }
+}
+
+}  // namespace
