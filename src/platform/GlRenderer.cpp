@@ -143,6 +143,17 @@ struct GlRenderer::Impl {
     void SetFog(const gl::Program& p, bool on) const;
     void DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats);
     void DrawShadowMap(RenderStats& stats);
+
+    // The parts of a frame, in the order Render runs them.
+    void SortMeshes();
+    engine::CameraClear ClearTarget(glm::ivec2 size) const;
+    void DrawOpaqueMeshes(RenderStats& stats);
+    void DrawFigures(float time, RenderStats& stats);
+    void DrawSky(const glm::mat4& viewProj, RenderStats& stats);
+    void DrawBlendedWorld(const engine::World& world, const glm::mat4& viewProj,
+                          RenderStats& stats);
+    void DrawTransparentMeshes(RenderStats& stats);
+    void DrawUi(const std::vector<std::string>& overlay, glm::ivec2 size, RenderStats& stats);
 };
 
 bool GlRenderer::Impl::Init(std::string* error) {
@@ -356,35 +367,30 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     return renderer;
 }
 
-void GlRenderer::Render(engine::World& world) {
-    Impl& g = *_impl;
-    engine::RenderFrame& frame = g.frame;
-    engine::BuildRenderFrame(world, frame);
-    _size = glm::max(frame.screenSize, glm::ivec2(1));
-    _stats = {};
-
-    for (size_t k = 0; k < g.opaque.size(); ++k) {
-        g.opaque[k].clear();
-        g.casters[k].clear();
+// Sorts the frame's meshes: opaque ones (and shadow casters) by kind for instanced draws,
+// transparent ones with their distance to the camera.
+void GlRenderer::Impl::SortMeshes() {
+    for (size_t k = 0; k < opaque.size(); ++k) {
+        opaque[k].clear();
+        casters[k].clear();
     }
-    g.transparent.clear();
+    transparent.clear();
     for (const engine::MeshDraw& m : frame.meshes) {
         if (m.transparent && m.color.a < 1.f) {
             const float d = glm::length(glm::vec3(m.world[3]) - frame.camera.position);
-            g.transparent.emplace_back(d, &m);
+            transparent.emplace_back(d, &m);
             continue;
         }
-        g.opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+        opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
         if (m.castShadows) {
-            g.casters[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+            casters[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
         }
     }
-    g.DrawShadowMap(_stats);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g.shadowMap.Id());
-    glActiveTexture(GL_TEXTURE0);
+}
 
-    glViewport(0, 0, _size.x, _size.y);
+// Clears the target as the camera asks; what it cleared with.
+engine::CameraClear GlRenderer::Impl::ClearTarget(glm::ivec2 size) const {
+    glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -395,8 +401,198 @@ void GlRenderer::Render(engine::World& world) {
     glClearColor(background.r, background.g, background.b, 1.f);
     glClear((clear == engine::CameraClear::SolidColor ? GL_COLOR_BUFFER_BIT : 0) |
             (clear == engine::CameraClear::Nothing ? 0 : GL_DEPTH_BUFFER_BIT));
+    return clear;
+}
 
-    if (cam.present) {
+// Opaque meshes, one instanced draw per kind.
+void GlRenderer::Impl::DrawOpaqueMeshes(RenderStats& stats) {
+    mesh.Use();
+    SetLighting(mesh);
+    for (int k = 0; k < kMeshKinds; ++k) {
+        const auto& list = opaque[static_cast<size_t>(k)];
+        if (list.empty()) {
+            continue;
+        }
+        GpuMesh& gm = meshes[static_cast<size_t>(k)];
+        // Flat shapes are seen from both sides.
+        const bool flat =
+            k == static_cast<int>(MeshKind::Plane) || k == static_cast<int>(MeshKind::Quad);
+        if (flat) {
+            glDisable(GL_CULL_FACE);
+        }
+        StreamInstances(gm, list);
+        gm.vao.Bind();
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(list.size()));
+        if (flat) {
+            glEnable(GL_CULL_FACE);
+        }
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(gm.triangles * list.size());
+    }
+}
+
+// Stick figures: every bone in one draw, every ball in another.
+void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
+    figures.Clear();
+    for (const engine::FigureDraw& f : frame.figures) {
+        AddFigure(f, time, figures);
+    }
+    stats.figures = figures.figures;
+    stats.figuresAlive = figures.alive;
+    if (!figures.bones.empty()) {
+        bone.Use();
+        SetLighting(bone);
+        StreamInstances(bones, figures.bones);
+        bones.vao.Bind();
+        glDrawElementsInstanced(GL_TRIANGLES, bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(figures.bones.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(bones.triangles * figures.bones.size());
+    }
+    if (!figures.balls.empty()) {
+        ball.Use();
+        SetLighting(ball);
+        StreamInstances(balls, figures.balls);
+        balls.vao.Bind();
+        glDrawElementsInstanced(GL_TRIANGLES, balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(figures.balls.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(balls.triangles * figures.balls.size());
+    }
+}
+
+// After the opaque scene, where the depth is still clear: the ground covers most of the screen,
+// and software GL pays for every pixel it shades.
+void GlRenderer::Impl::DrawSky(const glm::mat4& viewProj, RenderStats& stats) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    sky.Use();
+    const engine::Skybox& box = frame.settings.skybox;
+    glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(sky.Uniform("uTop"), 1, glm::value_ptr(Rgb(box.top)));
+    glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(box.horizon)));
+    glUniform3fv(sky.Uniform("uBottom"), 1, glm::value_ptr(Rgb(box.bottom)));
+    emptyVao.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+// Blended world things: ground shadows, then sprites in sorting order, then particles, without
+// writing depth so that they never hide what is drawn after them.
+void GlRenderer::Impl::DrawBlendedWorld(const engine::World& world, const glm::mat4& viewProj,
+                                        RenderStats& stats) {
+    const engine::CameraView& cam = frame.camera;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    shapes.Clear();
+    const engine::LightDraw* sun = frame.MainLight();
+    if (sun && sun->shadows != engine::LightShadows::None && frame.quality.shadowDistance > 0.f) {
+        const float strength = 0.45f * std::clamp(sun->shadowStrength, 0.f, 1.f);
+        for (const glm::vec4& s : figures.groundShadows) {
+            if (glm::length(glm::vec3(s) - cam.position) < frame.quality.shadowDistance * 3.f) {
+                shapes.AddGroundShadow(glm::vec3(s), s.w, strength);
+            }
+        }
+    }
+    for (const engine::SpriteDraw& s : frame.sprites) {
+        shapes.AddWorldSprite(s);
+    }
+    // Particles after the sprites: blood and dust fly in front of health bars and decals.
+    if (const auto* particles = world.FindSystem<engine::ParticleSimulation>()) {
+        const glm::vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
+        const glm::vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
+        for (const engine::ParticleEffect* effect : particles->Effects()) {
+            for (const engine::Particle& p : effect->Particles()) {
+                if (p.color.a > 0.f && p.size > 0.f) {
+                    shapes.AddBillboard(p.position, p.size, p.color, right, up);
+                    ++stats.particles;
+                }
+            }
+        }
+    }
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -1.f);
+    DrawShapes(viewProj, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Transparent meshes, farthest first.
+void GlRenderer::Impl::DrawTransparentMeshes(RenderStats& stats) {
+    if (transparent.empty()) {
+        return;
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    mesh.Use();
+    SetLighting(mesh);
+    glEnable(GL_CULL_FACE);
+    for (const auto& [distance, m] : transparent) {
+        GpuMesh& gm = meshes[static_cast<size_t>(m->kind)];
+        single.assign(1, {m->world, m->color, m->emission});
+        StreamInstances(gm, single);
+        gm.vao.Bind();
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(gm.triangles);
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+// The UI and the overlay lines, in pixels with the origin at the bottom left.
+void GlRenderer::Impl::DrawUi(const std::vector<std::string>& overlay, glm::ivec2 size,
+                              RenderStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shapes.Clear();
+    for (const engine::UiDraw& d : frame.ui) {
+        shapes.AddUi(d, font);
+    }
+    if (!overlay.empty()) {
+        std::vector<engine::TextRun> runs;
+        std::string text;
+        for (const std::string& line : overlay) {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+        engine::TextRun run;
+        run.text = text;
+        run.size = 15.f;
+        run.color = {1.f, 1.f, 0.85f, 1.f};
+        runs.push_back(run);
+        const float top = static_cast<float>(size.y);
+        const engine::Rect box{8.f, top - 8.f - 400.f, 600.f, 400.f};
+        const TextBlock block =
+            LayoutText(font, runs, box, engine::TextAlignment::UpperLeft, 1.f, false);
+        shapes.AddRect({0.f, top - block.size.y - 16.f, block.size.x + 16.f, block.size.y + 16.f},
+                       {0.f, 0.f, 0.f, 0.6f});
+        shapes.AddText(block, {0.f, 0.f}, nullptr);
+    }
+    const glm::mat4 pixels =
+        glm::ortho(0.f, static_cast<float>(size.x), 0.f, static_cast<float>(size.y), -1.f, 1.f);
+    DrawShapes(pixels, false, stats);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Render(engine::World& world) {
+    Impl& g = *_impl;
+    engine::BuildRenderFrame(world, g.frame);
+    _size = glm::max(g.frame.screenSize, glm::ivec2(1));
+    _stats = {};
+
+    g.SortMeshes();
+    g.DrawShadowMap(_stats);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap.Id());
+    glActiveTexture(GL_TEXTURE0);
+    const engine::CameraClear clear = g.ClearTarget(_size);
+
+    if (const engine::CameraView& cam = g.frame.camera; cam.present) {
         const glm::mat4 viewProj = cam.projection * cam.view;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -406,170 +602,16 @@ void GlRenderer::Render(engine::World& world) {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
 
-        // Opaque meshes, one instanced draw per kind.
-        g.mesh.Use();
-        g.SetLighting(g.mesh);
-        for (int k = 0; k < kMeshKinds; ++k) {
-            const auto& list = g.opaque[static_cast<size_t>(k)];
-            if (list.empty()) {
-                continue;
-            }
-            GpuMesh& gm = g.meshes[static_cast<size_t>(k)];
-            // Flat shapes are seen from both sides.
-            const bool flat =
-                k == static_cast<int>(MeshKind::Plane) || k == static_cast<int>(MeshKind::Quad);
-            if (flat) {
-                glDisable(GL_CULL_FACE);
-            }
-            StreamInstances(gm, list);
-            gm.vao.Bind();
-            glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(list.size()));
-            if (flat) {
-                glEnable(GL_CULL_FACE);
-            }
-            ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(gm.triangles * list.size());
-        }
-
-        // Stick figures: every bone in one draw, every ball in another.
-        g.figures.Clear();
-        const float time = static_cast<float>(world.Time());
-        for (const engine::FigureDraw& f : frame.figures) {
-            AddFigure(f, time, g.figures);
-        }
-        _stats.figures = g.figures.figures;
-        _stats.figuresAlive = g.figures.alive;
-        if (!g.figures.bones.empty()) {
-            g.bone.Use();
-            g.SetLighting(g.bone);
-            StreamInstances(g.bones, g.figures.bones);
-            g.bones.vao.Bind();
-            glDrawElementsInstanced(GL_TRIANGLES, g.bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(g.figures.bones.size()));
-            ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(g.bones.triangles * g.figures.bones.size());
-        }
-        if (!g.figures.balls.empty()) {
-            g.ball.Use();
-            g.SetLighting(g.ball);
-            StreamInstances(g.balls, g.figures.balls);
-            g.balls.vao.Bind();
-            glDrawElementsInstanced(GL_TRIANGLES, g.balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(g.figures.balls.size()));
-            ++_stats.drawCalls;
-            _stats.triangles += static_cast<int>(g.balls.triangles * g.figures.balls.size());
-        }
-
+        g.DrawOpaqueMeshes(_stats);
+        g.DrawFigures(static_cast<float>(world.Time()), _stats);
         if (clear == engine::CameraClear::Skybox) {
-            // After the opaque scene, where the depth is still clear: the ground covers most of
-            // the screen, and software GL pays for every pixel it shades.
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            g.sky.Use();
-            const engine::Skybox& sky = frame.settings.skybox;
-            glUniformMatrix4fv(g.sky.Uniform("uInvViewProj"), 1, GL_FALSE,
-                               glm::value_ptr(glm::inverse(viewProj)));
-            glUniform3fv(g.sky.Uniform("uTop"), 1, glm::value_ptr(Rgb(sky.top)));
-            glUniform3fv(g.sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
-            glUniform3fv(g.sky.Uniform("uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
-            g.emptyVao.Bind();
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++_stats.drawCalls;
-            glDepthMask(GL_TRUE);
+            g.DrawSky(viewProj, _stats);
         }
-
-        // Blended world things: ground shadows, then sprites in sorting order, without writing
-        // depth so that they never hide what is drawn after them.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        g.shapes.Clear();
-        const engine::LightDraw* sun = frame.MainLight();
-        if (sun && sun->shadows != engine::LightShadows::None &&
-            frame.quality.shadowDistance > 0.f) {
-            const float strength = 0.45f * std::clamp(sun->shadowStrength, 0.f, 1.f);
-            for (const glm::vec4& s : g.figures.groundShadows) {
-                if (glm::length(glm::vec3(s) - cam.position) < frame.quality.shadowDistance * 3.f) {
-                    g.shapes.AddGroundShadow(glm::vec3(s), s.w, strength);
-                }
-            }
-        }
-        for (const engine::SpriteDraw& s : frame.sprites) {
-            g.shapes.AddWorldSprite(s);
-        }
-        // Particles after the sprites: blood and dust fly in front of health bars and decals.
-        if (const auto* particles = world.FindSystem<engine::ParticleSimulation>()) {
-            const glm::vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
-            const glm::vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
-            for (const engine::ParticleEffect* effect : particles->Effects()) {
-                for (const engine::Particle& p : effect->Particles()) {
-                    if (p.color.a > 0.f && p.size > 0.f) {
-                        g.shapes.AddBillboard(p.position, p.size, p.color, right, up);
-                        ++_stats.particles;
-                    }
-                }
-            }
-        }
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.f, -1.f);
-        g.DrawShapes(viewProj, true, _stats);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-
-        // Transparent meshes, farthest first.
-        if (!g.transparent.empty()) {
-            std::sort(g.transparent.begin(), g.transparent.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-            g.mesh.Use();
-            g.SetLighting(g.mesh);
-            glEnable(GL_CULL_FACE);
-            for (const auto& [distance, m] : g.transparent) {
-                GpuMesh& gm = g.meshes[static_cast<size_t>(m->kind)];
-                g.single.assign(1, {m->world, m->color, m->emission});
-                StreamInstances(gm, g.single);
-                gm.vao.Bind();
-                glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
-                ++_stats.drawCalls;
-                _stats.triangles += static_cast<int>(gm.triangles);
-            }
-            glDisable(GL_CULL_FACE);
-        }
+        g.DrawBlendedWorld(world, viewProj, _stats);
+        g.DrawTransparentMeshes(_stats);
         glDepthMask(GL_TRUE);
     }
-
-    // The UI and the overlay, in pixels with the origin at the bottom left.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    g.shapes.Clear();
-    for (const engine::UiDraw& d : frame.ui) {
-        g.shapes.AddUi(d, g.font);
-    }
-    if (!_overlay.empty()) {
-        std::vector<engine::TextRun> runs;
-        std::string text;
-        for (const std::string& line : _overlay) {
-            text += (text.empty() ? "" : "\n") + line;
-        }
-        engine::TextRun run;
-        run.text = text;
-        run.size = 15.f;
-        run.color = {1.f, 1.f, 0.85f, 1.f};
-        runs.push_back(run);
-        const float top = static_cast<float>(_size.y);
-        const engine::Rect box{8.f, top - 8.f - 400.f, 600.f, 400.f};
-        const TextBlock block =
-            LayoutText(g.font, runs, box, engine::TextAlignment::UpperLeft, 1.f, false);
-        g.shapes.AddRect({0.f, top - block.size.y - 16.f, block.size.x + 16.f, block.size.y + 16.f},
-                         {0.f, 0.f, 0.f, 0.6f});
-        g.shapes.AddText(block, {0.f, 0.f}, nullptr);
-    }
-    const glm::mat4 pixels =
-        glm::ortho(0.f, static_cast<float>(_size.x), 0.f, static_cast<float>(_size.y), -1.f, 1.f);
-    g.DrawShapes(pixels, false, _stats);
-    glDisable(GL_BLEND);
+    g.DrawUi(_overlay, _size, _stats);
     glBindVertexArray(0);
 }
 

@@ -4,24 +4,14 @@
 // the catalogue's ArmyUnits; units are marked as the army's, named "Army" + kind + count, tagged
 // "Army" and registered as army troops.
 
-#include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/WorldState.h"
-#include "model/UnitTypes.h"
+#include "production/SpawnPoint.h"
 
 namespace game {
 
-struct UnitInfo;
-
-class ArmySpawnPoint : public engine::Component {
+class ArmySpawnPoint : public SpawnPoint {
 public:
-    static constexpr float kSpawnDelayMax = 0.1f;
-
-    UnitTypes _unitType = UnitTypes::GoldMiner;
-    int _neededTroopsToAttack = 3;
-    float _lastAttackTime = 0.f;
-    const UnitInfo* _currentUnitInfo = nullptr;
-    int _unitsSpawnedCount = 0;
     inline static thread_local float& Gold = engine::PerWorld<ArmySpawnPoint, float>();
 
     void OnStart() override;

@@ -31,16 +31,8 @@ bool FilteredNearSide(UnitTypes kind) {
 void EnemySpawnPoint::OnStart() {
     GameModel::EnemyGoldCollectors = {};
     GameModel::OnOpponentSelectDefenseInvoke();
-    Invoke("SpawnUnit", engine::Random::Value() * kSpawnDelayMax);
-    const int level = GameModel::Level();
-    for (int threshold : std::array{21, 53, 101}) {
-        if (level >= threshold) {
-            if (engine::Random::Value() > static_cast<float>(level) * 0.005f) {
-                Invoke("SpawnUnit", engine::Random::Value() * kSpawnDelayMax);
-                engine::Log("SpawnAdditionalUnit");
-            }
-        }
-    }
+    static constexpr ExtraSpawn kExtras[] = {{21, 0.005f}, {53, 0.005f}, {101, 0.005f}};
+    ScheduleSpawns(kExtras);
 }
 
 void EnemySpawnPoint::SpawnUnit() {
@@ -54,34 +46,21 @@ void EnemySpawnPoint::SpawnUnit() {
         world.Destroy(GetObject());
         return;
     }
-    const glm::vec3 p = GetTransform().Position();
-    if (p.x > kKindFilterX && FilteredNearSide(_unitType)) {
+    if (GetTransform().Position().x > kKindFilterX && FilteredNearSide(_unitType)) {
         return;
     }
     if (_unitType == UnitTypes::GoldMiner || _unitType == UnitTypes::GoldMinerAlien ||
         _unitType == UnitTypes::Random) {
         _unitType = UnitTypes::Goblin;
     }
-    _currentUnitInfo = UnitsRegistry::Find(_unitType);
-    if (!_currentUnitInfo) {
-        return;
-    }
-    const std::string& path = _currentUnitInfo->TemplatePath;
-    engine::Log(path);
-    const float n = static_cast<float>(_unitsSpawnedCount);
-    engine::Object* unit = GameFactory::CreateSceneObject(
-        path, p + glm::vec3(3.f * n, 0.f, 5.f * n), GetTransform().Rotation());
-    if (!unit) {
-        return;
-    }
-    if (auto* c = unit->GetComponent<Character>()) {
-        c->SetIsEnemy();
-    }
-    unit->SetName("Enemy" + std::string(UnitTypeName(_unitType)) +
-                  std::to_string(GameModel::PlayerTargets.size()));
-    unit->SetTag("Enemy");
-    GameModel::AddZombieTroop(unit);
-    ++_unitsSpawnedCount;
+    const Side side{"Enemy",
+                    "Enemy",
+                    {3.f, 0.f, 5.f},
+                    &GameModel::PlayerTargets,
+                    &Character::SetIsEnemy,
+                    &GameModel::AddZombieTroop,
+                    true};
+    PlaceUnit(side);
 }
 
 void EnemySpawnPoint::DescribeMethods(engine::MethodTable<EnemySpawnPoint> m) {

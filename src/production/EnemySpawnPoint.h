@@ -7,26 +7,17 @@
 // ten; no point adds a unit once more than 190 hostile units are alive. Spawned units are marked
 // as the opponent's, named "Enemy" + kind + count, tagged "Enemy" and registered as zombie troops.
 
-#include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/WorldState.h"
-#include "model/UnitTypes.h"
+#include "production/SpawnPoint.h"
 
 namespace game {
 
-struct UnitInfo;
-
-class EnemySpawnPoint : public engine::Component {
+class EnemySpawnPoint : public SpawnPoint {
 public:
     // Spawn points at or below this x may spawn every kind.
     static constexpr float kKindFilterX = -500.f;
-    static constexpr float kSpawnDelayMax = 0.1f;
 
-    UnitTypes _unitType = UnitTypes::GoldMiner;
-    int _neededTroopsToAttack = 3;
-    float _lastAttackTime = 0.f;
-    const UnitInfo* _currentUnitInfo = nullptr;
-    int _unitsSpawnedCount = 0;
     inline static thread_local float& Gold = engine::PerWorld<EnemySpawnPoint, float>();
 
     void OnStart() override;
