@@ -11,6 +11,7 @@
 #include "campaign/LocationMissionRegistry.h"
 #include "content/AppIcon.h"
 #include "content/DemoScene.h"
+#include "content/MenuScenes.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -78,7 +79,12 @@ std::string FirstScene(const PlayOptions& options) {
     if (options.scene) {
         return *options.scene;
     }
-    return engine::FindScene("Game") ? "Game" : content::kDemoScene;
+    // A chosen campaign location is a castle battle, played in the Game scene.
+    if (options.location) {
+        return "Game";
+    }
+    const std::string first = content::FirstSceneName();
+    return engine::FindScene(first) ? first : content::kDemoScene;
 }
 
 // `why` completes "battlestrip: ...; running sim at level N instead".

@@ -7,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/Run.h"
 #include "app/RunLog.h"
+#include "content/AppSettingsFile.h"
+#include "content/DataFileError.h"
 #include "engine/core/Preferences.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +36,14 @@ int main(int argc, char** argv) {
     const bool readOnly = commandLine.command == "sim" && !commandLine.dataDir;
     engine::Preferences::SetCurrent(readOnly ? engine::Preferences::Snapshot(dataDir)
                                              : engine::Preferences::Open(dataDir));
+    // The services' addresses and keys; the first start writes the defaults beside the store.
+    try {
+        game::AppSettings::SetCurrent(content::LoadOrCreateAppSettings(dataDir, !readOnly));
+    } catch (const content::DataFileError& e) {
+        std::cerr << "battlestrip: " << e.what()
+                  << " (remove the file to start again from the defaults)\n";
+        return 1;
+    }
     // The game's own log: a file per run in the data folder, the warnings on the terminal. sim
     // keeps its quiet terminal and writes no file.
     std::optional<app::RunLog> log;

@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 #include "production/CharacterManager.h"
+#include "services/AskForReviewUI.h"
 #include "services/NotificationUI.h"
+#include "services/PrivacyPolicy.h"
 
 namespace game {
 
@@ -23,9 +25,12 @@ void FormationButton::Init(int xIndex, int yIndex) {
 }
 
 void FormationButton::OnTap() {
-    // The consent and review windows are not part of this build's scene; absent means not showing.
-    const bool policyActive = false;
-    const bool reviewShowing = false;
+    const PrivacyPolicy* privacy = PrivacyPolicy::Instance.Get();
+    const bool policyActive = privacy && privacy->IsPolicyActive();
+    // Without consent nothing is placed, even with every privacy window closed.
+    const bool noConsent = privacy && PrivacyPolicy::AgreedStartPolicy() == 0;
+    const AskForReviewUI* review = AskForReviewUI::Instance.Get();
+    const bool reviewShowing = review && review->IsUIActive();
     const NotificationUI* notification = NotificationUI::Instance.Get();
     const bool notificationShowing = notification && notification->IsUIActive();
     engine::Log(std::string("PrivacyPolicy.Instance.IsPolicyActive()  = ") +
@@ -34,7 +39,8 @@ void FormationButton::OnTap() {
                 BoolText(notificationShowing));
 
     const auto* ui = GetWorld().FindSystem<engine::UiSystem>();
-    if ((ui && ui->IsPointerOverUi()) || policyActive || notificationShowing || reviewShowing) {
+    if ((ui && ui->IsPointerOverUi()) || policyActive || noConsent || notificationShowing ||
+        reviewShowing) {
         return;
     }
     FormationButtonsVisuals* grid = FormationButtonsVisuals::Instance.Get();

@@ -1,5 +1,6 @@
 #include "battle/GameController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/GameSounds.h"
@@ -11,6 +12,7 @@
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
+#include "campaign/MaterialsSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -47,6 +49,30 @@ void Spawn(const std::string& path, float x) {
 
 }  // namespace
 
+void GameController::SetEnemyColors() {
+    const MaterialsSettings* materials = MaterialsSettings::Instance.Get();
+    const int n = materials ? materials->ColorCount() : 0;
+    if (n < 2) {
+        return;
+    }
+    const int p = GameModel::PlayerColor();
+    const auto awayFromPlayer = [&](int c) {
+        if (c == p) {
+            c += 1;
+        }
+        return c > n - 1 ? 0 : c;
+    };
+    int c = GameModel::Level();
+    while (c >= n) {
+        c -= n;
+    }
+    c = awayFromPlayer(std::max(c, 0));
+    if (GameModel::Level() >= kRandomEnemyColorLevel) {
+        c = awayFromPlayer(engine::Random::Range(0, n));
+    }
+    GameModel::EnemyUnitColor = c;
+}
+
 void GameController::OnStart() {
     if (!_loggedAppStart) {
         AnalyticsIntegration::LogEvent("Start App");
@@ -59,6 +85,7 @@ void GameController::OnStart() {
     // A formation battle belongs to no campaign location; a castle battle's must not leak in.
     GameModel::LocationInfo.reset();
     GameModel::InitGame();
+    SetEnemyColors();
     AnalyticsIntegration::Init();
     UnitsRegistry::Init();
     _action = &GameController::ActionSetupFormation;

@@ -45,6 +45,8 @@ public:
     // A wave's army group lands this far to one side of the camera, its normal group as far to
     // the other (farther still for the D group).
     static constexpr float kWaveOffset = 70.f;
+    // From this level on the opponent's colour is drawn at random.
+    static constexpr int kRandomEnemyColorLevel = 22;
     static constexpr float kWaveOffsetFar = 110.f;
     // Camera x that splits the field into the two halves of the wave's side toss.
     static constexpr float kWaveSplitX = -450.f;
@@ -78,6 +80,8 @@ public:
     void OnButtonQuit();
     void OnButtonPremiumMode(PremiumModes mode);
     void OnButtonBackToSpectatorMode();
+    // Chooses the opponent's colour for this battle from the level, never the player's.
+    void SetEnemyColors();
 
     // ---- delayed calls by name ----
     void SetNewFeaturesImg();

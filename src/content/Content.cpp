@@ -8,6 +8,7 @@
 #include "content/EffectTemplates.h"
 #include "content/GameScene.h"
 #include "content/GoldTemplates.h"
+#include "content/MenuScenes.h"
 #include "content/Ragdolls.h"
 #include "content/TroopData.h"
 #include "content/UnitTemplates.h"
@@ -28,6 +29,7 @@ void RegisterAllContent() {
     GetCastleData();
     RegisterGameScene();
     RegisterDemoScene();
+    RegisterMenuScenes();
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "campaign/UnitsSelectUI.h"
 #include "content/CastleScene.h"
 #include "content/FieldLayout.h"
+#include "content/MenuScenes.h"
 #include "content/SoundBoard.h"
 #include "content/TroopData.h"
 #include "engine/core/Registry.h"
@@ -228,7 +229,10 @@ void BuildGameScene(engine::World& world) {
     history.manager = &manager;
     history.grid = &grid;
 
-    world.CreateObject("Ads").AddComponent<game::InterstitialIntegration>();
+    engine::Object& ads = world.CreateObject("Ads");
+    ads.AddComponent<game::InterstitialIntegration>();
+    // Consent switches the advertising object on; Escape's question and the review invitation.
+    BuildBattleServices(world, ads);
 
     GameSceneUiInputs inputs;
     inputs.controller = &controller;

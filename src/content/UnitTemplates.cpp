@@ -5,6 +5,7 @@
 
 #include <glm/common.hpp>
 
+#include "content/ArmyColours.h"
 #include "content/EffectTemplates.h"
 #include "content/GoldTemplates.h"
 #include "content/UnitClips.h"
@@ -45,22 +46,17 @@ constexpr float kFigureHeight = 1.8f;
 // the agent, collider and ranges keep the body's size.
 constexpr float kLookScale = 2.f;
 
-// The colours a player can pick for their army, and the opponent's red. A unit keeps a touch
-// of its kind's own colour so kinds still differ within a side.
-constexpr glm::vec3 kPlayerColours[] = {
-    {0.16f, 0.38f, 0.9f}, {0.15f, 0.7f, 0.25f}, {0.95f, 0.75f, 0.1f},
-    {0.6f, 0.25f, 0.85f}, {0.1f, 0.75f, 0.8f},  {0.95f, 0.5f, 0.1f},
-};
-constexpr glm::vec3 kOpponentColour{0.85f, 0.1f, 0.08f};
-// The third army (from level 7) fights both: charcoal, which no player colour and not the
-// opponent's red comes near.
-constexpr glm::vec3 kThirdArmyColour{0.2f, 0.2f, 0.22f};
+// Each side wears its army colour (ArmyColours.h); a unit keeps a touch of its kind's own colour
+// so kinds still differ within a side.
 constexpr float kKindTint = 0.25f;
+// The third army (from level 7) fights both: charcoal, which no army colour comes near.
+constexpr glm::vec3 kThirdArmyColour{0.2f, 0.2f, 0.22f};
 
 glm::vec3 PlayerColour() {
-    constexpr int n = static_cast<int>(std::size(kPlayerColours));
-    const int c = GameModel::PlayerColor();
-    return kPlayerColours[c >= 0 && c < n ? c : 0];
+    return glm::vec3(content::ArmyColour(GameModel::PlayerColor()));
+}
+glm::vec3 OpponentColour() {
+    return glm::vec3(content::ArmyColour(GameModel::EnemyUnitColor));
 }
 constexpr const char* kSkeletonTemplate = "Units/Skeleton";
 
@@ -178,7 +174,7 @@ Character& AddCharacter(engine::Object& root, const UnitData& u, engine::NavMesh
     figure.poser.character = &c;
     c._animation = &figure.clips;
     c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure.renderer)};
-    c._enemyMaterial = engine::Color(glm::mix(kOpponentColour, u.colour, kKindTint), 1.f);
+    c._enemyMaterial = engine::Color(glm::mix(OpponentColour(), u.colour, kKindTint), 1.f);
     c._armyMaterial = engine::Color(glm::mix(kThirdArmyColour, u.colour, kKindTint * 0.5f), 1.f);
     auto& flash = root.AddComponent<HitFlash>();
     flash.character = &c;

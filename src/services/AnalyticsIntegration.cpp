@@ -43,4 +43,9 @@ void AnalyticsIntegration::ClearLoggedEvents() {
     Events().clear();
 }
 
+AnalyticsSwitches& AnalyticsIntegration::Switches() {
+    static AnalyticsSwitches switches;
+    return switches;
+}
+
 }  // namespace game

@@ -9,6 +9,16 @@
 
 namespace game {
 
+// The platform analytics service's switches. No analytics service is linked into this build: the
+// switches are kept here, so consent and the tracking opt-out can be seen doing what they should.
+struct AnalyticsSwitches {
+    bool initializeOnStartup = false;
+    bool collection = false;
+    bool performanceReporting = false;
+    bool limitUserTracking = true;
+    bool deviceStatistics = false;
+};
+
 class AnalyticsIntegration {
 public:
     inline static bool _inited = false;
@@ -19,6 +29,8 @@ public:
     // Every event logged so far in this process, oldest first.
     static const std::vector<std::string>& LoggedEvents();
     static void ClearLoggedEvents();
+
+    static AnalyticsSwitches& Switches();
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/WorldState.h"
+#include "services/AnalyticsIntegration.h"
+#include "services/AppSettings.h"
 
 namespace game {
 
@@ -14,6 +16,9 @@ namespace {
 // What the mediation SDK would hold.
 struct AdStandIn {
     bool consent = false;
+    bool validated = false;
+    bool initialized = false;
+    bool initEventSubscribed = false;
     std::string appKey;
     bool interstitialReady = false;
     bool bannerLoaded = false;
@@ -25,12 +30,32 @@ AdStandIn& Sdk() {
     return engine::PerWorld<InterstitialIntegration, AdStandIn>();
 }
 
-int CurrentYear() {
+int ClockYear() {
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     return static_cast<int>(std::chrono::year_month_day(today).year());
 }
 
+int CurrentYear() {
+    return InterstitialIntegration::YearSource ? InterstitialIntegration::YearSource()
+                                               : ClockYear();
+}
+
 }  // namespace
+
+void InterstitialIntegration::OnCreate() {
+    const AppSettings& settings = AppSettings::Current();
+    MEDIATION_APP_KEY_ORM = settings.mediationAppKeyOwn;
+    MEDIATION_APP_KEY_PARTNER = settings.mediationAppKeyPartner;
+}
+
+// The SDK's "initialisation completed" event only writes a line; it is subscribed while enabled.
+void InterstitialIntegration::OnEnable() {
+    Sdk().initEventSubscribed = true;
+}
+
+void InterstitialIntegration::OnDisable() {
+    Sdk().initEventSubscribed = false;
+}
 
 void InterstitialIntegration::OnStart() {
     // The saved level, read from the store as GameModel::Level does: the services sit below the
@@ -41,13 +66,19 @@ void InterstitialIntegration::OnStart() {
     if (!_inited) {
         MEDIATION_APP_KEY = engine::Random::Value() <= kPartnerShare ? MEDIATION_APP_KEY_PARTNER
                                                                      : MEDIATION_APP_KEY_ORM;
+        Sdk().validated = true;
         Sdk().consent = true;
         Sdk().appKey = MEDIATION_APP_KEY;
+        Sdk().initialized = true;
+        AnalyticsIntegration::Switches().limitUserTracking = true;
         // The key itself stays out of the log: logs get pasted into bug reports.
         engine::Log(std::string("ADS init (") +
                     (MEDIATION_APP_KEY == MEDIATION_APP_KEY_PARTNER ? "partner" : "own") +
                     " account)");
         _inited = true;
+        if (Sdk().initEventSubscribed) {
+            engine::Log("ADS initialisation completed");
+        }
     }
     if (!Sdk().interstitialReady) {
         Sdk().interstitialReady = true;
@@ -96,6 +127,14 @@ bool InterstitialIntegration::BannerVisible() {
 
 int InterstitialIntegration::InterstitialsShown() {
     return Sdk().interstitialsShown;
+}
+
+bool InterstitialIntegration::SdkInitialized() {
+    return Sdk().initialized;
+}
+
+bool InterstitialIntegration::InitEventSubscribed() {
+    return Sdk().initEventSubscribed;
 }
 
 void InterstitialIntegration::ResetProcessState() {

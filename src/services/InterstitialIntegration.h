@@ -22,9 +22,13 @@ public:
     // Share of processes that use the partner account.
     static constexpr float kPartnerShare = 0.3f;
 
+    // The two publisher accounts' keys come from the settings file (AppSettings); set on the
+    // component when it is created.
     std::string MEDIATION_APP_KEY;
-    std::string MEDIATION_APP_KEY_ORM = "5c3a9e7d1";
-    std::string MEDIATION_APP_KEY_PARTNER = "a81f04b6e";
+    std::string MEDIATION_APP_KEY_ORM;
+    std::string MEDIATION_APP_KEY_PARTNER;
+    // The calendar year; the system clock's unless a test sets another source.
+    inline static int (*YearSource)() = nullptr;
 
     inline static thread_local bool& AllowShowInterstitial =
         engine::PerWorld<InterstitialIntegration, bool, 0>();
@@ -36,6 +40,9 @@ public:
     inline static thread_local int& _adCounterGameStart =
         engine::PerWorld<InterstitialIntegration, int, 1>();
 
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
 
     static void ShowInterstial();
@@ -45,6 +52,8 @@ public:
     // ---- the stand-in SDK's state ----
     static bool BannerVisible();
     static int InterstitialsShown();
+    static bool SdkInitialized();
+    static bool InitEventSubscribed();
     // Back to a fresh process: tests, and each simulated battle so it replays alike.
     static void ResetProcessState();
 };

@@ -16,8 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRunner.h"
+#include "content/AppSettingsFile.h"
 #include "engine/core/Preferences.h"
-#include "services/InterstitialIntegration.h"
+#include "services/AppSettings.h"
 
 namespace {
 
@@ -147,14 +148,29 @@ TEST_F(HostileInput, SimLeavesTheHomeFolderUntouchedAndTheLogHoldsNoKey) {
     }
     const ProgramResult run = Program("sim --level 1", "BATTLESTRIP_SIM_LOG=1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find("ADS init"), std::string::npos) << "the log was not captured";
-    const game::InterstitialIntegration ads;
-    for (const std::string& key : {ads.MEDIATION_APP_KEY_ORM, ads.MEDIATION_APP_KEY_PARTNER}) {
-        EXPECT_EQ(run.output.find(key), std::string::npos) << "key in the log:\n" << run.output;
-    }
     EXPECT_EQ(run.output.find("app key"), std::string::npos);
     EXPECT_EQ(run.output.find("appkey="), std::string::npos);
     EXPECT_TRUE(fs::is_empty(_dir / "home")) << "sim created something under the home folder";
+}
+
+// The keys of the settings file reach the advertising stand-in, never the log.
+TEST_F(HostileInput, AdvertisingKeysFromTheSettingsFileNeverReachTheLog) {
+    if (!fs::exists(testsupport::ProgramPath())) {
+        GTEST_SKIP() << "the program is not built";
+    }
+    const fs::path data = _dir / "data";
+    engine::Preferences::Open(data)->SetInt("AGREED_START_POLICY", 1);
+    game::AppSettings settings = content::DefaultAppSettings();
+    settings.mediationAppKeyOwn = "own-key-7f3a91";
+    settings.mediationAppKeyPartner = "partner-key-c20d44";
+    std::ofstream(data / content::kAppSettingsFile) << content::AppSettingsText(settings);
+    const ProgramResult run =
+        Program("sim --level 1 --data-dir " + Quote(data.string()), "BATTLESTRIP_SIM_LOG=1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("ADS init"), std::string::npos) << "the log was not captured";
+    for (const std::string& key : {settings.mediationAppKeyOwn, settings.mediationAppKeyPartner}) {
+        EXPECT_EQ(run.output.find(key), std::string::npos) << "key in the log:\n" << run.output;
+    }
 }
 
 TEST_F(HostileInput, SimReadsTheStoredLevelWithoutChangingTheStore) {

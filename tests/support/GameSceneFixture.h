@@ -27,6 +27,7 @@
 #include "battle/GameUI.h"
 #include "battle/Manager.h"
 #include "campaign/LocationMissionRegistry.h"
+#include "content/AppSettingsFile.h"
 #include "content/CastleScene.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
@@ -41,7 +42,10 @@
 #include "model/GameModel.h"
 #include "production/CharacterManager.h"
 #include "services/AnalyticsIntegration.h"
+#include "services/AppSettings.h"
+#include "services/AskForReviewUI.h"
 #include "services/InterstitialIntegration.h"
+#include "services/PrivacyPolicy.h"
 #include "units/Character.h"
 
 namespace testsupport {
@@ -76,6 +80,10 @@ protected:
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
         game::InterstitialIntegration::ResetProcessState();
         game::AnalyticsIntegration::ClearLoggedEvents();
+        game::AppSettings::SetCurrent(content::DefaultAppSettings());
+        // A player who has given consent; the consent tests take it back.
+        Prefs().SetInt(game::PrivacyPolicy::kAgreedStartPolicy, 1);
+        game::AskForReviewUI::didLogLaunch = false;
     }
 
     // --- The real scene -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Preferences.h"
 #include "platform/Screenshot.h"
 
 namespace testsupport {
@@ -33,9 +34,13 @@ inline std::filesystem::path ProgramPath() {
 }
 
 // Runs the program with the arguments and a data folder in `dir`, after `prefix` (a display
-// wrapper or environment variables).
+// wrapper or environment variables). A fresh data folder belongs to a player who has given
+// consent, so the program goes past the consent screen, unless `firstLaunch`.
 inline ProgramRun RunProgram(const std::string& prefix, const std::string& arguments,
-                             const std::filesystem::path& dir) {
+                             const std::filesystem::path& dir, bool firstLaunch = false) {
+    if (!firstLaunch && !std::filesystem::exists(dir / "data" / "preferences.db")) {
+        engine::Preferences::Open(dir / "data")->SetInt("AGREED_START_POLICY", 1);
+    }
     const std::filesystem::path log = dir / "output.txt";
     const std::string command = prefix + " " + Quote(ProgramPath().string()) + " " + arguments +
                                 " --data-dir " + Quote((dir / "data").string()) + " >" +
@@ -51,18 +56,19 @@ inline ProgramRun RunProgram(const std::string& prefix, const std::string& argum
 }
 
 // Under Xvfb where it is installed and starts, else through EGL with no X server at all.
-inline ProgramRun RunOnADisplay(const std::string& arguments, const std::filesystem::path& dir) {
+inline ProgramRun RunOnADisplay(const std::string& arguments, const std::filesystem::path& dir,
+                                bool firstLaunch = false) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
         // Tests run in parallel: each process starts its search for a free display elsewhere,
         // as two xvfb-run -a started together can pick the same one.
         ProgramRun run = RunProgram("xvfb-run -a -n " + std::to_string(100 + (getpid() * 7) % 800) +
                                         " -s '-screen 0 1600x1000x24'",
-                                    arguments, dir);
+                                    arguments, dir, firstLaunch);
         if (run.output.find("Xvfb failed to start") == std::string::npos) {
             return run;
         }
     }
-    return RunProgram("SDL_VIDEODRIVER=offscreen", arguments, dir);
+    return RunProgram("SDL_VIDEODRIVER=offscreen", arguments, dir, firstLaunch);
 }
 
 struct Pixel {

@@ -1,0 +1,28 @@
+#pragma once
+// LeaveBattleDialog: Escape in the formation battle goes back to the main menu. While a battle is
+// being fought it first asks (the battle freezes under the question); Escape again, or "Leave",
+// goes, "Stay" carries on.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class LeaveBattleDialog : public engine::Component {
+public:
+    static constexpr const char* kMenuScene = "MainMenu";
+
+    engine::Ref<engine::Object> _dialog;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    bool IsAsking() const;
+    void OnButtonLeave();
+    void OnButtonStay();
+
+private:
+    float _timeScaleBefore = 1.f;
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "services/NotificationWindow.h"
+
+#include "engine/ui/UiGraphics.h"
+
+namespace game {
+
+engine::Ref<NotificationWindow> NotificationWindow::Instance;
+
+void NotificationWindow::OnStart() {
+    Instance = this;
+    if (engine::Object* window = _window.Get()) {
+        window->SetActive(false);
+    }
+}
+
+void NotificationWindow::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance.Reset();
+    }
+}
+
+void NotificationWindow::ShowNotification(const std::string& text) {
+    if (engine::Object* window = _window.Get()) {
+        window->SetActive(true);
+    }
+    if (engine::UiText* label = _notificationText.Get()) {
+        label->SetRichText(true);
+        label->SetText(text);
+    }
+}
+
+bool NotificationWindow::IsNotificationShowing() const {
+    const engine::Object* window = _window.Get();
+    return window && window->ActiveInHierarchy();
+}
+
+void NotificationWindow::OnButtonOk() {
+    if (engine::Object* window = _window.Get()) {
+        window->SetActive(false);
+    }
+}
+
+}  // namespace game
