@@ -68,6 +68,9 @@ void PrivacyPolicy::OnStart() {
             GetWorld().LoadScene(kMenuScene);
         } else {
             EnableGOs();
+            // Consent given on an earlier run holds: analytics go on again, which creating
+            // the component had switched off.
+            ResumeReporting();
         }
     } else {
         ActivateStartPolicy();
