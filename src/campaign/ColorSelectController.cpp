@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/core/WorldState.h"
 #include "model/GameModel.h"
 
 namespace game {
@@ -12,13 +13,10 @@ namespace {
 constexpr float kRefreshDelay = 0.01f;
 
 std::vector<GameEvent>& ColorSelected() {
-    static std::vector<GameEvent> listeners;
-    return listeners;
+    return engine::PerWorld<ColorSelectController, std::vector<GameEvent>>();
 }
 
 }  // namespace
-
-engine::Ref<ColorSelectController> ColorSelectController::Instance;
 
 void ColorSelectController::SubscribeOnColorSelected(const UIEvent& e) {
     ColorSelected().push_back(e);

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "model/GameEvent.h"
 
 namespace game {
@@ -20,7 +21,8 @@ public:
     static constexpr const char* kNextScene = "Game";
 
     engine::Ref<engine::Object> _loadingUI;
-    static engine::Ref<ColorSelectController> Instance;
+    inline static thread_local engine::Ref<ColorSelectController>& Instance =
+        engine::PerWorld<ColorSelectController, engine::Ref<ColorSelectController>>();
     int SelectedColor = 0;
 
     static void SubscribeOnColorSelected(const UIEvent& e);

@@ -2,8 +2,6 @@
 
 namespace game {
 
-engine::Ref<MaterialsSettings> MaterialsSettings::Instance;
-
 // Published already when created as well: units built in the same scene build refresh their
 // colours before any start has run.
 void MaterialsSettings::OnCreate() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/WorldState.h"
 #include "engine/render/RenderColor.h"
 #include "engine/render/Sprite.h"
 
@@ -15,7 +16,8 @@ namespace game {
 
 class MaterialsSettings : public engine::Component {
 public:
-    static engine::Ref<MaterialsSettings> Instance;
+    inline static thread_local engine::Ref<MaterialsSettings>& Instance =
+        engine::PerWorld<MaterialsSettings, engine::Ref<MaterialsSettings>>();
     std::vector<engine::Color> Materials;
     std::vector<engine::SpriteRef> LightSaberSprites;
     std::vector<engine::Color> ButtonCharacterMainColors;

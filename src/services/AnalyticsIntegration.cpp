@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
@@ -44,8 +45,7 @@ void AnalyticsIntegration::ClearLoggedEvents() {
 }
 
 AnalyticsSwitches& AnalyticsIntegration::Switches() {
-    static AnalyticsSwitches switches;
-    return switches;
+    return engine::PerWorld<AnalyticsIntegration, AnalyticsSwitches>();
 }
 
 }  // namespace game

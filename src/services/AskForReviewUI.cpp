@@ -26,8 +26,6 @@ int ClockDayOfMonth() {
 
 }  // namespace
 
-engine::Ref<AskForReviewUI> AskForReviewUI::Instance;
-
 int AskForReviewUI::LaunchCounter() {
     return engine::Preferences::Current().GetInt(kLaunchCounter, -1);
 }

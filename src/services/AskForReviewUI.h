@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace game {
 
@@ -20,10 +21,13 @@ public:
 
     engine::Ref<engine::Object> _window;
 
-    static engine::Ref<AskForReviewUI> Instance;
-    inline static bool didLogLaunch = false;
+    inline static thread_local engine::Ref<AskForReviewUI>& Instance =
+        engine::PerWorld<AskForReviewUI, engine::Ref<AskForReviewUI>>();
+    // One launch per world: a world is one run of the game.
+    inline static thread_local bool& didLogLaunch = engine::PerWorld<AskForReviewUI, bool>();
     // Today's day of the month; the system clock's unless a test sets another source.
-    inline static int (*DayOfMonthSource)() = nullptr;
+    inline static thread_local auto& DayOfMonthSource =
+        engine::PerWorld<AskForReviewUI, int (*)()>();
 
     static int LaunchCounter();
     static void SetLaunchCounter(int value);

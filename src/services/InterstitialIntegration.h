@@ -28,7 +28,8 @@ public:
     std::string MEDIATION_APP_KEY_ORM;
     std::string MEDIATION_APP_KEY_PARTNER;
     // The calendar year; the system clock's unless a test sets another source.
-    inline static int (*YearSource)() = nullptr;
+    inline static thread_local auto& YearSource =
+        engine::PerWorld<InterstitialIntegration, int (*)(), 9>();
 
     inline static thread_local bool& AllowShowInterstitial =
         engine::PerWorld<InterstitialIntegration, bool, 0>();

@@ -1,19 +1,18 @@
 #include "services/MoreAppsButton.h"
 
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiGraphics.h"
-#include "model/GameModel.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/AppSettings.h"
 
 namespace game {
 
-engine::Ref<MoreAppsButton> MoreAppsButton::Instance;
-
 void MoreAppsButton::OnStart() {
     ++_levelLoadCounter;
-    if (_levelLoadCounter > 1 && GameModel::Level() > kHiddenUpToLevel && !_sprites.empty() &&
+    if (_levelLoadCounter > 1 &&
+        engine::Preferences::Current().GetInt("LEVEL", 1) > kHiddenUpToLevel && !_sprites.empty() &&
         engine::Random::Value() > kShowAbove) {
         _index = engine::Random::Range(0, static_cast<int>(_sprites.size()));
         if (engine::UiImage* image = _image.Get()) {

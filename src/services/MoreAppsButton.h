@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ public:
     std::vector<std::string> _urls;
     int _index = 0;
 
-    static engine::Ref<MoreAppsButton> Instance;
-    inline static int _levelLoadCounter = 0;
+    inline static thread_local engine::Ref<MoreAppsButton>& Instance =
+        engine::PerWorld<MoreAppsButton, engine::Ref<MoreAppsButton>>();
+    inline static thread_local int& _levelLoadCounter = engine::PerWorld<MoreAppsButton, int>();
 
     void OnStart() override;
     void OnDestroy() override;

@@ -4,8 +4,6 @@
 
 namespace game {
 
-engine::Ref<NotificationWindow> NotificationWindow::Instance;
-
 void NotificationWindow::OnStart() {
     Instance = this;
     if (engine::Object* window = _window.Get()) {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiText;
@@ -16,7 +17,8 @@ namespace game {
 
 class NotificationWindow : public engine::Component {
 public:
-    static engine::Ref<NotificationWindow> Instance;
+    inline static thread_local engine::Ref<NotificationWindow>& Instance =
+        engine::PerWorld<NotificationWindow, engine::Ref<NotificationWindow>>();
 
     engine::Ref<engine::UiText> _notificationText;
     engine::Ref<engine::Object> _window;

@@ -34,8 +34,6 @@ bool Showing(const engine::Ref<engine::Object>& ref) {
 
 }  // namespace
 
-engine::Ref<PrivacyPolicy> PrivacyPolicy::Instance;
-
 int PrivacyPolicy::AgreedStartPolicy() {
     return engine::Preferences::Current().GetInt(kAgreedStartPolicy, 0);
 }

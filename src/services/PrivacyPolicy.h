@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 class UiButton;
@@ -47,8 +48,9 @@ public:
     engine::Ref<engine::Object> _fadeOptOut2021;
     engine::Ref<engine::Object> _textGoodbye2021;
 
-    static engine::Ref<PrivacyPolicy> Instance;
-    inline static bool TempAgreedPolicy = false;
+    inline static thread_local engine::Ref<PrivacyPolicy>& Instance =
+        engine::PerWorld<PrivacyPolicy, engine::Ref<PrivacyPolicy>>();
+    inline static thread_local bool& TempAgreedPolicy = engine::PerWorld<PrivacyPolicy, bool>();
 
     static int AgreedStartPolicy();
     static void SetAgreedStartPolicy(int value);

@@ -327,19 +327,16 @@ TEST_F(AppFlow, AScriptedFirstLaunchAndASecondOne) {
     Step();
     EXPECT_TRUE(World().QuitRequested());
 
-    // The second launch: a new process on the same store.
-    testsupport::WorldHarness second;
-    second.world.MakeCurrent();
+    // The second launch: a fresh start of the program on the same store.
     game::InterstitialIntegration::ResetProcessState();
     game::AskForReviewUI::didLogLaunch = false;
     EXPECT_EQ(content::FirstSceneName(), content::kMainMenuScene);
-    ASSERT_TRUE(second.world.LoadSceneNow(content::FirstSceneName()));
-    second.Step(2);
-    LastMenuScene().formationButton->Click();
-    second.StepSeconds(0.1);
-    EXPECT_EQ(second.world.SceneName(), content::kGameScene) << "the colour screen was skipped";
+    Launch();
+    ASSERT_EQ(SceneName(), content::kMainMenuScene);
+    TapOn(LastMenuScene().formationButton);
+    Settle();
+    EXPECT_EQ(SceneName(), content::kGameScene) << "the colour screen was skipped";
     EXPECT_EQ(GameModel::PlayerColor(), 2);
-    World().MakeCurrent();
 }
 
 TEST_F(AppFlow, ChoosingTheColourAgainFromTheMenuOpensTheColourScreen) {
