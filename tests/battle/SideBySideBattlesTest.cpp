@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshPreferences.h"
 #include "app/FormationSim.h"
 #include "content/Content.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -44,16 +44,13 @@ protected:
             return true;
         }();
         (void)registered;
-        _previousStore = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
     }
-    void TearDown() override { engine::Preferences::SetCurrent(std::move(_previousStore)); }
 
     // Level 4 has two armies; level 9 a third that fights both and draws at set-up.
     const app::SimSettings first = Battle(4, 3);
     const app::SimSettings second = Battle(9, 5);
 
-private:
-    std::unique_ptr<engine::Preferences> _previousStore;
+    testsupport::FreshPreferences prefs;
 };
 
 TEST_F(SideBySide, BattlesSteppedInTurnEndAsTheyDoAlone) {
@@ -76,7 +73,7 @@ TEST_F(SideBySide, BattlesSteppedInTurnEndAsTheyDoAlone) {
     // of its own.
     a.World().MakeCurrent();
     const int won = a.Result().outcome == app::SimOutcome::Victory ? 1 : 0;
-    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL"), first.level + won);
+    EXPECT_EQ(prefs.Store().GetInt("LEVEL"), first.level + won);
 }
 
 TEST_F(SideBySide, BattlesOnTwoThreadsEndAsTheyDoAlone) {
