@@ -1,5 +1,6 @@
 #include "battle/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/GameSounds.h"
@@ -42,6 +43,17 @@ void StoreSlider(engine::Preferences& prefs, std::string_view key,
     }
 }
 
+// A stored setting within the range its control offers: an edited or damaged store may hold
+// anything, and a value such as a huge cascade count would overflow where it is used.
+float StoredFloat(const engine::Preferences& prefs, std::string_view key, float min, float max) {
+    const float v = prefs.GetFloat(key);
+    return std::isfinite(v) ? std::clamp(v, min, max) : min;
+}
+
+int StoredInt(const engine::Preferences& prefs, std::string_view key, int min, int max) {
+    return std::clamp(prefs.GetInt(key), min, max);
+}
+
 void PlayButtonSound() {
     if (GameSounds* sounds = GameSounds::Instance.Get()) {
         sounds->PlayButtonSound();
@@ -70,10 +82,10 @@ void Settings::OnStart() {
         StoreSettings();
     }
 
-    CamController::movespeed = prefs.GetFloat(kCamMoveSpeed);
-    CamController::zoomSpeed = prefs.GetFloat(kCamZoomSpeed);
-    CamController::mouseSensitivity = prefs.GetFloat(kCamMouseSensitivity);
-    CamController::clampAngle = prefs.GetFloat(kCamClampAngle);
+    CamController::movespeed = StoredFloat(prefs, kCamMoveSpeed, 1.f, 100.f);
+    CamController::zoomSpeed = StoredFloat(prefs, kCamZoomSpeed, 1.f, 100.f);
+    CamController::mouseSensitivity = StoredFloat(prefs, kCamMouseSensitivity, 10.f, 300.f);
+    CamController::clampAngle = StoredFloat(prefs, kCamClampAngle, 10.f, 89.f);
     ShowValue(camMoveSpeedSlider, CamController::movespeed);
     ShowValue(camZoomSpeedSlider, CamController::zoomSpeed);
     ShowValue(camMouseSensitivitySlider, CamController::mouseSensitivity);
@@ -81,18 +93,18 @@ void Settings::OnStart() {
 
     engine::World& world = GetWorld();
     auto& render = world.GetSystem<engine::RenderSystem>();
-    const float brightness = prefs.GetFloat(kAmbientLight);
+    const float brightness = StoredFloat(prefs, kAmbientLight, 0.f, 1.f);
     render.Settings().ambientLight = {brightness, brightness, brightness, 1.f};
     ShowValue(brightnessSlider, brightness);
-    const float volume = prefs.GetFloat(kVolume);
+    const float volume = StoredFloat(prefs, kVolume, 0.f, 1.f);
     world.GetSystem<engine::SoundSystem>().SetListenerVolume(volume);
     ShowValue(volumeSlider, volume);
 
     engine::QualitySettings& quality = render.Quality();
-    const int shadowDistance = prefs.GetInt(kShadowDistance);
+    const int shadowDistance = StoredInt(prefs, kShadowDistance, 0, 150);
     quality.shadowDistance = static_cast<float>(shadowDistance);
     ShowValue(shadowDistanceSlider, static_cast<float>(shadowDistance));
-    const int cascades = prefs.GetInt(kShadowCascades);
+    const int cascades = StoredInt(prefs, kShadowCascades, 0, 2);
     quality.shadowCascades = 2 * cascades;
     ShowOption(shadowCascadesDropdown, cascades);
     const int projection = prefs.GetInt(kShadowProjection);

@@ -1,6 +1,7 @@
 // The settings menu: the settings stored on the first start and applied on every start, the
 // reset, freezing the battle while the menu is open, its pages, and leaving for another scene.
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,29 @@ TEST_F(SettingsMenu, StoredSettingsAreAppliedAndShownAtEveryStart) {
     EXPECT_EQ(S().shadowProjectionDropdown->GetComponent<engine::UiDropdown>()->Value(), 1);
     // Stored settings are not written again.
     EXPECT_FALSE(Prefs().HasKey("QualityLevel"));
+}
+
+// A hand-edited store: each value comes back within the range its control offers.
+TEST_F(SettingsMenu, StoredValuesOutsideTheirControlsRangeAreBroughtWithinIt) {
+    Prefs().SetFloat("camMoveSpeed", 1e9f);
+    Prefs().SetFloat("camZoomSpeed", -5.f);
+    Prefs().SetFloat("camMouseSensitivity", std::numeric_limits<float>::infinity());
+    Prefs().SetFloat("camClampAngle", -std::numeric_limits<float>::infinity());
+    Prefs().SetFloat("ambientLight", 40.f);
+    Prefs().SetFloat("volume", std::numeric_limits<float>::infinity());
+    Prefs().SetInt("shadowDistance", -3);
+    Prefs().SetInt("shadowCascades", std::numeric_limits<int>::max());
+    Build();
+
+    EXPECT_FLOAT_EQ(game::CamController::movespeed, 100.f);
+    EXPECT_FLOAT_EQ(game::CamController::zoomSpeed, 1.f);
+    EXPECT_FLOAT_EQ(game::CamController::mouseSensitivity, 10.f) << "not finite: the lowest";
+    EXPECT_FLOAT_EQ(game::CamController::clampAngle, 10.f);
+    EXPECT_EQ(World().GetSystem<engine::RenderSystem>().Settings().ambientLight,
+              engine::Color(1.f, 1.f, 1.f, 1.f));
+    EXPECT_FLOAT_EQ(World().GetSystem<engine::SoundSystem>().ListenerVolume(), 0.f);
+    EXPECT_FLOAT_EQ(Quality().shadowDistance, 0.f);
+    EXPECT_EQ(Quality().shadowCascades, 4);
 }
 
 TEST_F(SettingsMenu, AStoredProjectionOtherThanZeroOrOneLeavesTheProjectionAlone) {
