@@ -46,8 +46,8 @@ TEST_P(CorpusReplay, EveryKeptInputIsReadWithoutACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, ::testing::ValuesIn(fuzz::Targets()),
-                         [](const ::testing::TestParamInfo<fuzz::Target>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<fuzz::Target>& param) {
+                             return std::string(param.param.name);
                          });
 
 }  // namespace
