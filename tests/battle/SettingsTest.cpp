@@ -125,7 +125,7 @@ TEST_F(SettingsMenu, StoredValuesOutsideTheirControlsRangeAreBroughtWithinIt) {
     Prefs().SetFloat("volume", std::numeric_limits<float>::infinity());
     Prefs().SetInt("shadowDistance", -3);
     Prefs().SetInt("shadowCascades", std::numeric_limits<int>::max());
-    Build();
+    BuildUi();
 
     EXPECT_FLOAT_EQ(game::CamController::movespeed, 100.f);
     EXPECT_FLOAT_EQ(game::CamController::zoomSpeed, 1.f);
