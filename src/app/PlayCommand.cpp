@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -104,44 +105,69 @@ int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
     return RunSim(sim);
 }
 
-}  // namespace
-
-int RunPlay(const CommandLine& commandLine) {
-    const PlayOptions& options = commandLine.play;
-    // A batch run renders a fixed number of frames with a fixed frame time, then exits.
-    const bool batch = options.frames.has_value() || options.screenshot.has_value();
-
-    // Refused before the run rather than after it: the picture would have nowhere to go.
-    if (options.screenshot && options.screenshot->has_parent_path()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(options.screenshot->parent_path(), ec)) {
-            std::cerr << "battlestrip: screenshot: the folder "
-                      << options.screenshot->parent_path().string() << " does not exist\n";
-            return 1;
-        }
+// Refused before the run rather than after it: the picture would have nowhere to go.
+bool ScreenshotFolderExists(const PlayOptions& options) {
+    if (!options.screenshot || !options.screenshot->has_parent_path()) {
+        return true;
     }
-
-    std::optional<platform::ScreenshotScript> script;
-    if (options.script) {
-        auto loaded = platform::ScreenshotScript::Load(options.script->string());
-        if (auto* error = std::get_if<std::string>(&loaded)) {
-            std::cerr << "battlestrip: " << *error << '\n';
-            return 1;
-        }
-        script = std::move(std::get<platform::ScreenshotScript>(loaded));
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.screenshot->parent_path(), ec)) {
+        return true;
     }
+    std::cerr << "battlestrip: screenshot: the folder "
+              << options.screenshot->parent_path().string() << " does not exist\n";
+    return false;
+}
 
-    content::RegisterDemoScene();
-    const std::string scene = FirstScene(options);
-    if (!engine::FindScene(scene)) {
-        std::string known;
-        for (const std::string& name : engine::SceneNames()) {
-            known += (known.empty() ? "" : ", ") + name;
-        }
-        std::cerr << "battlestrip: there is no scene '" << scene << "' (scenes: " << known << ")\n";
-        return 1;
+// False (with one line on the terminal) when the script cannot be read.
+bool LoadScript(const PlayOptions& options, std::optional<platform::ScreenshotScript>& script) {
+    if (!options.script) {
+        return true;
     }
+    auto loaded = platform::ScreenshotScript::Load(options.script->string());
+    if (auto* error = std::get_if<std::string>(&loaded)) {
+        std::cerr << "battlestrip: " << *error << '\n';
+        return false;
+    }
+    script = std::move(std::get<platform::ScreenshotScript>(loaded));
+    return true;
+}
 
+bool SceneExists(const std::string& scene) {
+    if (engine::FindScene(scene)) {
+        return true;
+    }
+    std::string known;
+    for (const std::string& name : engine::SceneNames()) {
+        known += (known.empty() ? "" : ", ") + name;
+    }
+    std::cerr << "battlestrip: there is no scene '" << scene << "' (scenes: " << known << ")\n";
+    return false;
+}
+
+// As the campaign map starts a mission: the location, its index and the zone as level.
+void ChooseLocation(const std::string& stem) {
+    int zone = 0;
+    int index = 0;
+    if (const game::LocationInfo* l =
+            game::LocationMissionRegistry::FindLocation(stem, &zone, &index)) {
+        game::GameModel::LocationInfo = *l;
+        game::GameModel::CurrentLocationIndex = index;
+        game::Manager::FormationLevel = game::GameModel::Level();
+        game::GameModel::SetLevel(zone);
+    }
+}
+
+// The window, its renderer and the sound device of one run.
+struct Devices {
+    std::unique_ptr<platform::SdlWindow> window;
+    std::unique_ptr<platform::GlRenderer> renderer;
+};
+
+// Opens the window and the renderer. Without them an interactive run falls back on `sim`
+// (`fallback` receives why); a batch run, which exists to render, fails.
+std::optional<Devices> OpenDevices(const PlayOptions& options, bool batch,
+                                   std::optional<std::string>& fallback) {
     platform::WindowOptions windowOptions;
     if (options.window) {
         windowOptions.size = {options.window->width, options.window->height};
@@ -150,61 +176,41 @@ int RunPlay(const CommandLine& commandLine) {
     windowOptions.vsync = !batch;
     windowOptions.waylandAppId = BATTLESTRIP_APP_ID;
     std::string error;
-    auto window = platform::SdlWindow::Open(windowOptions, &error);
-    if (window) {
+    Devices devices;
+    devices.window = platform::SdlWindow::Open(windowOptions, &error);
+    if (devices.window) {
         const content::IconPixels icon = content::DrawAppIcon(128);
-        window->SetIcon(icon.size, icon.size, icon.rgba);
+        devices.window->SetIcon(icon.size, icon.size, icon.rgba);
     }
-    if (!batch && (!window || !window->HasDisplay())) {
-        const std::string why =
-            window ? "no display available" : "cannot open a window (" + error + ")";
-        window.reset();
-        return RunSimInstead(commandLine, why);
+    if (!batch && (!devices.window || !devices.window->HasDisplay())) {
+        fallback = devices.window ? "no display available" : "cannot open a window (" + error + ")";
+        return std::nullopt;
     }
-    if (!window) {
+    if (!devices.window) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
-        return 1;
+        return std::nullopt;
     }
-    auto renderer = platform::GlRenderer::Create(&error);
-    if (!renderer && !batch) {
-        window.reset();
-        return RunSimInstead(commandLine, "cannot render (" + error + ")");
+    devices.renderer = platform::GlRenderer::Create(&error);
+    if (!devices.renderer && !batch) {
+        fallback = "cannot render (" + error + ")";
+        return std::nullopt;
     }
-    if (!renderer) {
+    if (!devices.renderer) {
         std::cerr << "battlestrip: cannot render: " << error << '\n';
-        return 1;
+        return std::nullopt;
     }
-    engine::Log("Rendering with " + window->GlRendererName() + " (" + window->VideoDriver() + ")");
+    engine::Log("Rendering with " + devices.window->GlRendererName() + " (" +
+                devices.window->VideoDriver() + ")");
+    return devices;
+}
 
-    // Silent (and one log line) where there is no sound device. Declared before the world, which
-    // holds a pointer to it.
-    auto audio = platform::OpenAlAudio::Open();
-    WindowFrames frames(*window, *renderer);
-    engine::World world;
-    world.MakeCurrent();
-    world.SetInputSource(window.get());
-    world.SetPlatformServices(window.get());
-    world.SetRenderBackend(&frames);
-    world.SetScreenSize(window->ScreenSize());
-    if (audio) {
-        world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
-    }
-    if (options.location) {
-        // As the campaign map starts a mission: the location, its index and the zone as level.
-        int zone = 0;
-        int index = 0;
-        if (const game::LocationInfo* l =
-                game::LocationMissionRegistry::FindLocation(*options.location, &zone, &index)) {
-            game::GameModel::LocationInfo = *l;
-            game::GameModel::CurrentLocationIndex = index;
-            game::Manager::FormationLevel = game::GameModel::Level();
-            game::GameModel::SetLevel(zone);
-        }
-    }
-    if (!world.LoadSceneNow(scene)) {
-        return 1;
-    }
-
+// Steps the world frame by frame until it quits or the batch's last frame; returns the frames
+// played.
+int PlayFrames(engine::World& world, Devices& devices, WindowFrames& frames,
+               platform::OpenAlAudio* audio, std::optional<platform::ScreenshotScript>& script,
+               const PlayOptions& options, bool batch) {
+    platform::SdlWindow& window = *devices.window;
+    platform::GlRenderer& renderer = *devices.renderer;
     const int frameLimit =
         options.frames.value_or(batch ? std::max(60, script ? script->LastFrame() + 1 : 0) : 0);
     bool overlay = false;
@@ -219,7 +225,7 @@ int RunPlay(const CommandLine& commandLine) {
             const int wanted = world.GetSystem<engine::RenderSystem>().Quality().vSyncCount;
             if (wanted != swapInterval) {
                 swapInterval = wanted;
-                swapTaken = window->SetSwapInterval(wanted);
+                swapTaken = window.SetSwapInterval(wanted);
             }
             const int fps = world.TargetFrameRate();
             if ((swapInterval == 0 || !swapTaken) && fps > 0) {
@@ -240,15 +246,15 @@ int RunPlay(const CommandLine& commandLine) {
             overlay = !overlay;
         }
         if (overlay) {
-            const platform::RenderStats& stats = renderer->Stats();
+            const platform::RenderStats& stats = renderer.Stats();
             char line[96];
             std::snprintf(line, sizeof line, "%.1f ms (%.0f fps), render %.1f ms",
                           smoothedFrame * 1000.0, 1.0 / std::max(smoothedFrame, 1e-6),
                           frames.RenderSeconds() * 1000.0);
-            renderer->SetOverlay({line, "units alive " + std::to_string(UnitsAlive(world)),
-                                  "draw calls " + std::to_string(stats.drawCalls)});
+            renderer.SetOverlay({line, "units alive " + std::to_string(UnitsAlive(world)),
+                                 "draw calls " + std::to_string(stats.drawCalls)});
         } else {
-            renderer->SetOverlay({});
+            renderer.SetOverlay({});
         }
         const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
         if (lastFrame && options.screenshot) {
@@ -260,18 +266,23 @@ int RunPlay(const CommandLine& commandLine) {
             break;
         }
         // Paused while the window has no focus: nothing steps, nothing sounds.
-        if (!batch && !window->Focused()) {
+        if (!batch && !window.Focused()) {
             if (audio) {
                 audio->SetPaused(true);
             }
-            window->WaitForFocus(world.GetInput());
+            window.WaitForFocus(world.GetInput());
             if (audio) {
                 audio->SetPaused(false);
             }
             last = Clock::now();
         }
     }
+    return played;
+}
 
+// The batch result line, the formation level given back, and the screenshot written.
+int FinishRun(engine::World& world, WindowFrames& frames, const PlayOptions& options, bool batch,
+              int played) {
     if (batch) {
         // The batch run's result, for whoever started it: on the terminal, not only in the log.
         const std::string result = "Played " + std::to_string(played) + " frames";
@@ -289,12 +300,58 @@ int RunPlay(const CommandLine& commandLine) {
             frames.CaptureNextFrame();
             frames.Render(world);
         }
+        std::string error;
         if (!platform::WritePng(frames.Captured(), *options.screenshot, &error)) {
             std::cerr << "battlestrip: screenshot: " << error << '\n';
             return 1;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int RunPlay(const CommandLine& commandLine) {
+    const PlayOptions& options = commandLine.play;
+    // A batch run renders a fixed number of frames with a fixed frame time, then exits.
+    const bool batch = options.frames.has_value() || options.screenshot.has_value();
+
+    std::optional<platform::ScreenshotScript> script;
+    if (!ScreenshotFolderExists(options) || !LoadScript(options, script)) {
+        return 1;
+    }
+    content::RegisterDemoScene();
+    const std::string scene = FirstScene(options);
+    if (!SceneExists(scene)) {
+        return 1;
+    }
+    std::optional<std::string> fallback;
+    std::optional<Devices> devices = OpenDevices(options, batch, fallback);
+    if (!devices) {
+        return fallback ? RunSimInstead(commandLine, *fallback) : 1;
+    }
+
+    // Silent (and one log line) where there is no sound device. Declared before the world, which
+    // holds a pointer to it.
+    auto audio = platform::OpenAlAudio::Open();
+    WindowFrames frames(*devices->window, *devices->renderer);
+    engine::World world;
+    world.MakeCurrent();
+    world.SetInputSource(devices->window.get());
+    world.SetPlatformServices(devices->window.get());
+    world.SetRenderBackend(&frames);
+    world.SetScreenSize(devices->window->ScreenSize());
+    if (audio) {
+        world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
+    }
+    if (options.location) {
+        ChooseLocation(*options.location);
+    }
+    if (!world.LoadSceneNow(scene)) {
+        return 1;
+    }
+    const int played = PlayFrames(world, *devices, frames, audio.get(), script, options, batch);
+    return FinishRun(world, frames, options, batch, played);
 }
 
 }  // namespace app

@@ -69,7 +69,7 @@ TEST_P(RunLogRoutes, EveryLineGoesToTheFileAndWarningsToTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Modes, RunLogRoutes,
                          ::testing::Values(RouteCase{"Quiet", false, false},
                                            RouteCase{"Verbose", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RunLogTest, TheLastRunsAreKeptAndTheOldestDropped) {
     std::ostringstream terminal;

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FormationView,
                                            ScreenCase{"Wide16x10", {1280, 800}},
                                            ScreenCase{"Square4x3", {1024, 768}},
                                            ScreenCase{"Small4x3", {800, 600}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CameraFramingTest, BattleMovesTheCameraInUntilAFrontRowFigureIsSixtyPixelsTall) {
     h.backend.SetScreenSize({1280, 720});
