@@ -112,9 +112,11 @@ TEST_F(CharacterSiege, AnOpponentUnitInReachComesFirstAndOneFarAwayIsChased) {
                   3.0),
               0.0);
     const float wallLives = wall.lives;
+    // The drain may kill the opponent within the half second: read it only while it lives.
+    const engine::Ref<Character> nearRef(near);
     StepSeconds(0.5);
     EXPECT_FLOAT_EQ(wall.lives, wallLives);
-    EXPECT_LT(near.lives, 100.f);
+    EXPECT_TRUE(!nearRef.IsAlive() || nearRef->lives < 100.f);
 }
 
 TEST_F(CharacterSiege, ARangedUnitShootsAtThePieceFromRange) {
