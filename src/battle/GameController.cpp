@@ -21,6 +21,7 @@
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
+#include "modes/HealingBuffController.h"
 #include "production/CharacterManager.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
@@ -259,7 +260,20 @@ void GameController::SendWave() {
     Invoke("SetFightOrder", kFightOrderDelay);
 }
 
+bool GameController::ModeOn() const {
+    for (const auto& rig : {_sniperMode, _rocketMode, _airstrikeMode}) {
+        if (rig && rig->ActiveSelf()) {
+            return true;
+        }
+    }
+    return static_cast<bool>(_healingBuffController);
+}
+
 void GameController::OnVictory() {
+    // The result panels come up over the spectator view, never over a scope or a launcher.
+    if (ModeOn()) {
+        OnButtonBackToSpectatorMode();
+    }
     GameModel::OnPlayerWinInvoke();
     Invoke("SetVictoryUI", kResultUiDelay);
     GameModel::OnPlayerSelectIdleInvoke();
@@ -288,6 +302,9 @@ void GameController::SetVictoryUI() {
 }
 
 void GameController::SetYouLost() {
+    if (ModeOn()) {
+        OnButtonBackToSpectatorMode();
+    }
     GetWorld().SetTimeScale(1.f);
     InterstitialIntegration::AllowShowInterstitial = true;
     Invoke("SetYouLostUI", kResultUiDelay);
@@ -366,7 +383,9 @@ void GameController::OnButtonPremiumMode(PremiumModes mode) {
         CameraAspect::CameraStartPos = camera->GetTransform().LocalPosition();
     }
     GameUI* ui = GameUI::Instance.Get();
-    auto activate = [](const engine::Ref<engine::Object>& rig) {
+    // An aimed weapon takes the drags for its aiming: the swipe camera rests until the way back.
+    auto activate = [this](const engine::Ref<engine::Object>& rig) {
+        SetCameraComponentsEnabled(false);
         if (engine::Object* o = rig.Get()) {
             o->SetActive(true);
         }
@@ -391,9 +410,11 @@ void GameController::OnButtonPremiumMode(PremiumModes mode) {
             activate(_airstrikeMode);
             break;
         case PremiumModes::HealingMode:
-            // The healing charge component joins with the healing mode itself.
             if (ui) {
                 ui->SetHealingBuffMode();
+            }
+            if (!_healingBuffController) {
+                _healingBuffController = &GetObject().AddComponent<HealingBuffController>();
             }
             break;
         default:
@@ -407,8 +428,12 @@ void GameController::OnButtonBackToSpectatorMode() {
         ui->ReturnToBattleUI();
         ui->SetBattleUI();
     }
-    if (engine::Object* sniper = _sniperMode.Get()) {
-        sniper->SetActive(false);
+    // Every rig goes, not only the sniper's: a rig left showing would keep aiming and steering the
+    // camera in the spectator view.
+    for (const auto& rig : {_sniperMode, _rocketMode, _airstrikeMode}) {
+        if (engine::Object* o = rig.Get()) {
+            o->SetActive(false);
+        }
     }
     if (ui) {
         ui->HideHealingBuffMode();
@@ -423,8 +448,12 @@ void GameController::OnButtonBackToSpectatorMode() {
         const CameraFraming* framing = CameraFraming::Instance.Get();
         camera->SetFieldOfView(framing ? framing->BattleFieldOfView() : kSpectatorFieldOfView);
     }
-    if (engine::Component* healing = _healingBuffController.Get()) {
+    if (HealingBuffController* healing = _healingBuffController.Get()) {
         GetWorld().Destroy(*healing);
+    }
+    _healingBuffController.Reset();
+    if (_action == &GameController::ActionGame) {
+        SetCameraComponentsEnabled(true);
     }
 }
 

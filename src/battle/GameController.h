@@ -20,6 +20,7 @@
 
 namespace game {
 
+class HealingBuffController;
 class Inertia;
 class MoveCamera;
 
@@ -60,7 +61,7 @@ public:
     engine::Ref<engine::Object> _airstrikeMode;
     engine::Ref<engine::Object> _rocketMode;
     // The healing charge while that mode is on.
-    engine::Ref<engine::Component> _healingBuffController;
+    engine::Ref<HealingBuffController> _healingBuffController;
 
     bool Game1SecPassed() const { return _game1secPassed; }
 
@@ -99,6 +100,8 @@ public:
 
 private:
     void OnVictory();
+    // A special mode is on: a rig shows or the healing charge runs.
+    bool ModeOn() const;
     void SendWave();
     void SetCameraComponentsEnabled(bool enabled);
 };
