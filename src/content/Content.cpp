@@ -9,6 +9,7 @@
 #include "content/GameScene.h"
 #include "content/GoldTemplates.h"
 #include "content/MenuScenes.h"
+#include "content/ModeTemplates.h"
 #include "content/Ragdolls.h"
 #include "content/TroopData.h"
 #include "content/UnitTemplates.h"
@@ -19,6 +20,7 @@ namespace content {
 void RegisterAllContent() {
     game::PhysicsLayers::Register();
     game::RegisterEffectTemplates();
+    RegisterModeTemplates();
     game::RegisterRagdollTemplates();
     game::RegisterUnitTemplates();
     game::RegisterGoldTemplates();

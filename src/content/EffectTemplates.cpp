@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/GameSounds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -52,6 +53,16 @@ engine::ParticleEffect& AddEffect(engine::Object& o, engine::ParticleSettings s)
     fx.SetSettings(std::move(s));
     return fx;
 }
+
+// The bang of a blast, heard once when the effect appears.
+class ExplosionSound : public engine::Component {
+public:
+    void OnStart() override {
+        if (GameSounds* sounds = GameSounds::Instance.Get()) {
+            sounds->PlayExplosion();
+        }
+    }
+};
 
 // Effects never stop a ray or a tap.
 void NoRaycasts(engine::Object& root) {
@@ -154,6 +165,7 @@ void BuildExplosion(engine::Object& root, float scale) {
     s.gravity = {0.f, 1.2f, 0.f};
     s.drag = 1.f;
     AddEffect(smoke, std::move(s));
+    root.AddComponent<ExplosionSound>();
     RemoveAfter(root, 3.f);
 }
 

@@ -5,8 +5,10 @@
 //   "Game/HealthBars"       the segmented health bar a player or army unit carries (10 segments of
 //                           10 lives, HealthBarsVisuals + HealthLookAt, 2.6 above the unit's root)
 //   "Game/GrenadeExplosive" a thrown grenade (Grenade, a bouncing 1 kg sphere)
-//   "Game/Explosion"        a blast (self-destruct, rocket hits)
-//   "Game/Explosion3"       the grenade's bigger blast
+//   "Game/Explosion"        the blast of everything that explodes: fire, smoke and the explosion
+//                           sound (self-destruct, the units' rockets, the player's rockets and
+//                           airstrike shells)
+//   "Game/Explosion3"       the same blast, bigger, for grenades
 //   "Game/EnergyBall"       a homing ball (EnergyBall with a trail that fades when it ends)
 //   "Game/HitSparks", "Game/HitDust", "Game/HitLaser", "Game/HitFlame", "Game/HitBlood"
 //                           projectile hit effects (Arrow::_hitFx)

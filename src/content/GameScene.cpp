@@ -244,6 +244,7 @@ void BuildGameScene(engine::World& world) {
         cameraObject.GetComponent<game::CameraFraming>()->panel =
             panel->GetObject().GetComponent<engine::UiRect>();
     }
+    refs.modes = BuildModeRigs(world, controller, refs.ui);
 
     Last() = refs;
 }

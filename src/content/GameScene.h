@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/GameSceneUi.h"
+#include "content/ModePanels.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
@@ -42,6 +43,7 @@ struct GameSceneRefs {
     engine::Ref<engine::Object> panRoot;
     engine::Ref<game::Inertia> inertia;
     GameSceneUi ui;
+    ModeRigs modes;
 };
 
 // What both battles' scenes share: the layer pairs of placed units, the sun, and the camera rig

@@ -31,6 +31,7 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
+#include "modes/PremiumModeButton.h"
 #include "modes/PremiumModes.h"
 #include "services/NotificationUI.h"
 
@@ -706,13 +707,11 @@ void Builder::BuildBattleUi() {
         Label(b.GetObject(), "Mode Name", modes[i].title, kLabelText, kTopCenter, {0.f, -4.f},
               {kModeButtonSize.x, 36.f}, TextAlignment::MiddleCenter, true)
             .SetColor(kGold);
-        if (in.controller) {
-            b.onClick.AddListener([controller = in.controller, mode = modes[i].mode] {
-                if (game::GameController* c = controller.Get()) {
-                    c->OnButtonPremiumMode(mode);
-                }
-            });
-        }
+        auto& press = b.GetObject().AddComponent<game::PremiumModeButton>();
+        press._mode = modes[i].mode;
+        press._text =
+            b.GetObject().GetTransform().Find("Label")->GetObject().GetComponent<engine::UiText>();
+        b.BindClick(press, &game::PremiumModeButton::OnPress);
         out.modeButtons.push_back(RefOf(b));
     }
 
