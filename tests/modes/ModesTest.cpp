@@ -1,0 +1,567 @@
+// The player's special modes in the real Game scene, driven through the screen as a player would:
+// the mode buttons of the battle UI, drags on the field and in the scope, the FIRE, RELOAD and
+// Back buttons, and taps on the field for the healing charge.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "../battle/GameSceneFixture.h"
+#include "battle/CameraAspect.h"
+#include "battle/GameUI.h"
+#include "battle/Inertia.h"
+#include "battle/MoveCamera.h"
+#include "content/ModePanels.h"
+#include "content/ModeTemplates.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UiSystem.h"
+#include "modes/AirstrikeModeController.h"
+#include "modes/FieldAim.h"
+#include "modes/HealingBuffController.h"
+#include "modes/PremiumModeButton.h"
+#include "modes/RocketModeController.h"
+#include "modes/SniperModeController.h"
+#include "modes/SniperRecoil.h"
+#include "modes/SniperScope.h"
+
+namespace {
+
+using game::GameController;
+using game::GameModel;
+
+// The mode row's buttons, in their order on screen.
+enum ModeButton : size_t { kSniper = 0, kRocket = 1, kAirstrike = 2, kHealing = 3 };
+
+class Modes : public gamescene::GameSceneTest {
+protected:
+    void StartBattle(int units = 3) {
+        Load(1);
+        PlaceUnits("MeleeA", units);
+        ASSERT_EQ(GameModel::PlayerTroops.size(), static_cast<size_t>(units));
+        PressBattle();
+        ASSERT_TRUE(InState(&GameController::ActionGame));
+        // The armies' spawn points fill in.
+        StepSeconds(0.3);
+        ASSERT_FALSE(GameModel::PlayerTargets.empty());
+    }
+    void Open(ModeButton b) { TapButton(Scene().ui.modeButtons.at(b)); }
+
+    const content::ModeRigs& Rigs() const { return Scene().modes; }
+    game::GameUI& Ui() { return *Scene().ui.gameUI; }
+    engine::Camera& Cam() { return *engine::Camera::Main(World()); }
+    glm::vec2 ScreenCentre() { return 0.5f * glm::vec2(World().ScreenSize()); }
+    engine::UiSystem& UiSys() { return World().GetSystem<engine::UiSystem>(); }
+
+    // Live objects of the world with this name.
+    std::vector<engine::Object*> AllNamed(const std::string& name) {
+        std::vector<engine::Object*> out;
+        for (const auto& o : World().Objects()) {
+            if (o->Name() == name && !o->IsDestroying()) {
+                out.push_back(o.get());
+            }
+        }
+        return out;
+    }
+    static int ShownIcons(const content::ModeRigControls& c) {
+        return static_cast<int>(std::count_if(c.icons.begin(), c.icons.end(),
+                                              [](const auto& i) { return i->ActiveSelf(); }));
+    }
+    // A press, a drag in a few steps and a release, as a finger would.
+    void DragOnScreen(glm::vec2 from, glm::vec2 to, int steps = 5) {
+        h.Press(from);
+        Step();
+        for (int i = 1; i <= steps; ++i) {
+            h.Drag(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            Step();
+        }
+        h.Release(to);
+        Step();
+    }
+    // The back button inside this panel.
+    engine::Ref<engine::UiButton> BackOf(const engine::Ref<engine::Object>& panel) {
+        for (const auto& b : Scene().ui.modeBackButtons) {
+            if (b->GetObject().GetTransform().IsChildOf(panel->GetTransform())) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no back button in " << panel->Name();
+        return {};
+    }
+    void ExpectSpectatorScreen() {
+        game::GameUI& ui = Ui();
+        EXPECT_TRUE(ui._battleUI->ActiveSelf());
+        EXPECT_TRUE(ui._premiumButtons->ActiveInHierarchy());
+        for (const auto& p : {ui._sniperUI, ui._rocketUI, ui._airstrikeUI, ui._healingTutorial}) {
+            EXPECT_FALSE(p->ActiveInHierarchy()) << p->Name();
+        }
+        GameController& c = TheController();
+        for (const auto& rig : {c._sniperMode, c._rocketMode, c._airstrikeMode}) {
+            EXPECT_FALSE(rig->ActiveSelf()) << rig->Name();
+        }
+        EXPECT_FALSE(Rigs().rocketMarker->ActiveInHierarchy());
+        EXPECT_FALSE(Rigs().airstrikeMarker->ActiveInHierarchy());
+        EXPECT_FALSE(c._healingBuffController);
+        EXPECT_EQ(c.GetObject().GetComponent<game::HealingBuffController>(), nullptr);
+        EXPECT_TRUE(Scene().inertia->Enabled());
+        EXPECT_TRUE(Scene().inertia->GetObject().GetComponent<game::MoveCamera>()->Enabled());
+    }
+};
+
+// ---------------------------------------------------------------- refused outside a battle
+
+TEST_F(Modes, NoModeStartsDuringSetUpOrAfterTheBattleIsDecided) {
+    struct Case {
+        const char* when;
+        bool playerWins;
+    };
+    for (const Case c : {Case{"after victory", true}, Case{"after defeat", false}}) {
+        SCOPED_TRACE(c.when);
+        Load(1);
+        // During set-up the row is out of sight; even a press that reached a button does nothing.
+        for (const auto& b : Scene().ui.modeButtons) {
+            EXPECT_FALSE(b->GetObject().ActiveInHierarchy());
+            engine::LogCapture log;
+            b->GetObject().GetComponent<game::PremiumModeButton>()->OnPress();
+            EXPECT_FALSE(log.Contains("OnButtonPremiumMode"));
+        }
+        PlaceUnits("MeleeA", 2);
+        PressBattle();
+        StepSeconds(0.5);
+        KillAll(c.playerWins ? GameModel::PlayerTargets : GameModel::PlayerTroops);
+        auto decided = [&] {
+            return InState(c.playerWins ? &GameController::ActionGameWin
+                                        : &GameController::ActionGameOver);
+        };
+        for (int i = 0; i < 120 && !decided(); ++i) {
+            Step();
+        }
+        ASSERT_TRUE(decided());
+        // The battle panel with the mode row stays up until the result panel comes, 2 s later.
+        for (const auto& b : Scene().ui.modeButtons) {
+            engine::LogCapture log;
+            TapButton(b);
+            EXPECT_FALSE(log.Contains("OnButtonPremiumMode")) << b->GetObject().Name();
+        }
+        ExpectSpectatorScreen();
+        EXPECT_FLOAT_EQ(Cam().FieldOfView(), 60.f);
+    }
+}
+
+// ---------------------------------------------------------------- rocket launcher
+
+TEST_F(Modes, FourRocketsEmptyTheMagazineThenOnlyReloadThenFullAgainHalfASecondLater) {
+    StartBattle();
+    Open(kRocket);
+    const content::ModeRigControls& c = Rigs().rocketControls;
+    ASSERT_EQ(c.icons.size(), 4u);
+    EXPECT_EQ(ShownIcons(c), 4);
+    EXPECT_TRUE(c.shoot->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(c.reload->GetObject().ActiveSelf());
+    EXPECT_FALSE(c.slider->GetObject().ActiveSelf());
+
+    for (int shot = 1; shot <= 4; ++shot) {
+        TapButton(c.shoot);
+        EXPECT_EQ(ShownIcons(c), 4 - shot);
+        EXPECT_EQ(AllNamed("PlayerRocket").size(), static_cast<size_t>(shot));
+    }
+    // Empty: the reload button takes the fire button's place.
+    EXPECT_FALSE(c.shoot->GetObject().ActiveSelf());
+    EXPECT_TRUE(c.reload->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(c.slider->GetObject().ActiveSelf());
+    StepSeconds(1.0);
+    EXPECT_FALSE(c.shoot->GetObject().ActiveSelf()) << "no reload without pressing it";
+
+    TapButton(c.reload);
+    EXPECT_TRUE(c.slider->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(c.reload->GetObject().ActiveSelf());
+    EXPECT_FALSE(c.shoot->GetObject().ActiveSelf());
+    StepSeconds(0.3);
+    EXPECT_GT(c.slider->Value(), 0.5f);
+    EXPECT_LT(c.slider->Value(), 0.99f);
+    EXPECT_FALSE(c.shoot->GetObject().ActiveSelf());
+    StepSeconds(0.25);
+    EXPECT_TRUE(c.shoot->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(c.slider->GetObject().ActiveSelf());
+    EXPECT_EQ(ShownIcons(c), 4);
+    EXPECT_EQ(Rigs().rocket->_bulletCount, 4);
+}
+
+TEST_F(Modes, ARocketFliesToTheMarkerWhereTheDragEndedAndHurtsTheOpponentsAroundIt) {
+    StartBattle();
+    Open(kRocket);
+    // The opponent nearest the camera, shown on screen.
+    engine::Object* target = nullptr;
+    for (const auto& e : GameModel::PlayerTargets) {
+        if (e &&
+            (!target || e->GetTransform().Position().z < target->GetTransform().Position().z)) {
+            target = e.Get();
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    const glm::vec2 onScreen = ScreenPointOf(target->GetTransform().Position());
+    ASSERT_FALSE(UiSys().IsOverUi(onScreen));
+    DragOnScreen(ScreenCentre(), onScreen);
+    // The marker goes where the ray through the pointer meets the ground (y = 0).
+    const engine::Ray ray = Cam().ScreenPointToRay(onScreen);
+    const glm::vec3 ground = ray.At(-ray.origin.y / ray.direction.y);
+    const glm::vec3 aim = Rigs().rocketAim->Target();
+    EXPECT_LT(glm::distance(aim, ground), 0.05f);
+    EXPECT_LT(glm::distance(Rigs().rocketMarker->GetTransform().Position(), aim), 1e-3f);
+
+    std::vector<std::pair<engine::Ref<engine::Object>, float>> livesBefore;
+    for (const auto& e : GameModel::PlayerTargets) {
+        livesBefore.emplace_back(e, e->GetComponent<game::Character>()->lives);
+    }
+    TapButton(Rigs().rocketControls.shoot);
+    std::vector<engine::Object*> blasts;
+    for (int i = 0; i < 90 && blasts.empty(); ++i) {
+        Step();
+        blasts = AllNamed("Explosion");
+    }
+    ASSERT_EQ(blasts.size(), 1u);
+    const glm::vec3 blast = blasts[0]->GetTransform().Position();
+    // On the marker, or on the opponent that stood on it.
+    EXPECT_LT(glm::distance(glm::vec2(blast.x, blast.z), glm::vec2(aim.x, aim.z)), 3.f);
+    Step();
+    int hurt = 0;
+    for (const auto& [unit, before] : livesBefore) {
+        const game::Character* character = unit ? unit->GetComponent<game::Character>() : nullptr;
+        if (!character ||
+            !std::count(GameModel::PlayerTargets.begin(), GameModel::PlayerTargets.end(), unit)) {
+            ++hurt;  // died of it
+            continue;
+        }
+        const float now = character->lives;
+        const float d = glm::distance(unit->GetTransform().Position(), blast);
+        if (d < content::kRocketSplashRadius - 1.f) {
+            EXPECT_LE(now, before - content::kModeSplashDamage + 1e-3f) << d;
+            ++hurt;
+        } else if (d > content::kRocketSplashRadius + 1.f) {
+            EXPECT_EQ(now, before) << d;
+        }
+    }
+    EXPECT_GE(hurt, 1);
+}
+
+// ---------------------------------------------------------------- airstrike
+
+TEST_F(Modes, TheAirstrikesFiveShellsLandInsideTheSquareOfTheMarker) {
+    StartBattle();
+    Open(kAirstrike);
+    // Aim at the middle of the field's depth, so that the whole square lies on the ground.
+    const glm::vec3 camAt = Cam().GetTransform().Position();
+    DragOnScreen(ScreenCentre(), ScreenPointOf({camAt.x + 20.f, 0.f, 10.f}));
+    const glm::vec3 t = Rigs().airstrikeAim->Target();
+    ASSERT_GT(t.z, -4.f);
+    ASSERT_LT(t.z, 25.f);
+    EXPECT_LT(glm::distance(Rigs().airstrikeMarker->GetTransform().Position(), t), 1e-3f);
+
+    TapButton(Rigs().airstrikeControls.shoot);
+    EXPECT_EQ(AllNamed("AirstrikeShell").size(), 5u);
+    EXPECT_EQ(ShownIcons(Rigs().airstrikeControls), content::kAirstrikeMagazine - 1);
+    std::vector<engine::Object*> blasts;
+    for (int i = 0; i < 90 && blasts.size() < 5; ++i) {
+        Step();
+        blasts = AllNamed("Explosion");
+    }
+    ASSERT_EQ(blasts.size(), 5u);
+    // Shells fall straight down: where each bursts (on the ground or on a unit) is where it fell.
+    constexpr float kSlack = 0.35f;
+    float minX = 1e9f, maxX = -1e9f;
+    for (engine::Object* b : blasts) {
+        const glm::vec3 p = b->GetTransform().Position();
+        EXPECT_GE(p.x, t.x - 25.f - kSlack);
+        EXPECT_LE(p.x, t.x + 24.f + kSlack);
+        EXPECT_GE(p.z, t.z - 25.f - kSlack);
+        EXPECT_LE(p.z, t.z + 24.f + kSlack);
+        EXPECT_LT(p.y, 3.f);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_GT(maxX - minX, 1.f) << "the shells spread over the square";
+}
+
+// ---------------------------------------------------------------- sniper rifle
+
+TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
+    StartBattle();
+    Open(kSniper);
+    EXPECT_LT(Cam().FieldOfView(), 20.f);
+    ASSERT_TRUE(Ui()._sniperUI->ActiveInHierarchy());
+
+    engine::Object* target = nullptr;
+    for (const auto& e : GameModel::PlayerTargets) {
+        if (e &&
+            (!target || e->GetTransform().Position().z < target->GetTransform().Position().z)) {
+            target = e.Get();
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    engine::Ref<engine::Object> targetRef(target);
+    // Drag the view until the target's chest sits on the crosshair, in strokes of at most 300 px
+    // (a finger on a phone) that start beside the middle of the screen. The target runs: each
+    // stroke leads it by the frames until the shot (the stroke, a look, the tap on FIRE), as a
+    // player leads a runner, and FIRE is pressed once it will be on the crosshair.
+    const glm::vec2 centre = ScreenCentre();
+    auto chest = [&] { return target->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f); };
+    auto offAim = [&](const glm::vec3& before, float frames) {
+        return centre - ScreenPointOf(chest() + frames * (chest() - before));
+    };
+    float miss = 1e9f;
+    for (int stroke = 0; stroke < 16; ++stroke) {
+        const glm::vec3 before = chest();
+        Step();
+        miss = glm::length(offAim(before, 2.f));
+        if (miss < 3.f) {
+            break;
+        }
+        glm::vec2 d = offAim(before, 6.f);
+        if (glm::length(d) > 300.f) {
+            d *= 300.f / glm::length(d);
+        }
+        DragOnScreen(centre - 0.5f * d, centre + 0.5f * d, 1);
+    }
+    ASSERT_LT(miss, 3.f);
+    const size_t opponents = GameModel::PlayerTargets.size();
+    const size_t troops = GameModel::PlayerTroops.size();
+    TapButton(Rigs().sniperControls.shoot);
+    EXPECT_FALSE(targetRef && std::count(GameModel::PlayerTargets.begin(),
+                                         GameModel::PlayerTargets.end(), targetRef) > 0)
+        << "the target still counts as an opponent";
+    EXPECT_EQ(GameModel::PlayerTargets.size(), opponents - 1);
+    EXPECT_EQ(GameModel::PlayerTroops.size(), troops);
+    EXPECT_EQ(Rigs().sniper->_lastKill, targetRef);
+    EXPECT_EQ(ShownIcons(Rigs().sniperControls), content::kSniperMagazine - 1);
+
+    // A shot at the empty sky kills nobody.
+    DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
+    DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
+    const size_t left = GameModel::PlayerTargets.size();
+    TapButton(Rigs().sniperControls.shoot);
+    EXPECT_EQ(GameModel::PlayerTargets.size(), left);
+    EXPECT_FALSE(Rigs().sniper->_lastKill);
+}
+
+TEST_F(Modes, EachShotKicksTheViewUpAndItSettlesBack) {
+    StartBattle();
+    Open(kSniper);
+    const float pitch = Cam().GetTransform().LocalEulerAngles().x;
+    TapButton(Rigs().sniperControls.shoot);
+    // Rising for 0.1 s: the view looks higher (a smaller pitch).
+    float highest = game::SniperRecoil::AddedHeight;
+    float minPitch = Cam().GetTransform().LocalEulerAngles().x;
+    for (int i = 0; i < 5; ++i) {
+        Step();
+        highest = std::max(highest, game::SniperRecoil::AddedHeight);
+        minPitch = std::min(minPitch, Cam().GetTransform().LocalEulerAngles().x);
+    }
+    EXPECT_GT(highest, 0.4f);
+    EXPECT_LT(highest, 0.7f);
+    EXPECT_LT(minPitch, pitch - 1.f);
+    StepSeconds(0.8);
+    EXPECT_EQ(game::SniperRecoil::AddedHeight, 0.f);
+    EXPECT_EQ(Rigs().sniper->GetObject().GetComponent<game::SniperRecoil>(), nullptr);
+    EXPECT_NEAR(Cam().GetTransform().LocalEulerAngles().x, pitch, 1e-3f);
+}
+
+// ---------------------------------------------------------------- healing charge
+
+class Healing : public Modes {
+protected:
+    game::HealingBuffController& Charge() { return *TheController()._healingBuffController; }
+    void HurtEveryone() {
+        for (const auto& e : GameModel::PlayerTroops) {
+            e->GetComponent<game::Character>()->lives = 40.f;
+        }
+    }
+    int Healed() {
+        int n = 0;
+        for (const auto& e : GameModel::PlayerTroops) {
+            n += e->GetComponent<game::Character>()->lives > 40.f ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeReleasesABurst) {
+    StartBattle();
+    Open(kHealing);
+    ASSERT_TRUE(TheController()._healingBuffController);
+    EXPECT_TRUE(Ui().HealthBarGlow->ActiveInHierarchy());
+    HurtEveryone();
+    const glm::vec2 nearUnits =
+        ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position());
+    const glm::ivec2 screen = World().ScreenSize();
+    // In the corner, below the pause button, where no button is.
+    const glm::vec2 corner{0.94f * screen.x, 0.83f * screen.y};
+    ASSERT_FALSE(UiSys().IsOverUi(corner));
+    ASSERT_FALSE(game::HealingBuffController::OutsideCorner(corner, screen));
+
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        float hold;
+    };
+    const Case refused[] = {
+        {"a press held 0.3 s", nearUnits, 0.3f},
+        {"a tap in the top-right corner", corner, 0.f},
+        {"a tap on a button", CenterOf(Scene().ui.attackButton->GetObject()), 0.f},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        h.Press(c.at);
+        Step();
+        StepSeconds(c.hold);
+        h.Release(c.at);
+        Step();
+        Step();
+        EXPECT_EQ(AllNamed("HealingBuff").size(), 0u);
+        EXPECT_EQ(Healed(), 0);
+        EXPECT_FLOAT_EQ(Charge()._chargeProgress, 1.f);
+    }
+
+    HurtEveryone();
+    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    ASSERT_EQ(AllNamed("HealingBuff").size(), 1u);
+    EXPECT_GE(Healed(), 1);
+    EXPECT_EQ(AllNamed("HealingBuffSmall").size(), static_cast<size_t>(Healed()));
+    // Spent: the meter is empty, the glow off, and the next tap does nothing.
+    EXPECT_LT(Charge()._chargeProgress, 0.05f);
+    EXPECT_FALSE(Ui().HealthBarGlow->ActiveSelf());
+    HurtEveryone();
+    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    EXPECT_EQ(Healed(), 0);
+    // About 3.3 s later it is ready again.
+    StepSeconds(3.0);
+    EXPECT_FALSE(Ui().HealthBarGlow->ActiveSelf());
+    StepSeconds(0.4);
+    EXPECT_TRUE(Ui().HealthBarGlow->ActiveSelf());
+    EXPECT_GT(Ui().HealthSlider->Value(), 0.99f);
+    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    EXPECT_GE(Healed(), 1);
+}
+
+TEST_F(Healing, TheBurstHealsOwnUnitsWithinTenOfItsPointThreeAboveTheGround) {
+    StartBattle(3);
+    Open(kHealing);
+    // Two units side by side, 4 apart; the tap point lies 9.75 from one and 9.25 from the other on
+    // the ground. With the burst 3.04 up, only the second is within 10 (9.25 → 9.74, 9.75 → 10.21),
+    // though on the ground both are.
+    const glm::vec3 a = GameModel::PlayerTroops[0]->GetTransform().Position();
+    const glm::vec3 b = GameModel::PlayerTroops[1]->GetTransform().Position();
+    ASSERT_NEAR(glm::distance(a, b), 4.f, 0.3f);
+    glm::vec3 u = b - a;
+    u.y = 0.f;
+    u = glm::normalize(u);
+    const glm::vec3 v{-u.z, 0.f, u.x};
+    const float along = 3.1875f;
+    const float across = std::sqrt(9.75f * 9.75f - along * along);
+    // Of the two sides, the one nearer the camera (rays reach 100).
+    glm::vec3 p = a + along * u + across * v;
+    const glm::vec3 q = a + along * u - across * v;
+    if (glm::distance(q, Cam().GetTransform().Position()) <
+        glm::distance(p, Cam().GetTransform().Position())) {
+        p = q;
+    }
+    p.y = 0.f;
+    ASSERT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(a.x, a.z)), 9.75f, 0.01f);
+    ASSERT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(b.x, b.z)), 9.25f, 0.01f);
+
+    HurtEveryone();
+    std::vector<glm::vec3> at;
+    for (const auto& e : GameModel::PlayerTroops) {
+        at.push_back(e->GetTransform().Position());
+    }
+    h.Tap(ScreenPointOf(p));
+    std::vector<engine::Object*> bursts = AllNamed("HealingBuff");
+    ASSERT_EQ(bursts.size(), 1u);
+    const glm::vec3 burst = bursts[0]->GetTransform().Position();
+    EXPECT_NEAR(burst.y, 3.04f, 1e-4f);
+    EXPECT_LT(glm::distance(glm::vec2(burst.x, burst.z), glm::vec2(p.x, p.z)), 0.05f);
+
+    for (size_t i = 0; i < at.size(); ++i) {
+        const float d = glm::distance(glm::vec3(p.x, 3.04f, p.z), at[i]);
+        if (std::abs(d - 10.f) < 0.15f) {
+            continue;  // too close to the edge to call while the units move
+        }
+        const float lives = GameModel::PlayerTroops[i]->GetComponent<game::Character>()->lives;
+        EXPECT_EQ(lives > 40.f, d < 10.f) << "unit " << i << " at " << d;
+    }
+    EXPECT_EQ(GameModel::PlayerTroops[0]->GetComponent<game::Character>()->lives, 40.f);
+    EXPECT_GT(GameModel::PlayerTroops[1]->GetComponent<game::Character>()->lives, 40.f);
+}
+
+// ---------------------------------------------------------------- the way back
+
+TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
+    StartBattle();
+    engine::Transform& cam = Cam().GetTransform();
+    const glm::vec3 start = cam.LocalPosition();
+    struct Case {
+        ModeButton button;
+        engine::Ref<engine::Object> panel;
+    };
+    const Case cases[] = {{kSniper, Ui()._sniperUI},
+                          {kRocket, Ui()._rocketUI},
+                          {kAirstrike, Ui()._airstrikeUI},
+                          {kHealing, Ui()._healingTutorial}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel->Name());
+        Open(c.button);
+        EXPECT_TRUE(c.panel->ActiveInHierarchy());
+        EXPECT_FALSE(Scene().inertia->Enabled() && c.button != kHealing);
+        // Use it: turn the scope, fire a rocket, aim the strike.
+        const glm::vec2 centre = ScreenCentre();
+        DragOnScreen(centre, centre + glm::vec2(120.f, 80.f));
+        if (c.button == kRocket) {
+            TapButton(Rigs().rocketControls.shoot);
+        }
+        TapButton(BackOf(c.panel));
+        Step();
+        ExpectSpectatorScreen();
+        EXPECT_NEAR(cam.LocalPosition().y, start.y, 1e-4f);
+        EXPECT_NEAR(cam.LocalPosition().z, start.z, 1e-4f);
+        const glm::vec3 e = cam.LocalEulerAngles();
+        EXPECT_NEAR(e.x, 36.139f, 1e-3f);
+        EXPECT_NEAR(std::fmod(e.y + 360.f, 360.f), 0.f, 1e-3f);
+        EXPECT_NEAR(std::fmod(e.z + 360.f, 360.f), 0.f, 1e-3f);
+        EXPECT_FLOAT_EQ(Cam().FieldOfView(), 60.f);
+    }
+    // A rig shown again carries on from where it was left: one rocket fired, three left.
+    Open(kRocket);
+    EXPECT_EQ(ShownIcons(Rigs().rocketControls), 3);
+    // The swipe camera works again after the way back.
+    TapButton(BackOf(Ui()._rocketUI));
+    EXPECT_TRUE(Scene().inertia->Enabled());
+}
+
+// ---------------------------------------------------------------- recoil on its own
+
+class Recoil : public testsupport::WorldTest {};
+
+TEST_F(Recoil, RisesForATenthOfASecondThenSettlesAndRemovesItself) {
+    engine::Object& rig = World().CreateObject("Rig");
+    auto& recoil = rig.AddComponent<game::SniperRecoil>();
+    engine::Ref<game::SniperRecoil> ref(recoil);
+    Step();  // starts
+    float peak = 0.f;
+    for (int i = 0; i < 6; ++i) {
+        peak = std::max(peak, game::SniperRecoil::AddedHeight);
+        Step(1, 1.f / 60.f);
+    }
+    // 0.1 s at 3 × (2 − t) per second: about 0.57.
+    EXPECT_NEAR(peak, 0.57f, 0.05f);
+    // Settling: a small dip below zero, then gone.
+    StepSeconds(0.3);
+    EXPECT_LT(game::SniperRecoil::AddedHeight, 0.f);
+    EXPECT_GT(game::SniperRecoil::AddedHeight, -0.05f);
+    StepSeconds(0.4);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(game::SniperRecoil::AddedHeight, 0.f);
+}
+
+}  // namespace
