@@ -137,32 +137,52 @@ void BuildGrenade(engine::Object& root) {
     root.AddComponent<Grenade>();
 }
 
+// Seen from the battle camera, some 80 away: a white-hot flash, a ball of fire and a rising cloud
+// of smoke, with its bang.
 void BuildExplosion(engine::Object& root, float scale) {
     NoRaycasts(root);
     auto fire =
-        Burst(static_cast<int>(50 * scale), {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.4f, 0.05f, 1.f});
-    fire.lifetimeMin = 0.3f;
-    fire.lifetimeMax = 0.7f;
-    fire.speedMin = 3.f * scale;
-    fire.speedMax = 9.f * scale;
-    fire.sizeMin = 0.4f * scale;
-    fire.sizeMax = 1.f * scale;
-    fire.endSize = 1.8f;
-    fire.drag = 2.f;
+        Burst(static_cast<int>(60 * scale), {1.f, 0.9f, 0.4f, 1.f}, {1.f, 0.42f, 0.05f, 1.f});
+    fire.lifetimeMin = 0.35f;
+    fire.lifetimeMax = 0.8f;
+    fire.speedMin = 4.f * scale;
+    fire.speedMax = 10.f * scale;
+    fire.sizeMin = 1.3f * scale;
+    fire.sizeMax = 2.8f * scale;
+    fire.endSize = 1.6f;
+    fire.endColor = {0.6f, 0.3f, 0.2f, 0.f};
+    fire.drag = 2.5f;
     AddEffect(root, std::move(fire));
 
-    engine::Object& smoke = Child(root, "Smoke", {0.f, 0.5f, 0.f});
+    engine::Object& flash = Child(root, "Flash", {0.f, 0.8f * scale, 0.f});
+    NoRaycasts(flash);
+    auto& ball = flash.AddComponent<engine::MeshRenderer>();
+    ball.SetKind(engine::MeshKind::Sphere);
+    ball.SetSize(glm::vec3(4.f * scale));
+    static const engine::MaterialRef hot = [] {
+        auto m = engine::MakeMaterial({1.f, 0.95f, 0.7f, 1.f}, "ExplosionFlash");
+        m->emission = {1.f, 0.85f, 0.5f, 1.f};
+        return m;
+    }();
+    ball.SetSharedMaterial(hot);
+    ball.SetCastShadows(false);
+    RemoveAfter(flash, 0.1f);
+
+    engine::Object& smoke = Child(root, "Smoke", {0.f, 0.8f, 0.f});
     NoRaycasts(smoke);
+    // The cloud rises once the fireball has shown.
     auto s =
-        Burst(static_cast<int>(20 * scale), {0.3f, 0.3f, 0.3f, 0.8f}, {0.5f, 0.48f, 0.45f, 0.6f});
-    s.lifetimeMin = 1.f;
-    s.lifetimeMax = 2.f;
-    s.speedMin = 0.5f * scale;
-    s.speedMax = 2.5f * scale;
-    s.sizeMin = 0.8f * scale;
-    s.sizeMax = 1.6f * scale;
+        Burst(static_cast<int>(28 * scale), {0.42f, 0.4f, 0.38f, 0.75f}, {0.62f, 0.6f, 0.56f, 0.6f});
+    s.duration = 0.5f;
+    s.bursts = {{0.2f, static_cast<int>(28 * scale)}};
+    s.lifetimeMin = 1.4f;
+    s.lifetimeMax = 2.6f;
+    s.speedMin = 0.8f * scale;
+    s.speedMax = 3.f * scale;
+    s.sizeMin = 1.5f * scale;
+    s.sizeMax = 3.f * scale;
     s.endSize = 2.5f;
-    s.gravity = {0.f, 1.2f, 0.f};
+    s.gravity = {0.f, 1.5f, 0.f};
     s.drag = 1.f;
     AddEffect(smoke, std::move(s));
     root.AddComponent<ExplosionSound>();

@@ -249,9 +249,9 @@ Object& AirstrikeMarker(Object& rig) {
 }
 
 void AddHint(Object& panel, const char* text) {
-    Object& box = Placed(panel, "Hint", kTopCenter, {0.f, -84.f}, {520.f, 40.f});
+    Object& box = Placed(panel, "Hint", kTopCenter, {0.f, -84.f}, {600.f, 40.f});
     Image(box, RoundedSprite(), kShade);
-    Label(box, "Text", text, 22.f, kCenter, {0.f, 0.f}, {510.f, 40.f});
+    Label(box, "Text", text, 22.f, kCenter, {0.f, 0.f}, {590.f, 40.f});
 }
 
 }  // namespace
@@ -294,7 +294,7 @@ ModeRigs BuildModeRigs(engine::World& world, game::GameController& controller,
     Object& airMarker = AirstrikeMarker(airRig);
     airAim._marker = &airMarker;
     if (Object* panel = gameUI->_airstrikeUI.Get()) {
-        AddHint(*panel, "Drag the square over the enemy, then FIRE");
+        AddHint(*panel, "Drag the square onto the enemy, then FIRE");
         out.airstrikeControls =
             BuildControls(*panel, air, kAirstrikeMagazine, ColorFromHex(0x8a8f96));
         RaiseToTop(*panel, "Back Button");

@@ -72,9 +72,9 @@ void BuildProjectile(engine::Object& root, const Projectile& p) {
     s.lifetimeMax = 1.1f;
     s.speedMin = 0.2f;
     s.speedMax = 1.f;
-    s.sizeMin = 0.35f;
-    s.sizeMax = 0.7f;
-    s.endSize = 3.f;
+    s.sizeMin = 0.25f;
+    s.sizeMax = 0.45f;
+    s.endSize = 2.5f;
     s.colorA = {0.85f, 0.85f, 0.85f, 0.8f};
     s.colorB = {0.6f, 0.6f, 0.6f, 0.6f};
     s.shape = engine::ParticleShape::Sphere;

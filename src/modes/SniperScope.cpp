@@ -67,9 +67,12 @@ void SniperScope::AimAt(const glm::vec3& point) {
 void SniperScope::Apply() {
     _yaw = std::clamp(_yaw, -_maxYaw, _maxYaw);
     _pitch = std::clamp(_pitch, _minPitch, _maxPitch);
+    // Turn about the vertical, then tip about the turned sideways axis: the horizon stays level.
+    const float pitch = _pitch - SniperRecoil::AddedHeight * _recoilDegrees;
+    const glm::quat q = glm::angleAxis(glm::radians(_yaw), glm::vec3(0.f, 1.f, 0.f)) *
+                        glm::angleAxis(glm::radians(pitch), glm::vec3(1.f, 0.f, 0.f));
     if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
-        camera->GetTransform().SetLocalEulerAngles(
-            {_pitch - SniperRecoil::AddedHeight * _recoilDegrees, _yaw, 0.f});
+        camera->GetTransform().SetLocalRotation(q);
     }
 }
 
