@@ -10,7 +10,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "../battle/GameSceneFixture.h"
+#include "GameSceneFixture.h"
 #include "battle/CameraAspect.h"
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
@@ -36,7 +36,7 @@ using game::GameModel;
 // The mode row's buttons, in their order on screen.
 enum ModeButton : size_t { kSniper = 0, kRocket = 1, kAirstrike = 2, kHealing = 3 };
 
-class Modes : public gamescene::GameSceneTest {
+class Modes : public testsupport::GameSceneTest {
 protected:
     void StartBattle(int units = 3) {
         Load(1);
@@ -48,13 +48,11 @@ protected:
         StepSeconds(0.3);
         ASSERT_FALSE(GameModel::PlayerTargets.empty());
     }
-    void Open(ModeButton b) { TapButton(Scene().ui.modeButtons.at(b)); }
+    void Open(ModeButton b) { TapOn(Scene().ui.modeButtons.at(b)); }
 
     const content::ModeRigs& Rigs() const { return Scene().modes; }
-    game::GameUI& Ui() { return *Scene().ui.gameUI; }
     engine::Camera& Cam() { return *engine::Camera::Main(World()); }
     glm::vec2 ScreenCentre() { return 0.5f * glm::vec2(World().ScreenSize()); }
-    engine::UiSystem& UiSys() { return World().GetSystem<engine::UiSystem>(); }
 
     // Live objects of the world with this name.
     std::vector<engine::Object*> AllNamed(const std::string& name) {
@@ -92,7 +90,7 @@ protected:
         return {};
     }
     void ExpectSpectatorScreen() {
-        game::GameUI& ui = Ui();
+        game::GameUI& ui = TheGameUI();
         EXPECT_TRUE(ui._battleUI->ActiveSelf());
         EXPECT_TRUE(ui._premiumButtons->ActiveInHierarchy());
         for (const auto& p : {ui._sniperUI, ui._rocketUI, ui._airstrikeUI, ui._healingTutorial}) {
@@ -143,7 +141,7 @@ TEST_F(Modes, NoModeStartsDuringSetUpOrAfterTheBattleIsDecided) {
         // The battle panel with the mode row stays up until the result panel comes, 2 s later.
         for (const auto& b : Scene().ui.modeButtons) {
             engine::LogCapture log;
-            TapButton(b);
+            TapOn(b);
             EXPECT_FALSE(log.Contains("OnButtonPremiumMode")) << b->GetObject().Name();
         }
         ExpectSpectatorScreen();
@@ -164,7 +162,7 @@ TEST_F(Modes, FourRocketsEmptyTheMagazineThenOnlyReloadThenFullAgainHalfASecondL
     EXPECT_FALSE(c.slider->GetObject().ActiveSelf());
 
     for (int shot = 1; shot <= 4; ++shot) {
-        TapButton(c.shoot);
+        TapOn(c.shoot);
         EXPECT_EQ(ShownIcons(c), 4 - shot);
         EXPECT_EQ(AllNamed("PlayerRocket").size(), static_cast<size_t>(shot));
     }
@@ -175,7 +173,7 @@ TEST_F(Modes, FourRocketsEmptyTheMagazineThenOnlyReloadThenFullAgainHalfASecondL
     StepSeconds(1.0);
     EXPECT_FALSE(c.shoot->GetObject().ActiveSelf()) << "no reload without pressing it";
 
-    TapButton(c.reload);
+    TapOn(c.reload);
     EXPECT_TRUE(c.slider->GetObject().ActiveInHierarchy());
     EXPECT_FALSE(c.reload->GetObject().ActiveSelf());
     EXPECT_FALSE(c.shoot->GetObject().ActiveSelf());
@@ -203,7 +201,7 @@ TEST_F(Modes, ARocketFliesToTheMarkerWhereTheDragEndedAndHurtsTheOpponentsAround
     }
     ASSERT_NE(target, nullptr);
     const glm::vec2 onScreen = ScreenPointOf(target->GetTransform().Position());
-    ASSERT_FALSE(UiSys().IsOverUi(onScreen));
+    ASSERT_FALSE(UiSystem().IsOverUi(onScreen));
     DragOnScreen(ScreenCentre(), onScreen);
     // The marker goes where the ray through the pointer meets the ground (y = 0).
     const engine::Ray ray = Cam().ScreenPointToRay(onScreen);
@@ -216,7 +214,7 @@ TEST_F(Modes, ARocketFliesToTheMarkerWhereTheDragEndedAndHurtsTheOpponentsAround
     for (const auto& e : GameModel::PlayerTargets) {
         livesBefore.emplace_back(e, e->GetComponent<game::Character>()->lives);
     }
-    TapButton(Rigs().rocketControls.shoot);
+    TapOn(Rigs().rocketControls.shoot);
     std::vector<engine::Object*> blasts;
     for (int i = 0; i < 90 && blasts.empty(); ++i) {
         Step();
@@ -260,7 +258,7 @@ TEST_F(Modes, TheAirstrikesFiveShellsLandInsideTheSquareOfTheMarker) {
     ASSERT_LT(t.z, 25.f);
     EXPECT_LT(glm::distance(Rigs().airstrikeMarker->GetTransform().Position(), t), 1e-3f);
 
-    TapButton(Rigs().airstrikeControls.shoot);
+    TapOn(Rigs().airstrikeControls.shoot);
     EXPECT_EQ(AllNamed("AirstrikeShell").size(), 5u);
     EXPECT_EQ(ShownIcons(Rigs().airstrikeControls), content::kAirstrikeMagazine - 1);
     std::vector<engine::Object*> blasts;
@@ -291,7 +289,7 @@ TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
     StartBattle();
     Open(kSniper);
     EXPECT_LT(Cam().FieldOfView(), 20.f);
-    ASSERT_TRUE(Ui()._sniperUI->ActiveInHierarchy());
+    ASSERT_TRUE(TheGameUI()._sniperUI->ActiveInHierarchy());
 
     engine::Object* target = nullptr;
     for (const auto& e : GameModel::PlayerTargets) {
@@ -328,7 +326,7 @@ TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
     ASSERT_LT(miss, 3.f);
     const size_t opponents = GameModel::PlayerTargets.size();
     const size_t troops = GameModel::PlayerTroops.size();
-    TapButton(Rigs().sniperControls.shoot);
+    TapOn(Rigs().sniperControls.shoot);
     EXPECT_FALSE(targetRef && std::count(GameModel::PlayerTargets.begin(),
                                          GameModel::PlayerTargets.end(), targetRef) > 0)
         << "the target still counts as an opponent";
@@ -341,7 +339,7 @@ TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
     DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
     DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
     const size_t left = GameModel::PlayerTargets.size();
-    TapButton(Rigs().sniperControls.shoot);
+    TapOn(Rigs().sniperControls.shoot);
     EXPECT_EQ(GameModel::PlayerTargets.size(), left);
     EXPECT_FALSE(Rigs().sniper->_lastKill);
 }
@@ -350,7 +348,7 @@ TEST_F(Modes, EachShotKicksTheViewUpAndItSettlesBack) {
     StartBattle();
     Open(kSniper);
     const float pitch = Cam().GetTransform().LocalEulerAngles().x;
-    TapButton(Rigs().sniperControls.shoot);
+    TapOn(Rigs().sniperControls.shoot);
     // Rising for 0.1 s: the view looks higher (a smaller pitch).
     float highest = game::SniperRecoil::AddedHeight;
     float minPitch = Cam().GetTransform().LocalEulerAngles().x;
@@ -391,14 +389,14 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     StartBattle();
     Open(kHealing);
     ASSERT_TRUE(TheController()._healingBuffController);
-    EXPECT_TRUE(Ui().HealthBarGlow->ActiveInHierarchy());
+    EXPECT_TRUE(TheGameUI().HealthBarGlow->ActiveInHierarchy());
     HurtEveryone();
     const glm::vec2 nearUnits =
         ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position());
     const glm::ivec2 screen = World().ScreenSize();
     // In the corner, below the pause button, where no button is.
     const glm::vec2 corner{0.94f * screen.x, 0.83f * screen.y};
-    ASSERT_FALSE(UiSys().IsOverUi(corner));
+    ASSERT_FALSE(UiSystem().IsOverUi(corner));
     ASSERT_FALSE(game::HealingBuffController::OutsideCorner(corner, screen));
 
     struct Case {
@@ -431,16 +429,16 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     EXPECT_EQ(AllNamed("HealingBuffSmall").size(), static_cast<size_t>(Healed()));
     // Spent: the meter is empty, the glow off, and the next tap does nothing.
     EXPECT_LT(Charge()._chargeProgress, 0.05f);
-    EXPECT_FALSE(Ui().HealthBarGlow->ActiveSelf());
+    EXPECT_FALSE(TheGameUI().HealthBarGlow->ActiveSelf());
     HurtEveryone();
     h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
     EXPECT_EQ(Healed(), 0);
     // About 3.3 s later it is ready again.
     StepSeconds(3.0);
-    EXPECT_FALSE(Ui().HealthBarGlow->ActiveSelf());
+    EXPECT_FALSE(TheGameUI().HealthBarGlow->ActiveSelf());
     StepSeconds(0.4);
-    EXPECT_TRUE(Ui().HealthBarGlow->ActiveSelf());
-    EXPECT_GT(Ui().HealthSlider->Value(), 0.99f);
+    EXPECT_TRUE(TheGameUI().HealthBarGlow->ActiveSelf());
+    EXPECT_GT(TheGameUI().HealthSlider->Value(), 0.99f);
     h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
     EXPECT_GE(Healed(), 1);
 }
@@ -505,10 +503,10 @@ TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
         ModeButton button;
         engine::Ref<engine::Object> panel;
     };
-    const Case cases[] = {{kSniper, Ui()._sniperUI},
-                          {kRocket, Ui()._rocketUI},
-                          {kAirstrike, Ui()._airstrikeUI},
-                          {kHealing, Ui()._healingTutorial}};
+    const Case cases[] = {{kSniper, TheGameUI()._sniperUI},
+                          {kRocket, TheGameUI()._rocketUI},
+                          {kAirstrike, TheGameUI()._airstrikeUI},
+                          {kHealing, TheGameUI()._healingTutorial}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel->Name());
         Open(c.button);
@@ -518,9 +516,9 @@ TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
         const glm::vec2 centre = ScreenCentre();
         DragOnScreen(centre, centre + glm::vec2(120.f, 80.f));
         if (c.button == kRocket) {
-            TapButton(Rigs().rocketControls.shoot);
+            TapOn(Rigs().rocketControls.shoot);
         }
-        TapButton(BackOf(c.panel));
+        TapOn(BackOf(c.panel));
         Step();
         ExpectSpectatorScreen();
         EXPECT_NEAR(cam.LocalPosition().y, start.y, 1e-4f);
@@ -535,7 +533,7 @@ TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
     Open(kRocket);
     EXPECT_EQ(ShownIcons(Rigs().rocketControls), 3);
     // The swipe camera works again after the way back.
-    TapButton(BackOf(Ui()._rocketUI));
+    TapOn(BackOf(TheGameUI()._rocketUI));
     EXPECT_TRUE(Scene().inertia->Enabled());
 }
 
