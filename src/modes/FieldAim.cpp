@@ -34,6 +34,9 @@ void FieldAim::OnUpdate() {
     if (!input.PrimaryHeld()) {
         _aiming = false;
     }
+}
+
+void FieldAim::OnLateUpdate() {
     Place();
     ApplyRecoil();
 }

@@ -32,6 +32,8 @@ public:
 
     void OnEnable() override;
     void OnUpdate() override;
+    // After the frame's updates: the launch point follows the camera wherever it moved.
+    void OnLateUpdate() override;
 
     // Aims at this ground point (also what a drag does).
     void SetTarget(const glm::vec3& point);

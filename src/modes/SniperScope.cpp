@@ -46,6 +46,9 @@ void SniperScope::OnUpdate() {
     if (!input.PrimaryHeld()) {
         _dragging = false;
     }
+}
+
+void SniperScope::OnLateUpdate() {
     Apply();
 }
 
@@ -72,6 +75,7 @@ void SniperScope::Apply() {
     const glm::quat q = glm::angleAxis(glm::radians(_yaw), glm::vec3(0.f, 1.f, 0.f)) *
                         glm::angleAxis(glm::radians(pitch), glm::vec3(1.f, 0.f, 0.f));
     if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
+        camera->SetFieldOfView(_zoomFieldOfView);
         camera->GetTransform().SetLocalRotation(q);
     }
 }

@@ -24,6 +24,8 @@ public:
 
     void OnEnable() override;
     void OnUpdate() override;
+    // After the frame's updates, so the zoom holds while the battle camera is still moving in.
+    void OnLateUpdate() override;
 
     // Turns the view so the crosshair lies on this world point.
     void AimAt(const glm::vec3& point);

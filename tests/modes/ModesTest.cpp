@@ -12,6 +12,7 @@
 
 #include "GameSceneFixture.h"
 #include "battle/CameraAspect.h"
+#include "battle/CameraFraming.h"
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
@@ -44,8 +45,8 @@ protected:
         ASSERT_EQ(GameModel::PlayerTroops.size(), static_cast<size_t>(units));
         PressBattle();
         ASSERT_TRUE(InState(&GameController::ActionGame));
-        // The armies' spawn points fill in.
-        StepSeconds(0.3);
+        // The armies' spawn points fill in and the camera moves in to its battle view.
+        StepSeconds(0.9);
         ASSERT_FALSE(GameModel::PlayerTargets.empty());
     }
     void Open(ModeButton b) { TapOn(Scene().ui.modeButtons.at(b)); }
@@ -139,13 +140,14 @@ TEST_F(Modes, NoModeStartsDuringSetUpOrAfterTheBattleIsDecided) {
         }
         ASSERT_TRUE(decided());
         // The battle panel with the mode row stays up until the result panel comes, 2 s later.
+        const float zoom = Cam().FieldOfView();
         for (const auto& b : Scene().ui.modeButtons) {
             engine::LogCapture log;
             TapOn(b);
             EXPECT_FALSE(log.Contains("OnButtonPremiumMode")) << b->GetObject().Name();
         }
         ExpectSpectatorScreen();
-        EXPECT_FLOAT_EQ(Cam().FieldOfView(), 60.f);
+        EXPECT_FLOAT_EQ(Cam().FieldOfView(), zoom);
     }
 }
 
@@ -383,6 +385,27 @@ protected:
         }
         return n;
     }
+    // A tap there reaches the field: on screen, off every button, outside the top-right corner.
+    bool OnTheField(glm::vec2 p) {
+        const glm::vec2 screen = glm::vec2(World().ScreenSize());
+        return p.x > 0.f && p.y > 0.f && p.x < screen.x && p.y < screen.y &&
+               !UiSystem().IsOverUi(p) &&
+               game::HealingBuffController::OutsideCorner(p, World().ScreenSize());
+    }
+    // Where the camera shows one of the player's units on the open field.
+    glm::vec2 OnAUnit() {
+        for (int frame = 0; frame < 240; ++frame) {
+            for (const auto& e : GameModel::PlayerTroops) {
+                const glm::vec2 p = ScreenPointOf(e->GetTransform().Position());
+                if (OnTheField(p)) {
+                    return p;
+                }
+            }
+            Step();
+        }
+        ADD_FAILURE() << "no unit of the player shows on the open field";
+        return {};
+    }
 };
 
 TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeReleasesABurst) {
@@ -390,9 +413,6 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     Open(kHealing);
     ASSERT_TRUE(TheController()._healingBuffController);
     EXPECT_TRUE(TheGameUI().HealthBarGlow->ActiveInHierarchy());
-    HurtEveryone();
-    const glm::vec2 nearUnits =
-        ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position());
     const glm::ivec2 screen = World().ScreenSize();
     // In the corner, below the pause button, where no button is.
     const glm::vec2 corner{0.94f * screen.x, 0.83f * screen.y};
@@ -401,29 +421,36 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
 
     struct Case {
         const char* what;
-        glm::vec2 at;
+        bool corner;
         float hold;
     };
     const Case refused[] = {
-        {"a press held 0.3 s", nearUnits, 0.3f},
-        {"a tap in the top-right corner", corner, 0.f},
-        {"a tap on a button", CenterOf(Scene().ui.attackButton->GetObject()), 0.f},
+        {"a press held 0.3 s", false, 0.3f},
+        {"a tap in the top-right corner", true, 0.f},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        h.Press(c.at);
+        const glm::vec2 at = c.corner ? corner : OnAUnit();
+        HurtEveryone();
+        h.Press(at);
         Step();
         StepSeconds(c.hold);
-        h.Release(c.at);
+        h.Release(at);
         Step();
         Step();
         EXPECT_EQ(AllNamed("HealingBuff").size(), 0u);
         EXPECT_EQ(Healed(), 0);
         EXPECT_FLOAT_EQ(Charge()._chargeProgress, 1.f);
     }
+    {
+        SCOPED_TRACE("a tap on a button");
+        TapOn(Scene().ui.defendButton);
+        EXPECT_EQ(AllNamed("HealingBuff").size(), 0u);
+        EXPECT_FLOAT_EQ(Charge()._chargeProgress, 1.f);
+    }
 
     HurtEveryone();
-    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    h.Tap(OnAUnit());
     ASSERT_EQ(AllNamed("HealingBuff").size(), 1u);
     EXPECT_GE(Healed(), 1);
     EXPECT_EQ(AllNamed("HealingBuffSmall").size(), static_cast<size_t>(Healed()));
@@ -431,7 +458,7 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     EXPECT_LT(Charge()._chargeProgress, 0.05f);
     EXPECT_FALSE(TheGameUI().HealthBarGlow->ActiveSelf());
     HurtEveryone();
-    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    h.Tap(OnAUnit());
     EXPECT_EQ(Healed(), 0);
     // About 3.3 s later it is ready again.
     StepSeconds(3.0);
@@ -439,41 +466,48 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     StepSeconds(0.4);
     EXPECT_TRUE(TheGameUI().HealthBarGlow->ActiveSelf());
     EXPECT_GT(TheGameUI().HealthSlider->Value(), 0.99f);
-    h.Tap(ScreenPointOf(GameModel::PlayerTroops[0]->GetTransform().Position()));
+    HurtEveryone();
+    h.Tap(OnAUnit());
     EXPECT_GE(Healed(), 1);
 }
 
 TEST_F(Healing, TheBurstHealsOwnUnitsWithinTenOfItsPointThreeAboveTheGround) {
     StartBattle(3);
     Open(kHealing);
-    // Two units side by side, 4 apart; the tap point lies 9.75 from one and 9.25 from the other on
-    // the ground. With the burst 3.04 up, only the second is within 10 (9.25 → 9.74, 9.75 → 10.21),
-    // though on the ground both are.
-    const glm::vec3 a = GameModel::PlayerTroops[0]->GetTransform().Position();
-    const glm::vec3 b = GameModel::PlayerTroops[1]->GetTransform().Position();
-    ASSERT_NEAR(glm::distance(a, b), 4.f, 0.3f);
+    OnAUnit();  // the units have run into view
+    // Two units; the tap point lies 9.85 from the first and 9.15 from the second on the ground.
+    // With the burst 3.04 up only the second is within 10 (9.15 → 9.64, 9.85 → 10.31), though on
+    // the ground both are. The units run: the point is worked out where they will be when the
+    // tap lands, two frames on.
+    const engine::Ref<engine::Object> first = GameModel::PlayerTroops[0];
+    const engine::Ref<engine::Object> second = GameModel::PlayerTroops[1];
+    const glm::vec3 a0 = first->GetTransform().Position();
+    const glm::vec3 b0 = second->GetTransform().Position();
+    Step();
+    const glm::vec3 a = first->GetTransform().Position() * 3.f - a0 * 2.f;
+    const glm::vec3 b = second->GetTransform().Position() * 3.f - b0 * 2.f;
     glm::vec3 u = b - a;
     u.y = 0.f;
-    u = glm::normalize(u);
+    const float apart = glm::length(u);
+    ASSERT_GT(apart, 1.f);
+    u /= apart;
     const glm::vec3 v{-u.z, 0.f, u.x};
-    const float along = 3.1875f;
-    const float across = std::sqrt(9.75f * 9.75f - along * along);
-    // Of the two sides, the one nearer the camera (rays reach 100).
-    glm::vec3 p = a + along * u + across * v;
-    const glm::vec3 q = a + along * u - across * v;
-    if (glm::distance(q, Cam().GetTransform().Position()) <
-        glm::distance(p, Cam().GetTransform().Position())) {
-        p = q;
+    constexpr float kFar = 9.85f;
+    constexpr float kNear = 9.15f;
+    const float along = (kFar * kFar - kNear * kNear + apart * apart) / (2.f * apart);
+    const float across = std::sqrt(kFar * kFar - along * along);
+    glm::vec3 p{};
+    bool found = false;
+    for (float side : {1.f, -1.f}) {
+        const glm::vec3 q = a + along * u + side * across * v;
+        if (!found && OnTheField(ScreenPointOf(glm::vec3(q.x, 0.f, q.z)))) {
+            p = {q.x, 0.f, q.z};
+            found = true;
+        }
     }
-    p.y = 0.f;
-    ASSERT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(a.x, a.z)), 9.75f, 0.01f);
-    ASSERT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(b.x, b.z)), 9.25f, 0.01f);
+    ASSERT_TRUE(found) << "neither tap point shows on the open field";
 
     HurtEveryone();
-    std::vector<glm::vec3> at;
-    for (const auto& e : GameModel::PlayerTroops) {
-        at.push_back(e->GetTransform().Position());
-    }
     h.Tap(ScreenPointOf(p));
     std::vector<engine::Object*> bursts = AllNamed("HealingBuff");
     ASSERT_EQ(bursts.size(), 1u);
@@ -481,16 +515,17 @@ TEST_F(Healing, TheBurstHealsOwnUnitsWithinTenOfItsPointThreeAboveTheGround) {
     EXPECT_NEAR(burst.y, 3.04f, 1e-4f);
     EXPECT_LT(glm::distance(glm::vec2(burst.x, burst.z), glm::vec2(p.x, p.z)), 0.05f);
 
-    for (size_t i = 0; i < at.size(); ++i) {
-        const float d = glm::distance(glm::vec3(p.x, 3.04f, p.z), at[i]);
-        if (std::abs(d - 10.f) < 0.15f) {
-            continue;  // too close to the edge to call while the units move
+    // Every unit: healed exactly when within 10 of the burst (units on the edge, which their
+    // running could carry across it, are not judged).
+    for (const auto& e : GameModel::PlayerTroops) {
+        const float d = glm::distance(burst, e->GetTransform().Position());
+        if (std::abs(d - 10.f) < 0.1f) {
+            continue;
         }
-        const float lives = GameModel::PlayerTroops[i]->GetComponent<game::Character>()->lives;
-        EXPECT_EQ(lives > 40.f, d < 10.f) << "unit " << i << " at " << d;
+        EXPECT_EQ(e->GetComponent<game::Character>()->lives > 40.f, d < 10.f) << d;
     }
-    EXPECT_EQ(GameModel::PlayerTroops[0]->GetComponent<game::Character>()->lives, 40.f);
-    EXPECT_GT(GameModel::PlayerTroops[1]->GetComponent<game::Character>()->lives, 40.f);
+    EXPECT_EQ(first->GetComponent<game::Character>()->lives, 40.f);
+    EXPECT_GT(second->GetComponent<game::Character>()->lives, 40.f);
 }
 
 // ---------------------------------------------------------------- the way back
@@ -499,6 +534,8 @@ TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
     StartBattle();
     engine::Transform& cam = Cam().GetTransform();
     const glm::vec3 start = cam.LocalPosition();
+    const float zoom = Cam().FieldOfView();
+    ASSERT_FLOAT_EQ(zoom, game::CameraFraming::Instance->BattleFieldOfView());
     struct Case {
         ModeButton button;
         engine::Ref<engine::Object> panel;
@@ -527,7 +564,7 @@ TEST_F(Modes, TheWayBackHidesEveryRigAndPanelAndPutsTheBattleCameraBack) {
         EXPECT_NEAR(e.x, 36.139f, 1e-3f);
         EXPECT_NEAR(std::fmod(e.y + 360.f, 360.f), 0.f, 1e-3f);
         EXPECT_NEAR(std::fmod(e.z + 360.f, 360.f), 0.f, 1e-3f);
-        EXPECT_FLOAT_EQ(Cam().FieldOfView(), 60.f);
+        EXPECT_FLOAT_EQ(Cam().FieldOfView(), zoom);
     }
     // A rig shown again carries on from where it was left: one rocket fired, three left.
     Open(kRocket);
