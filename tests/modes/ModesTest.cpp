@@ -414,9 +414,17 @@ TEST_F(Healing, OnlyAShortTapOnTheFieldOutsideTheTopRightCornerWithAFullChargeRe
     ASSERT_TRUE(TheController()._healingBuffController);
     EXPECT_TRUE(TheGameUI().HealthBarGlow->ActiveInHierarchy());
     const glm::ivec2 screen = World().ScreenSize();
-    // In the corner, below the pause button, where no button is.
-    const glm::vec2 corner{0.94f * screen.x, 0.83f * screen.y};
-    ASSERT_FALSE(UiSystem().IsOverUi(corner));
+    // A point of the top-right corner where no button is.
+    glm::vec2 corner{-1.f};
+    for (float fy = 0.81f; fy < 1.f && corner.x < 0.f; fy += 0.01f) {
+        for (float fx = 0.71f; fx < 1.f && corner.x < 0.f; fx += 0.01f) {
+            const glm::vec2 p{fx * screen.x, fy * screen.y};
+            if (!UiSystem().IsOverUi(p)) {
+                corner = p;
+            }
+        }
+    }
+    ASSERT_GE(corner.x, 0.f) << "the whole corner is covered by buttons";
     ASSERT_FALSE(game::HealingBuffController::OutsideCorner(corner, screen));
 
     struct Case {
