@@ -5,13 +5,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "model/PhysicsLayers.h"
 #include "modes/SniperRecoil.h"
 
 namespace game {
 
 namespace {
 
-constexpr uint32_t kGroundOnly = 1u << engine::Physics::kGroundLayer;
+constexpr uint32_t kGroundOnly = 1u << PhysicsLayers::kGroundLayer;
 
 }  // namespace
 
