@@ -21,7 +21,6 @@
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
-#include "modes/HealingBuffController.h"
 #include "production/CharacterManager.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
@@ -413,8 +412,8 @@ void GameController::OnButtonPremiumMode(PremiumModes mode) {
             if (ui) {
                 ui->SetHealingBuffMode();
             }
-            if (!_healingBuffController) {
-                _healingBuffController = &GetObject().AddComponent<HealingBuffController>();
+            if (!_healingBuffController && AddHealingCharge) {
+                _healingBuffController = &AddHealingCharge(GetObject());
             }
             break;
         default:
@@ -448,7 +447,7 @@ void GameController::OnButtonBackToSpectatorMode() {
         const CameraFraming* framing = CameraFraming::Instance.Get();
         camera->SetFieldOfView(framing ? framing->BattleFieldOfView() : kSpectatorFieldOfView);
     }
-    if (HealingBuffController* healing = _healingBuffController.Get()) {
+    if (engine::Component* healing = _healingBuffController.Get()) {
         GetWorld().Destroy(*healing);
     }
     _healingBuffController.Reset();

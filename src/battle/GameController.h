@@ -16,11 +16,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/WorldState.h"
-#include "modes/PremiumModes.h"
+#include "model/PremiumModes.h"
 
 namespace game {
 
-class HealingBuffController;
 class Inertia;
 class MoveCamera;
 
@@ -61,7 +60,9 @@ public:
     engine::Ref<engine::Object> _airstrikeMode;
     engine::Ref<engine::Object> _rocketMode;
     // The healing charge while that mode is on.
-    engine::Ref<HealingBuffController> _healingBuffController;
+    engine::Ref<engine::Component> _healingBuffController;
+    // Makes the healing charge on the controller's object; set by the scene that has one.
+    inline static engine::Component& (*AddHealingCharge)(engine::Object&) = nullptr;
 
     bool Game1SecPassed() const { return _game1secPassed; }
 

@@ -28,6 +28,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
+#include "modes/HealingBuffController.h"
 #include "production/CharacterManager.h"
 #include "production/Troop.h"
 #include "services/InterstitialIntegration.h"
@@ -245,6 +246,9 @@ void BuildGameScene(engine::World& world) {
             panel->GetObject().GetComponent<engine::UiRect>();
     }
     refs.modes = BuildModeRigs(world, controller, refs.ui);
+    game::GameController::AddHealingCharge = [](engine::Object& o) -> engine::Component& {
+        return o.AddComponent<game::HealingBuffController>();
+    };
 
     Last() = refs;
 }

@@ -32,7 +32,7 @@
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
 #include "modes/PremiumModeButton.h"
-#include "modes/PremiumModes.h"
+#include "model/PremiumModes.h"
 #include "services/NotificationUI.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
-#include "modes/PremiumModes.h"
+#include "model/PremiumModes.h"
 
 namespace engine {
 class UiText;

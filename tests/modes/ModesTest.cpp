@@ -372,7 +372,9 @@ TEST_F(Modes, EachShotKicksTheViewUpAndItSettlesBack) {
 
 class Healing : public Modes {
 protected:
-    game::HealingBuffController& Charge() { return *TheController()._healingBuffController; }
+    game::HealingBuffController& Charge() {
+        return *TheController().GetObject().GetComponent<game::HealingBuffController>();
+    }
     void HurtEveryone() {
         for (const auto& e : GameModel::PlayerTroops) {
             e->GetComponent<game::Character>()->lives = 40.f;

@@ -1,4 +1,4 @@
-#include "modes/PremiumModes.h"
+#include "model/PremiumModes.h"
 
 namespace game {
 
