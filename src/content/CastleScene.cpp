@@ -12,6 +12,7 @@
 #include "content/CastleField.h"
 #include "content/GameScene.h"
 #include "content/SoundBoard.h"
+#include "content/UiAnchors.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -45,13 +46,6 @@ using glm::vec2;
 namespace cf = castlefield;
 
 constexpr vec2 kReferenceScreen{1280.f, 720.f};
-constexpr vec2 kTopLeft{0.f, 1.f};
-constexpr vec2 kTopCenter{0.5f, 1.f};
-constexpr vec2 kTopRight{1.f, 1.f};
-constexpr vec2 kMiddleLeft{0.f, 0.5f};
-constexpr vec2 kCenter{0.5f, 0.5f};
-constexpr vec2 kBottomLeft{0.f, 0.f};
-constexpr vec2 kBottomCenter{0.5f, 0.f};
 
 constexpr vec2 kBarSize{280.f, 26.f};
 constexpr vec2 kMinimapSize{380.f, 96.f};

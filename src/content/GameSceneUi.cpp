@@ -20,6 +20,7 @@
 #include "campaign/UnitsSelectTabs.h"
 #include "campaign/UnitsSelectUI.h"
 #include "campaign/WeaponContainerUI.h"
+#include "content/UiAnchors.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/QualitySettings.h"
@@ -31,8 +32,8 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiRect.h"
 #include "model/GameModel.h"
-#include "modes/PremiumModeButton.h"
 #include "model/PremiumModes.h"
+#include "modes/PremiumModeButton.h"
 #include "services/NotificationUI.h"
 
 namespace content {
@@ -48,14 +49,6 @@ using glm::vec2;
 
 // ---- layout, in units of the 1280×720 reference screen ----
 constexpr vec2 kReferenceScreen{1280.f, 720.f};
-// Anchors.
-constexpr vec2 kTopLeft{0.f, 1.f};
-constexpr vec2 kTopCenter{0.5f, 1.f};
-constexpr vec2 kTopRight{1.f, 1.f};
-constexpr vec2 kMiddleLeft{0.f, 0.5f};
-constexpr vec2 kCenter{0.5f, 0.5f};
-constexpr vec2 kBottomLeft{0.f, 0.f};
-constexpr vec2 kBottomRight{1.f, 0.f};
 
 // Formation panel: the unit panel on the right, over the opponent's empty half of the field so the
 // grid stays in view and tappable; its tab buttons in a column, the units of the open tab beside

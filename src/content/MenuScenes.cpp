@@ -10,6 +10,7 @@
 #include "campaign/MaterialsSettings.h"
 #include "campaign/UnitColors.h"
 #include "content/ArmyColours.h"
+#include "content/UiAnchors.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Object.h"
@@ -42,12 +43,6 @@ using engine::TextAlignment;
 using glm::vec2;
 
 constexpr vec2 kReferenceScreen{1280.f, 720.f};
-constexpr vec2 kTopLeft{0.f, 1.f};
-constexpr vec2 kTopCenter{0.5f, 1.f};
-constexpr vec2 kCenter{0.5f, 0.5f};
-constexpr vec2 kBottomCenter{0.5f, 0.f};
-constexpr vec2 kBottomLeft{0.f, 0.f};
-constexpr vec2 kBottomRight{1.f, 0.f};
 
 constexpr float kSmallText = 18.f;
 constexpr float kLabelText = 22.f;

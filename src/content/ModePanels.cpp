@@ -6,6 +6,7 @@
 #include "battle/GameUI.h"
 #include "content/GameSceneUi.h"
 #include "content/ModeTemplates.h"
+#include "content/UiAnchors.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderColor.h"
@@ -30,12 +31,6 @@ using engine::Object;
 using engine::SpriteShape;
 using engine::TextAlignment;
 using glm::vec2;
-
-constexpr vec2 kBottomLeft{0.f, 0.f};
-constexpr vec2 kBottomCenter{0.5f, 0.f};
-constexpr vec2 kBottomRight{1.f, 0.f};
-constexpr vec2 kTopCenter{0.5f, 1.f};
-constexpr vec2 kCenter{0.5f, 0.5f};
 
 constexpr vec2 kFireButtonSize{180.f, 180.f};
 constexpr vec2 kIconSize{30.f, 72.f};
