@@ -12,7 +12,6 @@
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
-#include "campaign/MaterialsSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -25,6 +24,7 @@
 #include "services/AnalyticsIntegration.h"
 #include "services/InterstitialIntegration.h"
 #include "services/NotificationIntegration.h"
+#include "units/MaterialsSettings.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldState.h"
 #include "model/GameModel.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr float kRefreshDelay = 0.01f;
 
 std::vector<GameEvent>& ColorSelected() {
-    return engine::PerWorld<ColorSelectController, std::vector<GameEvent>>();
+    return ColorSelectedListeners();
 }
 
 }  // namespace

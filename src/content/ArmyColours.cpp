@@ -1,7 +1,7 @@
 #include "content/ArmyColours.h"
 
-#include "campaign/MaterialsSettings.h"
 #include "engine/core/World.h"
+#include "units/MaterialsSettings.h"
 
 namespace content {
 

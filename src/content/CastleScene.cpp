@@ -7,6 +7,7 @@
 #include "battle/Inertia.h"
 #include "battle/Manager.h"
 #include "battle/UnitActionsButtons.h"
+#include "content/ArmyColours.h"
 #include "content/BuildButtons.h"
 #include "content/CastleData.h"
 #include "content/CastleField.h"
@@ -412,6 +413,7 @@ void BuildCastleBattleScene(engine::World& world) {
     // The catalogue before any producer starts: start order between objects is not fixed.
     game::UnitsRegistry::Init();
     SetBattleLayers(world);
+    AddMaterialsSettings(world);
     // Base pieces meet projectiles, debris and rays, never the unit triggers or the ground.
     auto& physics = world.GetSystem<engine::Physics>();
     physics.SetLayerCollision(cf::kCastleLayer, game::PhysicsLayers::kUnitLayer, false);

@@ -11,6 +11,7 @@
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
 #include "campaign/UnitsSelectUI.h"
+#include "content/ArmyColours.h"
 #include "content/CastleScene.h"
 #include "content/FieldLayout.h"
 #include "content/MenuScenes.h"
@@ -187,6 +188,8 @@ void BuildGameScene(engine::World& world) {
     engine::World::BuildScope build(world);
 
     SetBattleLayers(world);
+    // The army colours every unit and ragdoll of the battle wears (UnitColors).
+    AddMaterialsSettings(world);
     BuildBattleLook(world);
     BuildGround(world);
     const BattleCameraRig rig =

@@ -7,8 +7,6 @@
 #include "battle/LeaveBattleDialog.h"
 #include "campaign/ColorSelectController.h"
 #include "campaign/MainMenu.h"
-#include "campaign/MaterialsSettings.h"
-#include "campaign/UnitColors.h"
 #include "content/ArmyColours.h"
 #include "content/UiAnchors.h"
 #include "engine/animation/AnimationClip.h"
@@ -30,6 +28,8 @@
 #include "services/GameQuitDialog.h"
 #include "services/MoreAppsButton.h"
 #include "services/PrivacyPolicy.h"
+#include "units/MaterialsSettings.h"
+#include "units/UnitColors.h"
 
 namespace content {
 

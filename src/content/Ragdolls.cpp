@@ -12,6 +12,7 @@
 #include "engine/render/Renderers.h"
 #include "model/PhysicsLayers.h"
 #include "units/RagdollController.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -63,6 +64,8 @@ constexpr float kLimbStiffness = 0.15f;
 void BuildRagdoll(engine::Object& root) {
     auto& controller = root.AddComponent<RagdollController>();
     auto body = engine::MakeMaterial({0.82f, 0.82f, 0.8f, 1.f}, "Ragdoll");
+    // The dying unit hands over its side and kind colour (CharacterHealth::Death).
+    auto& colours = root.AddComponent<game::UnitColors>();
 
     std::vector<engine::Rigidbody*> bodies;
     for (const PartSpec& p : kParts) {
@@ -79,6 +82,7 @@ void BuildRagdoll(engine::Object& root) {
         auto& mesh = part.AddComponent<engine::MeshRenderer>();
         mesh.SetSize(p.size);
         mesh.SetSharedMaterial(body);
+        colours._meshRenderers.push_back(&mesh);
         switch (p.shape) {
             case Shape::Box: {
                 part.AddComponent<engine::BoxCollider>().SetSize(p.size);

@@ -20,6 +20,7 @@
 #include "model/UnitsRegistry.h"
 #include "units/Character.h"
 #include "units/HUDFPS.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -94,6 +95,7 @@ engine::Object* SpawnArenaUnit(UnitTypes kind, ArenaSide side, const glm::vec3& 
             if (c) {
                 c->SetIsEnemy();
             }
+            game::SetEnemyColours(*unit);
             GameModel::AddZombieTroop(troop);
             break;
         case ArenaSide::Army:
@@ -102,6 +104,7 @@ engine::Object* SpawnArenaUnit(UnitTypes kind, ArenaSide side, const glm::vec3& 
             if (c) {
                 c->_isArmy = true;
             }
+            game::KeepThirdArmyColours(*unit);
             GameModel::AddArmyTroop(troop);
             break;
     }

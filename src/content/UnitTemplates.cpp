@@ -33,6 +33,7 @@
 #include "units/HitFlash.h"
 #include "units/SetAgentRadiusOnAttack.h"
 #include "units/ShootEnergyBall.h"
+#include "units/UnitColors.h"
 #include "units/archer.h"
 
 namespace game {
@@ -139,6 +140,19 @@ engine::NavMeshAgent& AddBody(engine::Object& root, const UnitData& u, float hei
     return agent;
 }
 
+// What the rifle's shots hit: the figure as drawn (kLookScale times the body), on the aim layer,
+// where it pairs with nothing and plain rays (taps, the ground finders) pass through it.
+void AddAimBox(engine::Object& root, const UnitData& u, float height) {
+    engine::Object& box = Child(root, "Aim Box");
+    box.SetLayer(game::PhysicsLayers::kAimLayer);
+    auto& shape = box.AddComponent<engine::CapsuleCollider>();
+    shape.SetTrigger(true);
+    const float drawnHeight = kLookScale * std::max(height, 2.f * u.radius);
+    shape.SetRadius(kLookScale * u.radius);
+    shape.SetHeight(drawnHeight);
+    shape.SetCenter({0.f, u.figureHeight + 0.5f * drawnHeight, 0.f});
+}
+
 struct Figure {
     engine::Object& object;
     engine::ClipPlayer& clips;
@@ -176,6 +190,10 @@ Character& AddCharacter(engine::Object& root, const UnitData& u, engine::NavMesh
     c._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure.renderer)};
     c._enemyMaterial = engine::Color(glm::mix(OpponentColour(), u.colour, kKindTint), 1.f);
     c._armyMaterial = engine::Color(glm::mix(kThirdArmyColour, u.colour, kKindTint * 0.5f), 1.f);
+    auto& colours = root.AddComponent<UnitColors>();
+    colours._renderers = {engine::Ref<engine::StickFigureRenderer>(&figure.renderer)};
+    colours._kindColor = engine::Color(u.colour, 1.f);
+    colours._kindTint = kKindTint;
     auto& flash = root.AddComponent<HitFlash>();
     flash.character = &c;
     flash.figure = &figure.renderer;
@@ -314,6 +332,7 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     const float height = kFigureHeight * u.scale;
 
     engine::NavMeshAgent& agent = AddBody(root, u, height);
+    AddAimBox(root, u, height);
     Figure figure = AddFigure(root, u);
     Character& c = AddCharacter(root, u, agent, figure);
     AddMarkersAndSteps(root, u, height, c);

@@ -10,11 +10,19 @@ void PhysicsLayers::Register() {
     engine::Physics::NameLayer(kGroundLayer, "Ground");
     engine::Physics::SetDefaultLayerCollision(kUnitLayer, kUnitLayer, false);
     engine::Physics::SetDefaultLayerCollision(kUnitLayer, kGroundLayer, false);
+    engine::Physics::NameLayer(kAimLayer, "Aim");
+    for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
+        engine::Physics::SetDefaultLayerCollision(kAimLayer, layer, false);
+    }
+    engine::Physics::SkipInDefaultRays(kAimLayer);
     // A world whose physics already runs takes the pairs too (a test that builds units late).
     if (engine::World* world = engine::World::Current()) {
         if (auto* physics = world->FindSystem<engine::Physics>()) {
             physics->SetLayerCollision(kUnitLayer, kUnitLayer, false);
             physics->SetLayerCollision(kUnitLayer, kGroundLayer, false);
+            for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
+                physics->SetLayerCollision(kAimLayer, layer, false);
+            }
         }
     }
 }

@@ -9,6 +9,9 @@ namespace game {
 struct PhysicsLayers {
     static constexpr int kUnitLayer = 8;
     static constexpr int kGroundLayer = 9;
+    // Aim boxes: each unit's figure as drawn (larger than its body), for the rifle's shots. They
+    // pair with nothing and plain rays pass through them; only a ray that asks for them finds them.
+    static constexpr int kAimLayer = 10;
 
     // Idempotent.
     static void Register();

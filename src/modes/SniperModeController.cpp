@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "model/GameModel.h"
+#include "model/PhysicsLayers.h"
 #include "units/Character.h"
 
 namespace game {
@@ -32,13 +33,25 @@ void SniperModeController::Fire() {
     }
     const glm::ivec2 screen = world.ScreenSize();
     const engine::Ray ray = camera->ScreenPointToRay(0.5f * glm::vec2(screen));
+    // Units are found by their figures as drawn (the aim boxes of their templates), not by their
+    // bodies, which are half that size: the player aims at what is on screen.
+    const uint32_t mask =
+        (engine::Physics::DefaultRaycastMask() | (1u << PhysicsLayers::kAimLayer)) &
+        ~(1u << PhysicsLayers::kUnitLayer);
     for (const engine::RaycastHit& hit :
-         world.GetSystem<engine::Physics>().RaycastAll(ray, kRange)) {
-        engine::Object& o = *hit.object;
-        if (o.CompareTag("Battle ground")) {
+         world.GetSystem<engine::Physics>().RaycastAll(ray, kRange, mask)) {
+        if (hit.object->CompareTag("Battle ground")) {
             world.Instantiate(kGroundHitFx, hit.point);
             return;
         }
+        if (hit.object->Layer() != PhysicsLayers::kAimLayer) {
+            continue;
+        }
+        const engine::Transform* unit = hit.object->GetTransform().Parent();
+        if (!unit) {
+            continue;
+        }
+        engine::Object& o = unit->GetObject();
         const bool opponent = Holds(GameModel::PlayerTargets, o);
         if (!opponent && !Holds(GameModel::PlayerTroops, o)) {
             continue;

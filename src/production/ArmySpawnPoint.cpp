@@ -11,6 +11,7 @@
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
 #include "units/Character.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -26,7 +27,8 @@ void ArmySpawnPoint::SpawnUnit() {
                     {3.f, 0.f, 0.f},
                     &GameModel::ArmyTargets,
                     &Character::SetIsArmy,
-                    &GameModel::AddArmyTroop};
+                    &GameModel::AddArmyTroop,
+                    &KeepThirdArmyColours};
     PlaceUnit(side);
 }
 

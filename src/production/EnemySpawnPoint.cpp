@@ -11,6 +11,7 @@
 #include "model/GameModel.h"
 #include "model/UnitsRegistry.h"
 #include "units/Character.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void EnemySpawnPoint::SpawnUnit() {
                     &GameModel::PlayerTargets,
                     &Character::SetIsEnemy,
                     &GameModel::AddZombieTroop,
+                    &SetEnemyColours,
                     true};
     PlaceUnit(side);
 }

@@ -14,6 +14,7 @@
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
 #include "units/Character.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -124,6 +125,7 @@ void EnemySpawner::SpawnUnit() {
     if (auto* c = unit->GetComponent<Character>()) {
         c->SetIsEnemy();
     }
+    SetEnemyColours(*unit);
     engine::Transform& t = unit->GetTransform();
     t.SetLocalScale(t.LocalScale() * 2.f);
     if (engine::Object* parent = enemyParent.Get()) {

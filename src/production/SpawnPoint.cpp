@@ -7,6 +7,7 @@
 #include "model/GameFactory.h"
 #include "model/UnitsRegistry.h"
 #include "units/Character.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ engine::Object* SpawnPoint::PlaceUnit(const Side& side) {
     if (auto* c = unit->GetComponent<Character>()) {
         (c->*side.mark)();
     }
+    side.colours(*unit);
     unit->SetName(side.namePrefix + std::string(UnitTypeName(_unitType)) +
                   std::to_string(side.namedAfter->size()));
     unit->SetTag(side.tag);

@@ -43,6 +43,7 @@ protected:
         const GameModel::ObjectList* namedAfter;          // its size goes into the name
         void (Character::*mark)();                        // marks the unit as the side's
         void (*add)(const engine::Ref<engine::Object>&);  // registers it
+        void (*colours)(engine::Object&);                 // dresses it in the side's colour
         bool logPath = false;                             // log the template path before creating
     };
     // One extra spawn when the level reaches the threshold and a draw beats level × factor.

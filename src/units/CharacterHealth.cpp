@@ -19,6 +19,7 @@
 #include "units/RagdollController.h"
 #include "units/SetRandomMaterial.h"
 #include "units/SetRandomSkinnedMesh.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -94,13 +95,23 @@ void CharacterHealth::GrenadeDamage(float amount) {
 
 namespace {
 
-// The ragdoll wears the unit's colours, mesh and material (UnitColors takes over the enemy flag
-// once player colours exist).
+// The ragdoll wears the unit's colours, mesh and material. Its UnitColors takes the unit's side
+// and kind tint, so it keeps following the side's colour; a third-side unit has none (its colour
+// is its own), and neither then has its ragdoll.
 void DressRagdoll(const Character& unit, engine::Object& ragdoll) {
     if (!unit._renderers.empty() && unit._renderers.front()) {
         const engine::Color body = unit._renderers.front()->BodyColor();
         for (auto* r : ragdoll.GetComponentsInChildren<engine::MeshRenderer>(true)) {
             r->MaterialInstance().color = body;
+        }
+    }
+    if (auto* theirs = ragdoll.GetComponent<UnitColors>()) {
+        if (const auto* mine = unit.GetObject().GetComponent<UnitColors>()) {
+            theirs->IsEnemy = unit._isEnemy;
+            theirs->_kindColor = mine->_kindColor;
+            theirs->_kindTint = mine->_kindTint;
+        } else {
+            KeepThirdArmyColours(ragdoll);
         }
     }
     if (SetRandomSkinnedMesh* mine = unit._setRandomSkinnedMesh.Get()) {

@@ -8,6 +8,7 @@
 #include "units/Character.h"
 #include "units/CharacterHelpers.h"
 #include "units/HUDFPS.h"
+#include "units/UnitColors.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void CharacterSummon::SpawnSkeleton() {
         if (unit) {
             unit->SetIsEnemy();
         }
+        SetEnemyColours(*summoned);
     } else {
         GameModel::AddPlayerTroop(troop, false, false);
     }

@@ -10,7 +10,6 @@
 #include "battle/LeaveBattleDialog.h"
 #include "campaign/ColorSelectController.h"
 #include "campaign/LocationMissionRegistry.h"
-#include "campaign/MaterialsSettings.h"
 #include "content/ArmyColours.h"
 #include "content/MenuScenes.h"
 #include "engine/render/Renderers.h"
@@ -18,6 +17,7 @@
 #include "services/AnalyticsIntegration.h"
 #include "services/AskForReviewUI.h"
 #include "services/PrivacyPolicy.h"
+#include "units/MaterialsSettings.h"
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include "battle/MoveCamera.h"
 #include "content/ModePanels.h"
 #include "content/ModeTemplates.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/UiSystem.h"
 #include "modes/AirstrikeModeController.h"
 #include "modes/FieldAim.h"
@@ -79,6 +81,43 @@ protected:
         }
         h.Release(to);
         Step();
+    }
+    // The opponent nearest the camera's side of the field.
+    static engine::Object* NearestOpponent() {
+        engine::Object* target = nullptr;
+        for (const auto& e : GameModel::PlayerTargets) {
+            if (e &&
+                (!target || e->GetTransform().Position().z < target->GetTransform().Position().z)) {
+                target = e.Get();
+            }
+        }
+        return target;
+    }
+    // Drags the scope's view until `point()` (a spot on a running unit) sits on the crosshair, in
+    // strokes of at most 300 px (a finger on a phone) that start beside the middle of the screen.
+    // Each stroke leads the unit by the frames until the shot (the stroke, a look, the tap on
+    // FIRE), as a player leads a runner. Returns the miss in pixels when FIRE may be pressed.
+    template <class Point>
+    float AimScopeAt(Point point) {
+        const glm::vec2 centre = ScreenCentre();
+        auto offAim = [&](const glm::vec3& before, float frames) {
+            return centre - ScreenPointOf(point() + frames * (point() - before));
+        };
+        float miss = 1e9f;
+        for (int stroke = 0; stroke < 16; ++stroke) {
+            const glm::vec3 before = point();
+            Step();
+            miss = glm::length(offAim(before, 2.f));
+            if (miss < 3.f) {
+                break;
+            }
+            glm::vec2 d = offAim(before, 6.f);
+            if (glm::length(d) > 300.f) {
+                d *= 300.f / glm::length(d);
+            }
+            DragOnScreen(centre - 0.5f * d, centre + 0.5f * d, 1);
+        }
+        return miss;
     }
     // The back button inside this panel.
     engine::Ref<engine::UiButton> BackOf(const engine::Ref<engine::Object>& panel) {
@@ -293,39 +332,12 @@ TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
     EXPECT_LT(Cam().FieldOfView(), 20.f);
     ASSERT_TRUE(TheGameUI()._sniperUI->ActiveInHierarchy());
 
-    engine::Object* target = nullptr;
-    for (const auto& e : GameModel::PlayerTargets) {
-        if (e &&
-            (!target || e->GetTransform().Position().z < target->GetTransform().Position().z)) {
-            target = e.Get();
-        }
-    }
+    engine::Object* target = NearestOpponent();
     ASSERT_NE(target, nullptr);
     engine::Ref<engine::Object> targetRef(target);
-    // Drag the view until the target's chest sits on the crosshair, in strokes of at most 300 px
-    // (a finger on a phone) that start beside the middle of the screen. The target runs: each
-    // stroke leads it by the frames until the shot (the stroke, a look, the tap on FIRE), as a
-    // player leads a runner, and FIRE is pressed once it will be on the crosshair.
-    const glm::vec2 centre = ScreenCentre();
-    auto chest = [&] { return target->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f); };
-    auto offAim = [&](const glm::vec3& before, float frames) {
-        return centre - ScreenPointOf(chest() + frames * (chest() - before));
-    };
-    float miss = 1e9f;
-    for (int stroke = 0; stroke < 16; ++stroke) {
-        const glm::vec3 before = chest();
-        Step();
-        miss = glm::length(offAim(before, 2.f));
-        if (miss < 3.f) {
-            break;
-        }
-        glm::vec2 d = offAim(before, 6.f);
-        if (glm::length(d) > 300.f) {
-            d *= 300.f / glm::length(d);
-        }
-        DragOnScreen(centre - 0.5f * d, centre + 0.5f * d, 1);
-    }
-    ASSERT_LT(miss, 3.f);
+    ASSERT_LT(
+        AimScopeAt([&] { return target->GetTransform().Position() + glm::vec3(0.f, 1.2f, 0.f); }),
+        3.f);
     const size_t opponents = GameModel::PlayerTargets.size();
     const size_t troops = GameModel::PlayerTroops.size();
     TapOn(Rigs().sniperControls.shoot);
@@ -338,12 +350,45 @@ TEST_F(Modes, ASniperShotKillsTheOpponentUnderTheCrosshairAndNoOneElse) {
     EXPECT_EQ(ShownIcons(Rigs().sniperControls), content::kSniperMagazine - 1);
 
     // A shot at the empty sky kills nobody.
+    const glm::vec2 centre = ScreenCentre();
     DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
     DragOnScreen(centre, centre - glm::vec2(0.f, 600.f), 6);
     const size_t left = GameModel::PlayerTargets.size();
     TapOn(Rigs().sniperControls.shoot);
     EXPECT_EQ(GameModel::PlayerTargets.size(), left);
     EXPECT_FALSE(Rigs().sniper->_lastKill);
+}
+
+// Figures are drawn larger than their bodies. A crosshair on the drawn figure above its body (at
+// 70 % of the drawn height: a spider's back, a man's shoulders) kills it; one just over the drawn
+// figure does not.
+TEST_F(Modes, ASniperShotOnTheDrawnFigureAboveItsBodyKillsIt) {
+    StartBattle();
+    Open(kSniper);
+    engine::Object* target = NearestOpponent();
+    ASSERT_NE(target, nullptr);
+    engine::Ref<engine::Object> targetRef(target);
+    const auto* figure = target->GetComponentInChildren<engine::StickFigureRenderer>();
+    ASSERT_NE(figure, nullptr);
+    const float drawnHeight = 1.8f * figure->Scale();
+    const auto* body = target->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    auto at = [&](float share) {
+        return figure->GetTransform().Position() + glm::vec3(0.f, share * drawnHeight, 0.f);
+    };
+    // The spot lies above the body's collider: the body alone would let the shot pass.
+    ASSERT_GT(at(0.7f).y, target->GetTransform().Position().y + body->Center().y +
+                              0.5f * body->Height() + 0.1f);
+
+    ASSERT_LT(AimScopeAt([&] { return at(1.35f); }), 3.f);
+    TapOn(Rigs().sniperControls.shoot);
+    ASSERT_NE(Rigs().sniper->_lastKill, targetRef) << "a shot over the figure killed it";
+    const size_t opponents = GameModel::PlayerTargets.size();
+
+    ASSERT_LT(AimScopeAt([&] { return at(0.7f); }), 3.f);
+    TapOn(Rigs().sniperControls.shoot);
+    EXPECT_EQ(Rigs().sniper->_lastKill, targetRef);
+    EXPECT_EQ(GameModel::PlayerTargets.size(), opponents - 1);
 }
 
 TEST_F(Modes, EachShotKicksTheViewUpAndItSettlesBack) {

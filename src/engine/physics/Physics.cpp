@@ -873,6 +873,7 @@ struct LayerTable {
     mutable std::mutex mutex;
     std::string names[Physics::kLayerCount];
     uint32_t masks[Physics::kLayerCount];
+    uint32_t defaultRays = Physics::kDefaultRaycastLayers;
     LayerTable() {
         std::fill(std::begin(masks), std::end(masks), Physics::kAllLayers);
         names[Physics::kDefaultLayer] = "Default";
@@ -944,6 +945,21 @@ void Physics::SetDefaultLayerCollision(int layerA, int layerB, bool collide) {
         table.masks[layerA] &= ~(1u << layerB);
         table.masks[layerB] &= ~(1u << layerA);
     }
+}
+
+void Physics::SkipInDefaultRays(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        return;
+    }
+    LayerTable& table = Layers();
+    std::lock_guard lock(table.mutex);
+    table.defaultRays &= ~(1u << layer);
+}
+
+uint32_t Physics::DefaultRaycastMask() {
+    const LayerTable& table = Layers();
+    std::lock_guard lock(table.mutex);
+    return table.defaultRays;
 }
 
 void Physics::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -1166,7 +1182,7 @@ void Physics::OnFixedStep(float dt) {
 // ---------------------------------------------------------------- queries
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) const {
-    return Raycast(ray, maxDistance, kDefaultRaycastLayers, true);
+    return Raycast(ray, maxDistance, DefaultRaycastMask(), true);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
@@ -1176,6 +1192,10 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, ui
         return std::nullopt;
     }
     return hits.front();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) const {
+    return RaycastAll(ray, maxDistance, DefaultRaycastMask(), true);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,

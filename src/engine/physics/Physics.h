@@ -27,7 +27,8 @@
 // otherwise it is a collision, solved and reported with OnCollisionEnter.
 //
 // Layers are numbers to the engine (0 default, 2 skipped by rays). The game names the others and
-// says which pairs never meet once at start-up (NameLayer, SetDefaultLayerCollision); every
+// says which pairs never meet once at start-up (NameLayer, SetDefaultLayerCollision), and may
+// add layers that rays without a mask of their own skip too (SkipInDefaultRays); every
 // Physics starts from that matrix (all pairs collide unless the game said otherwise) and may then
 // change its own with SetLayerCollision.
 //
@@ -76,14 +77,14 @@ public:
     void SetGravity(const glm::vec3& gravity);
 
     // The first hit along the ray, within maxDistance (kInfinity: kMaxRayLength). Skips objects
-    // on layer 2; hits triggers.
+    // on layer 2 and on the layers given to SkipInDefaultRays; hits triggers.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity) const;
     // The same with an explicit layer mask (bit n = layer n) and trigger choice.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                       bool hitTriggers = true) const;
-    // Every hit along the ray, nearest first.
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                       uint32_t layerMask = kDefaultRaycastLayers,
+    // Every hit along the ray, nearest first (the first form skips what Raycast skips).
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity) const;
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                        bool hitTriggers = true) const;
     // Colliders (triggers included) that overlap the sphere, each once, in the order they were
     // first enabled.
@@ -95,6 +96,10 @@ public:
     static void NameLayer(int layer, std::string name);
     static std::string LayerName(int layer);
     static void SetDefaultLayerCollision(int layerA, int layerB, bool collide);
+    // Rays cast without a layer mask skip `layer` from now on (process-wide, like the names).
+    static void SkipInDefaultRays(int layer);
+    // The mask those rays use: kDefaultRaycastLayers less the layers added above.
+    static uint32_t DefaultRaycastMask();
 
     // The layer-collision matrix (symmetric). Changes apply from the next step.
     void SetLayerCollision(int layerA, int layerB, bool collide);

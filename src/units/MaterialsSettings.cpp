@@ -1,4 +1,4 @@
-#include "campaign/MaterialsSettings.h"
+#include "units/MaterialsSettings.h"
 
 namespace game {
 
