@@ -142,6 +142,15 @@ const std::array PlayOptionTable = {
            [](CommandLine& line, std::string_view value) {
                return SetLocation(line.play.location, value);
            }},
+    Option{"--record-audio", "FILE", "write the game's sound to FILE as a WAV, in game time",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.play.recordAudio, value, "a file name");
+           }},
+    Option{"--headless", "", "run with no window (600 frames unless --frames says otherwise)",
+           [](CommandLine& line, std::string_view) -> Refusal {
+               line.play.headless = true;
+               return std::nullopt;
+           }},
 };
 
 const std::array SimOptionTable = {
@@ -187,7 +196,14 @@ const std::array SimOptionTable = {
 };
 
 const std::array Commands = {
-    Command{"play", "play the game in a window (the default)", PlayOptionTable},
+    Command{"play", "play the game in a window (the default)", PlayOptionTable,
+            [](const CommandLine& line) -> std::optional<std::string> {
+                if (line.play.headless && line.play.screenshot) {
+                    return "battlestrip: a '--headless' run draws nothing to take a "
+                           "'--screenshot' of";
+                }
+                return std::nullopt;
+            }},
     Command{"sim", "fight battles headless and report how they end", SimOptionTable,
             [](const CommandLine& line) -> std::optional<std::string> {
                 if (line.sim.level && line.sim.levels) {

@@ -18,6 +18,8 @@ constexpr int kHighestLevel = 9999;
 constexpr int kMaxSimLevels = 100;
 // About four and a half hours at 60 frames a second.
 constexpr int kMaxFrames = 1'000'000;
+// A headless play run without --frames: ten seconds.
+constexpr int kHeadlessFrames = 600;
 
 struct WindowSize {
     int width = 0;
@@ -40,6 +42,10 @@ struct PlayOptions {
     std::optional<std::filesystem::path> script;
     // A campaign location's key stem ("0_3"): start in its castle battle.
     std::optional<std::string> location;
+    // Write the mixed sound of the run here (a WAV, in game time).
+    std::optional<std::filesystem::path> recordAudio;
+    // No window and no renderer: a fixed number of frames stepped at 1/60 s.
+    bool headless = false;
     bool operator==(const PlayOptions&) const = default;
 };
 

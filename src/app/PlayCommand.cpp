@@ -22,7 +22,9 @@
 #include "engine/render/Renderers.h"
 #include "engine/sound/SoundSystem.h"
 #include "model/GameModel.h"
+#include "platform/AudioRecorder.h"
 #include "platform/GlRenderer.h"
+#include "platform/HeadlessBackend.h"
 #include "platform/OpenAlAudio.h"
 #include "platform/ScreenshotScript.h"
 #include "platform/SdlWindow.h"
@@ -117,6 +119,58 @@ bool ScreenshotFolderExists(const PlayOptions& options) {
     std::cerr << "battlestrip: screenshot: the folder "
               << options.screenshot->parent_path().string() << " does not exist\n";
     return false;
+}
+
+// The sound goes into a regular file in a folder that exists, never into a device or a pipe.
+bool RecordingPlaceIsFine(const PlayOptions& options) {
+    if (!options.recordAudio) {
+        return true;
+    }
+    const std::filesystem::path& file = *options.recordAudio;
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::cerr << "battlestrip: record-audio: the folder " << folder.string()
+                  << " does not exist\n";
+        return false;
+    }
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::cerr << "battlestrip: record-audio: " << file.string()
+                  << " exists and is not a regular file\n";
+        return false;
+    }
+    return true;
+}
+
+// The recorder that takes the world's sound (and hands it on to the speakers, when there are
+// some); nothing, with one line on the terminal, when it cannot record.
+std::unique_ptr<platform::AudioRecorder> StartRecording(engine::World& world,
+                                                        const PlayOptions& options,
+                                                        engine::AudioBackend* speakers) {
+    std::string error;
+    auto recorder = platform::AudioRecorder::Open(*options.recordAudio, &error);
+    if (!recorder) {
+        std::cerr << "battlestrip: record-audio: " << error << '\n';
+        return nullptr;
+    }
+    recorder->SetAlsoTo(speakers);
+    world.GetSystem<engine::SoundSystem>().SetBackend(recorder.get());
+    return recorder;
+}
+
+bool FinishRecording(engine::World& world, platform::AudioRecorder* recorder) {
+    if (!recorder) {
+        return true;
+    }
+    world.GetSystem<engine::SoundSystem>().SetBackend(nullptr);
+    std::string error;
+    if (!recorder->Close(&error)) {
+        std::cerr << "battlestrip: record-audio: " << error << '\n';
+        return false;
+    }
+    engine::Log("Recorded " + std::to_string(recorder->SecondsWritten()) + " s of sound");
+    return true;
 }
 
 // False (with one line on the terminal) when the script cannot be read.
@@ -309,6 +363,48 @@ int FinishRun(engine::World& world, WindowFrames& frames, const PlayOptions& opt
     return 0;
 }
 
+// No window, no renderer, no speakers: the frames stepped at 1/60 s, the script's input fed in,
+// the sound recorded when asked. Where there is no display this is how a recording runs.
+int PlayHeadless(const CommandLine& commandLine, const std::string& scene,
+                 std::optional<platform::ScreenshotScript>& script) {
+    const PlayOptions& options = commandLine.play;
+    platform::HeadlessBackend backend;
+    // Before the world, which holds a pointer to it.
+    std::unique_ptr<platform::AudioRecorder> recorder;
+    engine::World world;
+    world.MakeCurrent();
+    backend.Attach(world);
+    if (options.recordAudio) {
+        recorder = StartRecording(world, options, nullptr);
+        if (!recorder) {
+            return 1;
+        }
+    }
+    if (options.location) {
+        ChooseLocation(*options.location);
+    }
+    if (!world.LoadSceneNow(scene)) {
+        return 1;
+    }
+    const int frameLimit = options.frames.value_or(kHeadlessFrames);
+    int played = 0;
+    for (int frame = 1; frame <= frameLimit && !world.QuitRequested(); ++frame) {
+        if (script) {
+            script->Feed(frame, world.GetInput(), world.ScreenSize());
+        }
+        world.Step(1.f / 60.f);
+        played = frame;
+    }
+    const std::string result = "Played " + std::to_string(played) + " frames";
+    engine::Log(result);
+    std::cout << result << '\n';
+    if (game::Manager::FormationLevel) {
+        game::GameModel::SetLevel(*game::Manager::FormationLevel);
+        game::Manager::FormationLevel.reset();
+    }
+    return FinishRecording(world, recorder.get()) ? 0 : 1;
+}
+
 }  // namespace
 
 int RunPlay(const CommandLine& commandLine) {
@@ -317,7 +413,8 @@ int RunPlay(const CommandLine& commandLine) {
     const bool batch = options.frames.has_value() || options.screenshot.has_value();
 
     std::optional<platform::ScreenshotScript> script;
-    if (!ScreenshotFolderExists(options) || !LoadScript(options, script)) {
+    if (!ScreenshotFolderExists(options) || !RecordingPlaceIsFine(options) ||
+        !LoadScript(options, script)) {
         return 1;
     }
     content::RegisterDemoScene();
@@ -325,15 +422,24 @@ int RunPlay(const CommandLine& commandLine) {
     if (!SceneExists(scene)) {
         return 1;
     }
+    if (options.headless) {
+        return PlayHeadless(commandLine, scene, script);
+    }
     std::optional<std::string> fallback;
     std::optional<Devices> devices = OpenDevices(options, batch, fallback);
     if (!devices) {
+        // A recording needs no screen: it goes on without one rather than turning into a sim.
+        if (fallback && options.recordAudio) {
+            std::cout << "battlestrip: " << *fallback << "; recording headless instead\n";
+            return PlayHeadless(commandLine, scene, script);
+        }
         return fallback ? RunSimInstead(commandLine, *fallback) : 1;
     }
 
     // Silent (and one log line) where there is no sound device. Declared before the world, which
     // holds a pointer to it.
     auto audio = platform::OpenAlAudio::Open();
+    std::unique_ptr<platform::AudioRecorder> recorder;
     WindowFrames frames(*devices->window, *devices->renderer);
     engine::World world;
     world.MakeCurrent();
@@ -344,6 +450,12 @@ int RunPlay(const CommandLine& commandLine) {
     if (audio) {
         world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
     }
+    if (options.recordAudio) {
+        recorder = StartRecording(world, options, audio.get());
+        if (!recorder) {
+            return 1;
+        }
+    }
     if (options.location) {
         ChooseLocation(*options.location);
     }
@@ -351,7 +463,8 @@ int RunPlay(const CommandLine& commandLine) {
         return 1;
     }
     const int played = PlayFrames(world, *devices, frames, audio.get(), script, options, batch);
-    return FinishRun(world, frames, options, batch, played);
+    const bool recorded = FinishRecording(world, recorder.get());
+    return FinishRun(world, frames, options, batch, played) == 0 && recorded ? 0 : 1;
 }
 
 }  // namespace app

@@ -46,9 +46,9 @@ public:
         engine::PerWorld<GameSounds, engine::Ref<GameSounds>>();
 
     // The attack sound groups, by index into `_attackSounds`; the unit data names them.
-    static constexpr std::array<std::string_view, 13> kAttackGroupNames = {
+    static constexpr std::array<std::string_view, 14> kAttackGroupNames = {
         "Sword",  "Punch", "Pick", "Smash", "Bite",  "Growl", "Buzz",
-        "Blades", "Bow",   "Gun",  "Laser", "Flame", "Magic"};
+        "Blades", "Bow",   "Gun",  "Laser", "Flame", "Magic", "Rocket"};
     // Index of a named attack group, -1 for "None", -2 when the name is unknown.
     static int AttackGroupIndex(std::string_view name);
     static constexpr std::array<std::string_view, 11> kWeaponTypeNames = {

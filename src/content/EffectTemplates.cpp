@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderers.h"
+#include "fx/DeactivateAfterTime.h"
 #include "model/PhysicsLayers.h"
 #include "units/DestroyAfterTime.h"
 #include "units/EnergyBall.h"
@@ -171,8 +172,8 @@ void BuildExplosion(engine::Object& root, float scale) {
     engine::Object& smoke = Child(root, "Smoke", {0.f, 0.8f, 0.f});
     NoRaycasts(smoke);
     // The cloud rises once the fireball has shown.
-    auto s =
-        Burst(static_cast<int>(28 * scale), {0.42f, 0.4f, 0.38f, 0.75f}, {0.62f, 0.6f, 0.56f, 0.6f});
+    auto s = Burst(static_cast<int>(28 * scale), {0.42f, 0.4f, 0.38f, 0.75f},
+                   {0.62f, 0.6f, 0.56f, 0.6f});
     s.duration = 0.5f;
     s.bursts = {{0.2f, static_cast<int>(28 * scale)}};
     s.lifetimeMin = 1.4f;
@@ -261,6 +262,8 @@ void BuildMuzzleFlash(engine::Object& root, const glm::vec4& a, const glm::vec4&
     m->emission = a;
     cone.SetSharedMaterial(m);
     cone.SetCastShadows(false);
+    // Out again a moment after each shot, so that the next shot lights (and sounds) it anew.
+    root.AddComponent<DeactivateAfterTime>();
     root.SetActive(false);
 }
 

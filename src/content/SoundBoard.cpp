@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/CreateMusic.h"
+#include "audio/GameMusic.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundClips.h"
@@ -16,6 +18,7 @@
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSource.h"
+#include "fx/KeepOnSceneLoad.h"
 
 namespace game {
 
@@ -80,20 +83,10 @@ void BuildMusic(engine::Object& root) {
     source.SetClip(clips::kMusic);
     source.SetLoop(true);
     source.SetSpatial(false);
-    source.SetVolume(kMusicVolume);
+    source.SetVolume(GameMusic::kBattleVolume);
     source.SetPlayOnAwake(true);
-}
-
-void EnsureMusic(engine::World& world) {
-    engine::Object* music = world.Find(kMusicObjectName);
-    if (!music) {
-        music = world.Instantiate(kMusicTemplate, glm::vec3(0.f));
-        if (!music) {
-            return;
-        }
-        music->SetName(kMusicObjectName);
-    }
-    music->SetSurvivesSceneLoad(true);
+    root.AddComponent<GameMusic>()._audio = &source;
+    root.AddComponent<KeepOnSceneLoad>();
 }
 
 void EnsureListener(engine::World& world) {
@@ -143,9 +136,9 @@ GameSounds& BuildBattleSoundBoard(engine::Object& soundsObject) {
         {"AttackBuzz", {"Melee/Buzz"}, 3, 0.4f},    {"AttackBlades", {"Melee/Blades"}, 4, 0.45f},
         {"AttackBow", {"Bow/Twang"}, 5, 0.45f},     {"AttackGun", {"Gun/AK47", "Gun/M4"}, 5, 0.45f},
         {"AttackLaser", {"Gun/Laser"}, 4, 0.45f},   {"AttackFlame", {"Melee/Flame"}, 3, 0.5f},
-        {"AttackMagic", {"Melee/Magic"}, 3, 0.5f},
+        {"AttackMagic", {"Melee/Magic"}, 3, 0.5f},  {"AttackRocket", {"Rocket/Launch"}, 3, 0.6f},
     };
-    static_assert(GameSounds::kAttackGroupNames.size() == 13);
+    static_assert(GameSounds::kAttackGroupNames.size() == 14);
     board._attackSounds.clear();
     for (const GroupSpec& def : attacks) {
         board._attackSounds.push_back(AddGroup(o, def));
@@ -180,7 +173,9 @@ GameSounds& BuildBattleSoundBoard(engine::Object& soundsObject) {
     board._sniperRifle = AddGroup(o, {"SniperRifle", {"Gun/Sniper"}, 2, 0.8f});
 
     EnsureListener(world);
-    EnsureMusic(world);
+    if (!o.GetComponentInChildren<CreateMusic>()) {
+        world.CreateObject("CreateMusic", &o.GetTransform()).AddComponent<CreateMusic>();
+    }
     return board;
 }
 

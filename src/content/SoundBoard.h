@@ -6,19 +6,16 @@
 //
 // Groups the board plays without a position (explosions, UI, horn, fanfare, firearms) are heard
 // the same everywhere; sword clashes and splats are placed and fall off with distance. The builder
-// also gives the main camera a SoundListener when the world has none, and makes sure one looping
-// music object "Music" (template "Music/Music") exists and survives scene loads.
+// also gives the main camera a SoundListener when the world has none, and a CreateMusic, so that
+// one looping music object "Music" (template "Music/Music": the loop, its GameMusic fades and a
+// KeepOnSceneLoad) exists from the scene's first frame and survives scene loads.
 
+#include "audio/CreateMusic.h"
 #include "engine/core/Object.h"
 
 namespace game {
 
 class GameSounds;
-
-inline constexpr const char* kMusicTemplate = "Music/Music";
-inline constexpr const char* kMusicObjectName = "Music";
-// The music's level while nothing lowers it.
-inline constexpr float kMusicVolume = 0.99f;
 
 // Adds GameSounds to `soundsObject` unless it has one, and fills it.
 GameSounds& BuildBattleSoundBoard(engine::Object& soundsObject);

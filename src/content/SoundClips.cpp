@@ -160,13 +160,18 @@ Samples Bow(int v) {
 }
 
 // A firearm: a bright crack over a falling thump with a noisy tail. `crack` is the crack's
-// cut-off, `body` the thump's start pitch, `tail` the tail's length.
+// cut-off, `body` the thump's start pitch, `tail` the tail's length. A revolver's frame rings
+// (`ring`, a metal partial), a long rifle's bang comes back off the far end of the field (`echo`
+// seconds later at `echoGain`).
 struct Shot {
     float crack;
     float body;
     float tail;
     float bodyGain;
     uint32_t seed;
+    float ring = 0.f;
+    float echo = 0.f;
+    float echoGain = 0.f;
 };
 
 Samples Gunshot(const Shot& p) {
@@ -180,6 +185,14 @@ Samples Gunshot(const Shot& p) {
     Samples thump = Sweep(p.body, p.body * 0.3f, std::min(len, 0.25f), Wave::Sine,
                           {.attack = 0.001f, .decay = std::min(len, 0.25f) * 0.9f, .sustain = 0.f});
     MixInto(s, thump, 0.f, p.bodyGain);
+    if (p.ring > 0.f) {
+        MixInto(s, Metal({p.ring, p.ring * 1.63f}, 0.25f, 0.12f), 0.f, 0.25f);
+    }
+    if (p.echo > 0.f) {
+        Samples back = s;
+        LowPass(back, 1800.f);
+        MixInto(s, back, p.echo, p.echoGain);
+    }
     return Finish(std::move(s), kLoud);
 }
 
@@ -402,17 +415,18 @@ std::vector<Family> Families() {
         {"Melee/Magic", 2, Magic},
         {"Splat", 3, Splat},
         {"Bow/Twang", 2, Bow},
-        {"Gun/PistolA", 2, shot({6000.f, 220.f, 0.12f, 0.6f, 201})},
-        {"Gun/PistolB", 2, shot({5000.f, 180.f, 0.14f, 0.7f, 211})},
-        {"Gun/AK47", 2, shot({4500.f, 140.f, 0.18f, 0.9f, 221})},
-        {"Gun/AKSU", 2, shot({5200.f, 160.f, 0.15f, 0.8f, 231})},
-        {"Gun/M249", 2, shot({4000.f, 120.f, 0.16f, 1.f, 241})},
-        {"Gun/MAC10", 2, shot({6500.f, 240.f, 0.08f, 0.5f, 251})},
-        {"Gun/MP5K", 2, shot({5800.f, 200.f, 0.09f, 0.6f, 261})},
-        {"Gun/ShotgunA", 2, shot({3000.f, 90.f, 0.3f, 1.2f, 271})},
-        {"Gun/ShotgunB", 2, shot({2600.f, 80.f, 0.35f, 1.3f, 281})},
-        {"Gun/SVD", 2, shot({4200.f, 100.f, 0.4f, 1.1f, 291})},
-        {"Gun/M4", 2, shot({5000.f, 150.f, 0.16f, 0.85f, 301})},
+        // Each firearm its own voice: colour from the crack and the thump, length from the tail.
+        {"Gun/PistolA", 2, shot({6500.f, 260.f, 0.07f, 0.5f, 201})},
+        {"Gun/PistolB", 2, shot({4200.f, 180.f, 0.1f, 0.9f, 211, 2100.f})},
+        {"Gun/AK47", 2, shot({3800.f, 120.f, 0.12f, 1.f, 221})},
+        {"Gun/AKSU", 2, shot({4800.f, 160.f, 0.06f, 0.75f, 231})},
+        {"Gun/M249", 2, shot({3200.f, 100.f, 0.15f, 1.1f, 241})},
+        {"Gun/MAC10", 2, shot({7500.f, 300.f, 0.045f, 0.35f, 251})},
+        {"Gun/MP5K", 2, shot({5000.f, 220.f, 0.05f, 0.5f, 261})},
+        {"Gun/ShotgunA", 2, shot({2000.f, 65.f, 0.17f, 1.4f, 271})},
+        {"Gun/ShotgunB", 2, shot({3000.f, 85.f, 0.4f, 1.2f, 281})},
+        {"Gun/SVD", 2, shot({6000.f, 110.f, 0.1f, 0.8f, 291, 0.f, 0.12f, 0.35f})},
+        {"Gun/M4", 2, shot({4800.f, 150.f, 0.11f, 0.8f, 301})},
         {"Gun/Sniper", 2, shot({3800.f, 90.f, 0.55f, 1.2f, 311})},
         {"Gun/Laser", 2, Laser},
         {"Explosion", 2, Explosion},

@@ -5,6 +5,7 @@
 
 #include <glm/common.hpp>
 
+#include "audio/ShotSounds.h"
 #include "content/ArmyColours.h"
 #include "content/EffectTemplates.h"
 #include "content/GoldTemplates.h"
@@ -236,6 +237,16 @@ void AddMarkersAndSteps(engine::Object& root, const UnitData& u, float height, C
     c._walkAudioSource = &steps;
 }
 
+// The flash lights for each shot, and its lighting is the shot's sound: a firearm's own voice, a
+// beam's zap. Bows, rockets and flames sound through their attack group instead.
+void AddShotSound(engine::Object& flash, const UnitData& u) {
+    if (u.projectile == ProjectileKind::Beam) {
+        flash.AddComponent<PlayLazerRifleSound>();
+    } else if (u.weaponSound >= 0) {
+        flash.AddComponent<PlayRifleSound>()._weaponType = static_cast<WeaponTypes>(u.weaponSound);
+    }
+}
+
 // A ranged unit's magazine, its firing hand, the flash and the archer that shoots.
 void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Character& c) {
     c.AmmoMaxCount = u.magazine;
@@ -260,6 +271,7 @@ void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Charact
     if (flash) {
         // The flash is only seen, so it sits at the drawn hand; shots keep the body's.
         flash->GetTransform().SetLocalPosition(kLookScale * hand + glm::vec3(0, 0, 0.2f * u.scale));
+        AddShotSound(*flash, u);
     }
     auto& weapon = root.AddComponent<archer>();
     weapon.arrow = ProjectileTemplatePath(u.projectile);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "audio/GameMusic.h"
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundBoard.h"
@@ -14,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSource.h"
+#include "fx/KeepOnSceneLoad.h"
+#include "model/GameModel.h"
 
 namespace {
 
@@ -187,6 +190,57 @@ TEST_F(GameSceneSounds, TheBattleSceneHasAFilledBoardAndKeepsOneMusic) {
         count += o->Name() == game::kMusicObjectName;
     }
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(GameSceneSounds, TheMusicSinksAfterAVictoryAndRisesAgainAtTheNextStart) {
+    Load(1);
+    engine::Object* music = World().Find(game::kMusicObjectName);
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<engine::SoundSource>();
+    EXPECT_FLOAT_EQ(source->Volume(), game::GameMusic::kBattleVolume);
+    PlaceUnits("MeleeA", 3);
+    PressBattle();
+    StepSeconds(0.3);
+    KillAll(game::GameModel::PlayerTargets);
+    for (int i = 0; i < 120 && !InState(&game::GameController::ActionGameWin); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(InState(&game::GameController::ActionGameWin));
+    // Half a volume unit per second: about 1.8 s from 0.99 down to 0.1, then it stays there.
+    StepSeconds(1.0);
+    EXPECT_NEAR(source->Volume(), 0.49f, 0.01f);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(source->Volume(), game::GameMusic::kVictoryVolume);
+
+    // The victory reloads the battle; the same music is there and the new battle raises it.
+    const uint64_t loads = World().SceneLoadCount();
+    engine::LogCapture log;
+    for (int i = 0; i < 6 * 60 && World().SceneLoadCount() == loads; ++i) {
+        Step();
+    }
+    ASSERT_EQ(World().SceneLoadCount(), loads + 1);
+    Step();
+    EXPECT_TRUE(log.Contains("music == null = False"));
+    EXPECT_EQ(World().Find(game::kMusicObjectName), music);
+    EXPECT_LT(source->Volume(), 0.2f);
+    StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(source->Volume(), game::GameMusic::kBattleVolume);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(GameSceneSounds, ReloadingTheBattleKeepsOneMusicWithOneMarker) {
+    engine::LogCapture log;
+    Load(1);
+    EXPECT_EQ(log.Count("music == null = True"), 1u);
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(World().LoadSceneNow(content::kGameScene));
+        Step();
+    }
+    EXPECT_EQ(log.Count("music == null = False"), 3u);
+    engine::Object* music = World().Find(game::kMusicObjectName);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetComponents<game::KeepOnSceneLoad>().size(), 1u);
+    EXPECT_EQ(music->GetTransform().Position(), glm::vec3(0.f));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 // - ended: voices that stopped since the last frame. `finished` means the clip ran out in game
 //   time; the device may let its own tail play out. Otherwise it was stopped: silence it now.
 // - the listener: gain (the global listener volume), position and rotation.
+// - seconds: the game time the voices move on by after this update (the scaled frame time), which
+//   a backend that mixes on demand renders; 0 while time stands still.
 // Without a backend (headless) nothing is heard, but every source's state is the same.
 
 #include <cstdint>
@@ -45,6 +47,7 @@ struct AudioVoiceEnd {
 };
 
 struct AudioFrame {
+    float seconds = 0.f;
     float listenerVolume = 1.f;
     glm::vec3 listenerPosition{0.f};
     glm::quat listenerRotation{1.f, 0.f, 0.f, 0.f};

@@ -25,6 +25,7 @@ void SoundSystem::OnFrame(float dt) {
     }
     if (_backend) {
         AudioFrame frame;
+        frame.seconds = dt > 0.f ? dt : 0.f;
         frame.listenerVolume = _listenerVolume;
         for (const auto& ref : _listeners) {
             if (SoundListener* l = ref.Get(); l && l->IsActiveAndEnabled()) {
