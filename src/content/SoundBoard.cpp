@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/AmbientSounds.h"
 #include "audio/CreateMusic.h"
 #include "audio/GameMusic.h"
 #include "audio/GameSounds.h"
@@ -87,6 +88,23 @@ void BuildMusic(engine::Object& root) {
     source.SetPlayOnAwake(true);
     root.AddComponent<GameMusic>()._audio = &source;
     root.AddComponent<KeepOnSceneLoad>();
+}
+
+// The wind over the field, quiet under everything else, each battle starting somewhere else in it.
+void AddAmbience(engine::Object& board) {
+    engine::Object& o = board.GetWorld().CreateObject("Sounds/Ambience", &board.GetTransform());
+    auto& source = o.AddComponent<engine::SoundSource>();
+    source.SetLoop(true);
+    source.SetSpatial(false);
+    source.SetVolume(0.12f);
+    source.SetPlayOnAwake(true);
+    auto& random = o.AddComponent<SetRandomAudioAndOffset>();
+    random._audioSource = &source;
+    for (const std::string& name : SoundClipFamily(clips::kWind)) {
+        if (auto clip = engine::SoundLibrary::Find(name)) {
+            random._audioClips.push_back(std::move(clip));
+        }
+    }
 }
 
 void EnsureListener(engine::World& world) {
@@ -172,6 +190,9 @@ GameSounds& BuildBattleSoundBoard(engine::Object& soundsObject) {
     board._reload = AddGroup(o, {"Reload", {"Weapon/Reload"}, 2, 0.7f});
     board._sniperRifle = AddGroup(o, {"SniperRifle", {"Gun/Sniper"}, 2, 0.8f});
 
+    if (!o.GetComponentInChildren<SetRandomAudioAndOffset>()) {
+        AddAmbience(o);
+    }
     EnsureListener(world);
     if (!o.GetComponentInChildren<CreateMusic>()) {
         world.CreateObject("CreateMusic", &o.GetTransform()).AddComponent<CreateMusic>();

@@ -4,6 +4,8 @@
 // child object "Sounds/<group>" holding a SoundsGroup, and each of its pooled sources sits on a
 // child of its own, so that moving one source to a sound's position moves no other.
 //
+// A quiet wind loop ("Sounds/Ambience") starts at a random place of a random variant.
+//
 // Groups the board plays without a position (explosions, UI, horn, fanfare, firearms) are heard
 // the same everywhere; sword clashes and splats are placed and fall off with distance. The builder
 // also gives the main camera a SoundListener when the world has none, and a CreateMusic, so that

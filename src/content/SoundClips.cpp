@@ -386,6 +386,64 @@ Samples MusicLoop(int /*v*/) {
     return s;
 }
 
+// A loop of `seconds` that wraps without a seam: made `fade` longer than it needs, and the extra
+// cross-faded into its beginning, so the last sample leads straight into the first.
+Samples SeamlessLoop(const std::function<Samples(float)>& make, float seconds, float fade) {
+    const Samples s = make(seconds + fade);
+    const auto n = static_cast<size_t>(seconds * kRate);
+    const auto f = static_cast<size_t>(fade * kRate);
+    Samples out(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < f && n + i < s.size(); ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(f);
+        out[i] = s[i] * w + s[n + i] * (1.f - w);
+    }
+    return out;
+}
+
+// Wind over the field: noise through a low-pass whose cut-off and loudness drift with slow gusts.
+Samples Wind(int v) {
+    auto make = [v](float seconds) {
+        Samples s = Noise(seconds, {.attack = 0.f, .release = 0.f}, 181 + static_cast<uint32_t>(v));
+        const float phase = 1.7f * static_cast<float>(v);
+        float y = 0.f;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float gust = 0.5f + 0.3f * std::sin(kTwoPi * 0.11f * t + phase) +
+                               0.2f * std::sin(kTwoPi * 0.29f * t + 2.f * phase);
+            const float cutoff = 250.f + 650.f * gust;
+            const float a = 1.f - std::exp(-kTwoPi * cutoff / kRate);
+            y += a * (s[i] - y);
+            s[i] = y * (0.35f + 0.65f * gust);
+        }
+        return s;
+    };
+    Samples s = SeamlessLoop(make, 12.f, 1.f);
+    Normalize(s, kSoft);
+    return s;
+}
+
+// A flame jet: a low roar with a flutter and a few crackles.
+Samples FlameRoar(int v) {
+    auto make = [v](float seconds) {
+        Samples s = Noise(seconds, {.attack = 0.f, .release = 0.f}, 191 + static_cast<uint32_t>(v));
+        LowPass(s, 500.f);
+        LowPass(s, 900.f);
+        Tremolo(s, 9.f, 0.3f);
+        Samples crackle = Noise(seconds, {.attack = 0.f, .release = 0.f}, 195);
+        HighPass(crackle, 2500.f);
+        for (size_t i = 0; i < crackle.size(); ++i) {
+            // Short bursts a few times a second.
+            const float t = static_cast<float>(i) / kRate;
+            crackle[i] *= std::pow(std::max(0.f, std::sin(kTwoPi * 3.3f * t)), 12.f);
+        }
+        MixInto(s, crackle, 0.f, 0.4f);
+        return s;
+    };
+    Samples s = SeamlessLoop(make, 2.f, 0.3f);
+    Normalize(s, kMid);
+    return s;
+}
+
 struct Family {
     std::string name;
     int variants;
@@ -465,7 +523,18 @@ void RegisterSoundClips() {
         }
         engine::SoundLibrary::Add(ToClip(std::string(clips::kMusic), MusicLoop(0)));
         names.emplace_back(clips::kMusic);
+        for (int v = 0; v < 2; ++v) {
+            std::string name = std::string(clips::kWind) + std::to_string(v + 1);
+            engine::SoundLibrary::Add(ToClip(name, Wind(v)));
+            names.push_back(std::move(name));
+        }
+        engine::SoundLibrary::Add(ToClip(std::string(clips::kFlameRoar), FlameRoar(0)));
+        names.emplace_back(clips::kFlameRoar);
     });
+}
+
+bool IsLoopClip(std::string_view name) {
+    return name == clips::kMusic || name == clips::kFlameRoar || name.starts_with(clips::kWind);
 }
 
 const std::vector<std::string>& SoundClipNames() {

@@ -5,10 +5,14 @@
 
 #include <glm/common.hpp>
 
+#include "audio/AmbientSounds.h"
+#include "audio/GameSounds.h"
+#include "audio/PlaySoundsAtInterval.h"
 #include "audio/ShotSounds.h"
 #include "content/ArmyColours.h"
 #include "content/EffectTemplates.h"
 #include "content/GoldTemplates.h"
+#include "content/SoundClips.h"
 #include "content/UnitClips.h"
 #include "content/UnitData.h"
 #include "engine/animation/Animator.h"
@@ -247,6 +251,50 @@ void AddShotSound(engine::Object& flash, const UnitData& u) {
     }
 }
 
+// A flamer's jet burns while it attacks (its attack effect), and roars while it burns.
+void AddFlameJet(engine::Object& figureObj, const glm::vec3& at, Character& c) {
+    engine::Object& jet = Child(figureObj, "FlameJet", at);
+    auto& fx = jet.AddComponent<engine::ParticleEffect>();
+    engine::ParticleSettings s;
+    s.playOnAwake = false;
+    s.rate = 40.f;
+    s.lifetimeMin = 0.25f;
+    s.lifetimeMax = 0.4f;
+    s.speedMin = 8.f;
+    s.speedMax = 12.f;
+    s.sizeMin = 0.2f;
+    s.sizeMax = 0.4f;
+    s.endSize = 2.5f;
+    s.colorA = {1.f, 0.7f, 0.2f, 0.9f};
+    s.colorB = {1.f, 0.35f, 0.05f, 0.8f};
+    s.endColor = {0.3f, 0.3f, 0.3f, 0.f};
+    s.gravity = {0.f, 1.5f, 0.f};
+    s.coneAngle = 8.f;
+    s.maxParticles = 40;
+    fx.SetSettings(std::move(s));
+    fx.SetEmission(false);
+    c._particles.emplace_back(&fx);
+
+    RegisterSoundClips();
+    auto& roar = jet.AddComponent<engine::SoundSource>();
+    roar.SetClip(engine::SoundLibrary::Find(clips::kFlameRoar));
+    roar.SetLoop(true);
+    roar.SetPlayOnAwake(true);
+    roar.SetDistances(35.f, 400.f);
+    auto& follow = jet.AddComponent<SoundsWhenParticlesEmitting>();
+    follow._particleSystem = &fx;
+    follow._audioSource = &roar;
+    follow._maxVolume = 0.6f;
+}
+
+// Creatures that growl or buzz when they attack also do so now and then on their own.
+void AddCalls(engine::Object& root, const UnitData& u) {
+    if (u.attackSound >= 0 && (u.attackSound == GameSounds::AttackGroupIndex("Growl") ||
+                               u.attackSound == GameSounds::AttackGroupIndex("Buzz"))) {
+        root.AddComponent<PlaySoundsAtInterval>()._soundsGroup = u.attackSound;
+    }
+}
+
 // A ranged unit's magazine, its firing hand, the flash and the archer that shoots.
 void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Character& c) {
     c.AmmoMaxCount = u.magazine;
@@ -281,6 +329,9 @@ void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Charact
     weapon._animation = &figure.clips;
     weapon._character = &c;
     c._archer = &weapon;
+    if (u.projectile == ProjectileKind::Flame) {
+        AddFlameJet(figureObj, kLookScale * hand + glm::vec3(0, 0, 0.3f * u.scale), c);
+    }
 }
 
 // A wizard's skeletons: where they rise, the glow while they do, and the animator whose first
@@ -359,6 +410,7 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
         AddSummoning(root, u, figure, c);
     }
     AddAbilities(root, u, height, agent, c);
+    AddCalls(root, u);
 }
 
 struct ProjectileLook {

@@ -11,6 +11,7 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundsGroup.h"
 #include "content/SoundBoard.h"
+#include "content/SoundClips.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/sound/SoundListener.h"
@@ -88,6 +89,15 @@ TEST_F(Board, EveryGroupAndSourceIsFilled) {
     EXPECT_NE(
         World().FindWithTag(engine::Camera::kMainCameraTag)->GetComponent<engine::SoundListener>(),
         nullptr);
+    // The wind under the battle: a looping variant, playing from somewhere inside it.
+    engine::Object* wind = World().Find("Sounds/Ambience");
+    ASSERT_NE(wind, nullptr);
+    auto* source = wind->GetComponent<engine::SoundSource>();
+    ASSERT_NE(source->Clip(), nullptr);
+    EXPECT_EQ(source->Clip()->Name().rfind(game::clips::kWind, 0), 0u);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->Loop());
+    EXPECT_GT(source->Time(), 0.02f);
 }
 
 TEST_F(Board, EveryOperationMakesASourcePlay) {

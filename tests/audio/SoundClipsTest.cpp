@@ -1,5 +1,6 @@
-// The synthesized clips: all in the library, clean (finite, in range, no click at either end),
-// audible, short, and the firearm kinds distinct from each other.
+// The synthesized clips: all in the library, clean (finite, in range, no click at either end or,
+// for loops, where they wrap), audible, short unless they loop, and the firearm kinds distinct
+// from each other.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,17 @@ TEST(SoundClips, EveryClipIsCleanAudibleAndShort) {
         }
         EXPECT_LE(peak, 1.f);
         EXPECT_GT(peak, 0.3f);
-        EXPECT_LT(std::abs(s.front()), 0.02f);
-        EXPECT_LT(std::abs(s.back()), 0.02f);
-        if (name != game::clips::kMusic) {
+        if (game::IsLoopClip(name)) {
+            // No click where it wraps: the last sample leads into the first, as neighbours do.
+            float step = 0.f;
+            for (size_t i = 1; i < s.size(); ++i) {
+                step = std::max(step, std::abs(s[i] - s[i - 1]));
+            }
+            EXPECT_LE(std::abs(s.front() - s.back()), step);
+            EXPECT_GE(clip->Length(), 2.f);
+        } else {
+            EXPECT_LT(std::abs(s.front()), 0.02f);
+            EXPECT_LT(std::abs(s.back()), 0.02f);
             EXPECT_LT(clip->Length(), 2.f);
         }
     }

@@ -94,9 +94,11 @@ TEST_F(RecordedBattle, ShotsAndBlastsSoundAtTheirFramesAndNothingElseDoes) {
     // The arena's board is bare; give it every group the battle scene has.
     game::BuildBattleSoundBoard(*World().Find("GameSounds"));
     Step();
-    // No music here, so that the moments between the battle's own sounds are silent.
-    if (engine::Object* music = World().Find("Music")) {
-        World().Destroy(*music);
+    // No music or wind here, so that the moments between the battle's own sounds are silent.
+    for (const char* loop : {"Music", "Sounds/Ambience"}) {
+        engine::Object* o = World().Find(loop);
+        ASSERT_NE(o, nullptr) << loop;
+        World().Destroy(*o);
     }
     game::GameSounds* board = game::GameSounds::Instance.Get();
     ASSERT_NE(board, nullptr);
