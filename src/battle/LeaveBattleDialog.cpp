@@ -1,6 +1,7 @@
 #include "battle/LeaveBattleDialog.h"
 
 #include "battle/GameController.h"
+#include "battle/Manager.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 
@@ -17,13 +18,18 @@ bool LeaveBattleDialog::IsAsking() const {
     return dialog && dialog->ActiveInHierarchy();
 }
 
+bool LeaveBattleDialog::BattleBeingFought() {
+    if (const GameController* controller = GameController::Instance.Get()) {
+        return controller->_action == &GameController::ActionGame;
+    }
+    return Manager::Instance && !Manager::gameOver && !Manager::victory;
+}
+
 void LeaveBattleDialog::OnUpdate() {
     if (!GetWorld().GetInput().KeyPressedThisFrame(engine::Key::Escape)) {
         return;
     }
-    const GameController* controller = GameController::Instance.Get();
-    const bool fighting = controller && controller->_action == &GameController::ActionGame;
-    if (!fighting || IsAsking()) {
+    if (!BattleBeingFought() || IsAsking()) {
         OnButtonLeave();
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// LeaveBattleDialog: Escape in the formation battle goes back to the main menu. While a battle is
-// being fought it first asks (the battle freezes under the question); Escape again, or "Leave",
-// goes, "Stay" carries on.
+// LeaveBattleDialog: Escape in a battle (formation or castle) goes back to the main menu. While a
+// battle is being fought it first asks (the battle freezes under the question); Escape again, or
+// "Leave", goes, "Stay" carries on. A castle battle is being fought until it is won or lost.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -18,6 +18,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     bool IsAsking() const;
+    static bool BattleBeingFought();
     void OnButtonLeave();
     void OnButtonStay();
 

@@ -11,6 +11,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/ui/UiControls.h"
+#include "model/GameModel.h"
+#include "services/PrivacyPolicy.h"
 
 namespace game {
 
@@ -221,6 +223,20 @@ void Settings::ButtonRestart() {
     ReloadGame();
 }
 
+void Settings::ButtonChooseColour() {
+    PlayButtonSound();
+    GameModel::SetPlayerColorSet(false);
+    GetWorld().SetTimeScale(1.f);
+    GetWorld().LoadScene(kColourScene);
+}
+
+void Settings::ButtonPrivacy() {
+    PlayButtonSound();
+    if (PrivacyPolicy* policy = PrivacyPolicy::Instance.Get()) {
+        policy->ActivatePolicyGUI();
+    }
+}
+
 void Settings::LoadMapScreen() {
     GetWorld().LoadScene("Map");
 }
@@ -239,6 +255,8 @@ void Settings::DescribeMethods(engine::MethodTable<Settings> m) {
     m.Add("DeletePlayerPrefs", &Settings::DeletePlayerPrefs);
     m.Add("ButtonBackToMap", &Settings::ButtonBackToMap);
     m.Add("ButtonRestart", &Settings::ButtonRestart);
+    m.Add("ButtonChooseColour", &Settings::ButtonChooseColour);
+    m.Add("ButtonPrivacy", &Settings::ButtonPrivacy);
     m.Add("SetQuality", &Settings::SetQuality);
     m.Add("LoadMapScreen", &Settings::LoadMapScreen);
     m.Add("ReloadGame", &Settings::ReloadGame);

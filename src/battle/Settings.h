@@ -71,6 +71,8 @@ public:
 
     void OnStart() override;
 
+    static constexpr const char* kColourScene = "CharacterCustomization";
+
     void openSettingsMenu();
     void closeSettingsMenu();
     void GeneralPanelActive();
@@ -81,6 +83,9 @@ public:
     void DeletePlayerPrefs();
     void ButtonBackToMap();
     void ButtonRestart();
+    // The colour screen again (its choice is asked anew), and the privacy window over the menu.
+    void ButtonChooseColour();
+    void ButtonPrivacy();
     // Does nothing: the quality dropdowns are not driven by code.
     void SetQuality() {}
     void LoadMapScreen();

@@ -12,6 +12,7 @@
 #include "content/CastleData.h"
 #include "content/CastleField.h"
 #include "content/GameScene.h"
+#include "content/MenuScenes.h"
 #include "content/SoundBoard.h"
 #include "content/UiAnchors.h"
 #include "engine/core/World.h"
@@ -479,6 +480,8 @@ void BuildCastleBattleScene(engine::World& world) {
     ui.MissionPanel();
     ui.ResultPanels();
     ui.StartPanel(location);
+    // Escape asks before it leaves a battle being fought.
+    BuildLeaveBattleDialog(world);
 
     Last() = refs;
 }

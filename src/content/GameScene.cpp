@@ -11,7 +11,6 @@
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
 #include "campaign/UnitsSelectUI.h"
-#include "content/ArmyColours.h"
 #include "content/CastleScene.h"
 #include "content/FieldLayout.h"
 #include "content/MenuScenes.h"
@@ -188,8 +187,6 @@ void BuildGameScene(engine::World& world) {
     engine::World::BuildScope build(world);
 
     SetBattleLayers(world);
-    // The army colours every unit and ragdoll of the battle wears (UnitColors).
-    AddMaterialsSettings(world);
     BuildBattleLook(world);
     BuildGround(world);
     const BattleCameraRig rig =

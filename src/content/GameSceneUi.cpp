@@ -934,6 +934,17 @@ void Builder::BuildSettingsMenu() {
                                      {0.f, 0.f}, actionSize, kRed, kLabelText);
     // Asks first; a confirmed reset starts the game afresh at once.
     BuildResetConfirm(menu, reset);
+    // The colour screen again and the privacy window, as the main menu's settings offer them.
+    engine::UiButton& colour =
+        Button(general, "Choose Colour Button", "Choose colour again", kTopLeft,
+               {0.f, -2.f * kRowHeight}, {300.f, 48.f}, kButtonColor, kLabelText);
+    colour.BindClick(*settings, &game::Settings::ButtonChooseColour);
+    engine::UiButton& privacy =
+        Button(general, "Privacy Button", "Privacy", kTopLeft, {320.f, -2.f * kRowHeight},
+               {300.f, 48.f}, kButtonColor, kLabelText);
+    privacy.BindClick(*settings, &game::Settings::ButtonPrivacy);
+    out.settingsColourButton = RefOf(colour);
+    out.settingsPrivacyButton = RefOf(privacy);
     out.settingsRestartButton = RefOf(restart);
     out.settingsMapButton = RefOf(map);
     out.settingsResetButton = RefOf(reset);

@@ -104,6 +104,8 @@ struct GameSceneUi {
     engine::Ref<engine::UiButton> settingsResetCancelButton;
     engine::Ref<engine::UiButton> settingsMapButton;
     engine::Ref<engine::UiButton> settingsRestartButton;
+    engine::Ref<engine::UiButton> settingsColourButton;
+    engine::Ref<engine::UiButton> settingsPrivacyButton;
     // Notification window.
     engine::Ref<engine::UiButton> notificationOkButton;
 };

@@ -273,6 +273,10 @@ void BuildPolicyWindow(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRef
     engine::UiButton& close = Button(panel, "Close Button", "Close", {1.f, 1.f}, {-20.f, -20.f},
                                      {130.f, 48.f}, kRed, kLabelText);
     close.BindClick(policy, &PrivacyPolicy::ClosePolicyGUI);
+    engine::UiButton& agree = Button(panel, "Agree Button", "Agree and play", {0.f, 1.f},
+                                     {20.f, -20.f}, {220.f, 48.f}, kGreen, kLabelText);
+    agree.BindClick(policy, &PrivacyPolicy::AgreePolicy);
+    out.agreeButton = &agree;
 
     Object& main = Stretched(panel, "Main Text");
     policy._mainText = &main;
@@ -352,6 +356,24 @@ void BuildPolicyWindow(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRef
     policy._textGoodbye2021 = &goodbye.GetObject();
 }
 
+// The small banner left after the privacy window closes: it opens the window again, or goes.
+void BuildPrivacyBanner(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRefs& out) {
+    Object& banner = Placed(canvas, "Privacy Banner", kBottomLeft, {16.f, 16.f}, {330.f, 56.f});
+    Image(banner, RoundedSprite(), kPanelColor);
+    engine::UiButton& open = Button(banner, "Open Button", "Privacy settings", kMiddleLeft,
+                                    {8.f, 0.f}, {250.f, 42.f}, kButtonColor, kSmallText);
+    open.BindClick(policy, &game::PrivacyPolicy::ActivatePolicyGUI);
+    engine::UiButton& close = Button(banner, "Close Button", "X", {1.f, 0.5f}, {-8.f, 0.f},
+                                     {42.f, 42.f}, kRed, kSmallText);
+    close.BindClick(policy, &game::PrivacyPolicy::ClosePolicyBannerGUI);
+    // Shown once the privacy window has been closed.
+    banner.SetActive(false);
+    policy._UIBanner = &banner;
+    out.banner = &banner;
+    out.bannerOpenButton = &open;
+    out.bannerCloseButton = &close;
+}
+
 // The privacy component with its windows, on a canvas over the scene's own.
 game::PrivacyPolicy& BuildPrivacy(engine::World& world, Object* adsObject, MenuSceneRefs& out) {
     Object& canvas = Canvas(world, "Privacy Canvas", kServicesSortOrder);
@@ -362,6 +384,7 @@ game::PrivacyPolicy& BuildPrivacy(engine::World& world, Object* adsObject, MenuS
         out.adsObject = adsObject;
     }
     BuildPolicyWindow(canvas, policy, out);
+    BuildPrivacyBanner(canvas, policy, out);
     BuildConsentPanel(canvas, policy, out);
     out.privacy = &policy;
     return policy;
@@ -437,7 +460,7 @@ void BuildMainMenuScene(engine::World& world) {
     FlatCamera(world);
     Object& canvas = Canvas(world, "Canvas");
     auto& menu = canvas.AddComponent<game::MainMenu>();
-    canvas.AddComponent<game::GameQuitDialog>();
+    auto& quitDialog = canvas.AddComponent<game::GameQuitDialog>();
 
     // The title: the game's name over a line of stick figures in every army colour.
     Label(canvas, "Title", "BATTLESTRIP", kTitleText, kTopCenter, {0.f, -40.f}, {1000.f, 120.f},
@@ -468,7 +491,7 @@ void BuildMainMenuScene(engine::World& world) {
     settingsButton.BindClick(menu, &game::MainMenu::OnButtonSettings);
     engine::UiButton& quit =
         Button(canvas, "Quit Button", "Quit", kTopCenter, {0.f, -580.f}, size, kRed);
-    quit.BindClick(menu, &game::MainMenu::OnButtonQuit);
+    quit.BindClick(quitDialog, &game::GameQuitDialog::OpenQuitDialog);
     refs.formationButton = &formation;
     refs.campaignButton = &campaign;
     refs.settingsButton = &settingsButton;
@@ -508,6 +531,25 @@ void BuildMainMenuScene(engine::World& world) {
     refs.privacyButton = &privacy;
 
     BuildReviewWindow(Canvas(world, "Review Canvas", kServicesSortOrder - 1), refs);
+
+    // Quit asks first; a tap on the shade around the question cancels.
+    Object& ask = Stretched(canvas, "Quit Dialog");
+    Backdrop(ask, "Shade", kDimColor)
+        .AddComponent<engine::UiButton>()
+        .BindClick(quitDialog, &game::GameQuitDialog::alertCancelledEvent);
+    Object& askPanel = Panel(ask, "Panel", {600.f, 280.f});
+    Label(askPanel, "Question", "Quit the game?", kHeadingText * 0.8f, kTopCenter, {0.f, -40.f},
+          {560.f, 90.f});
+    engine::UiButton& quitOk = Button(askPanel, "Quit Ok Button", "Quit", kBottomCenter,
+                                      {-130.f, 36.f}, {220.f, 64.f}, kRed);
+    quitOk.BindClick(quitDialog, &game::GameQuitDialog::OnButtonQuitOk);
+    engine::UiButton& quitCancel = Button(askPanel, "Quit Cancel Button", "Cancel", kBottomCenter,
+                                          {130.f, 36.f}, {220.f, 64.f}, kGreen);
+    quitCancel.BindClick(quitDialog, &game::GameQuitDialog::OnButtonQuitCancel);
+    quitDialog._dialog = &ask;
+    refs.quitDialog = &quitDialog;
+    refs.quitOkButton = &quitOk;
+    refs.quitCancelButton = &quitCancel;
     Last() = refs;
 }
 
@@ -584,6 +626,8 @@ void BuildColorScene(engine::World& world) {
     Last() = refs;
 }
 
+void BuildLeaveDialog(Object& canvas, MenuSceneRefs& refs);
+
 }  // namespace
 
 void BuildBattleServices(engine::World& world, engine::Object& adsObject) {
@@ -592,7 +636,19 @@ void BuildBattleServices(engine::World& world, engine::Object& adsObject) {
     BuildPrivacy(world, &adsObject, refs);
     Object& canvas = Canvas(world, "Battle Services Canvas", kServicesSortOrder - 1);
     BuildReviewWindow(canvas, refs);
+    BuildLeaveDialog(canvas, refs);
+    Last() = refs;
+}
 
+void BuildLeaveBattleDialog(engine::World& world) {
+    MenuSceneRefs refs;
+    BuildLeaveDialog(Canvas(world, "Leave Battle Canvas", kServicesSortOrder - 1), refs);
+    Last() = refs;
+}
+
+namespace {
+
+void BuildLeaveDialog(Object& canvas, MenuSceneRefs& refs) {
     auto& leave = canvas.AddComponent<game::LeaveBattleDialog>();
     Object& dialog = Stretched(canvas, "Leave Battle Dialog");
     Backdrop(dialog, "Shade", kDimColor);
@@ -609,8 +665,9 @@ void BuildBattleServices(engine::World& world, engine::Object& adsObject) {
     refs.leaveDialog = &leave;
     refs.leaveButton = &go;
     refs.stayButton = &stay;
-    Last() = refs;
 }
+
+}  // namespace
 
 void RegisterMenuScenes() {
     engine::RegisterScene(kPrivacyScene, BuildPrivacyScene);

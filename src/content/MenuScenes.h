@@ -20,6 +20,7 @@ class UiToggle;
 
 namespace game {
 class AskForReviewUI;
+class GameQuitDialog;
 class LeaveBattleDialog;
 class PrivacyPolicy;
 }  // namespace game
@@ -53,6 +54,13 @@ struct MenuSceneRefs {
     engine::Ref<game::LeaveBattleDialog> leaveDialog;
     engine::Ref<engine::UiButton> leaveButton;
     engine::Ref<engine::UiButton> stayButton;
+    engine::Ref<game::GameQuitDialog> quitDialog;
+    engine::Ref<engine::UiButton> quitOkButton;
+    engine::Ref<engine::UiButton> quitCancelButton;
+    engine::Ref<engine::Object> banner;
+    engine::Ref<engine::UiButton> bannerOpenButton;
+    engine::Ref<engine::UiButton> bannerCloseButton;
+    engine::Ref<engine::UiButton> agreeButton;
 };
 
 void RegisterMenuScenes();
@@ -62,5 +70,7 @@ const MenuSceneRefs& LastMenuScene();
 // The Game scene's share: its colour table, the privacy windows over a canvas of their own
 // (gating `adsObject`, which is made inactive here), the review invitation and Escape's question.
 void BuildBattleServices(engine::World& world, engine::Object& adsObject);
+// The castle battle's share: the question before leaving it with Escape.
+void BuildLeaveBattleDialog(engine::World& world);
 
 }  // namespace content

@@ -5,6 +5,23 @@
 
 namespace game {
 
+namespace {
+void Show(const engine::Ref<engine::Object>& o, bool on) {
+    if (engine::Object* object = o.Get()) {
+        object->SetActive(on);
+    }
+}
+}  // namespace
+
+void GameQuitDialog::OnStart() {
+    Show(_dialog, false);
+}
+
+void GameQuitDialog::OpenQuitDialog() {
+    _quitDialogActive = true;
+    Show(_dialog, true);
+}
+
 void GameQuitDialog::OnUpdate() {
     if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::Escape)) {
         GetWorld().Quit();
@@ -14,6 +31,7 @@ void GameQuitDialog::OnUpdate() {
 void GameQuitDialog::alertButtonClickedEvent(std::string_view positiveButton) {
     if (positiveButton == CANCEL) {
         _quitDialogActive = false;
+        Show(_dialog, false);
         return;
     }
     GetWorld().Quit();
@@ -21,6 +39,7 @@ void GameQuitDialog::alertButtonClickedEvent(std::string_view positiveButton) {
 
 void GameQuitDialog::alertCancelledEvent() {
     _quitDialogActive = false;
+    Show(_dialog, false);
 }
 
 }  // namespace game

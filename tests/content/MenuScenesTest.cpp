@@ -8,6 +8,7 @@
 
 #include "GameSceneFixture.h"
 #include "battle/LeaveBattleDialog.h"
+#include "battle/Manager.h"
 #include "campaign/ColorSelectController.h"
 #include "campaign/LocationMissionRegistry.h"
 #include "content/ArmyColours.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/AskForReviewUI.h"
+#include "services/GameQuitDialog.h"
 #include "services/PrivacyPolicy.h"
 #include "units/MaterialsSettings.h"
 
@@ -325,6 +327,8 @@ TEST_F(AppFlow, AScriptedFirstLaunchAndASecondOne) {
     ASSERT_EQ(SceneName(), content::kMainMenuScene);
     TapOn(LastMenuScene().quitButton);
     Step();
+    TapOn(LastMenuScene().quitOkButton);
+    Step();
     EXPECT_TRUE(World().QuitRequested());
 
     // The second launch: a fresh start of the program on the same store.
@@ -349,6 +353,126 @@ TEST_F(AppFlow, ChoosingTheColourAgainFromTheMenuOpensTheColourScreen) {
     StepSeconds(0.3);
     EXPECT_EQ(SceneName(), content::kColorScene);
     EXPECT_EQ(Prefs().GetInt("PLAYER_COLOR_SET"), 0);
+}
+
+// The menu's Quit asks first; the question's answers are the quit dialog's callbacks.
+TEST_F(AppFlow, QuitAsksFirstCancelOrATapBesideTheQuestionStaysOkQuits) {
+    Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+    LoadNow(content::kMainMenuScene);
+    const content::MenuSceneRefs& menu = LastMenuScene();
+    game::GameQuitDialog& dialog = *menu.quitDialog;
+    ASSERT_FALSE(dialog._dialog->ActiveInHierarchy());
+
+    TapOn(menu.quitButton);
+    Step();
+    EXPECT_TRUE(dialog._dialog->ActiveInHierarchy());
+    EXPECT_TRUE(dialog._quitDialogActive);
+    EXPECT_FALSE(World().QuitRequested());
+    TapOn(menu.quitCancelButton);
+    Step();
+    EXPECT_FALSE(dialog._dialog->ActiveInHierarchy());
+    EXPECT_FALSE(dialog._quitDialogActive);
+
+    // A tap on the shade beside the question cancels it too.
+    TapOn(menu.quitButton);
+    Step();
+    h.Tap({20.f, 20.f});
+    Step();
+    EXPECT_FALSE(dialog._dialog->ActiveInHierarchy());
+    EXPECT_FALSE(dialog._quitDialogActive);
+    EXPECT_FALSE(World().QuitRequested());
+
+    TapOn(menu.quitButton);
+    Step();
+    TapOn(menu.quitOkButton);
+    Step();
+    EXPECT_TRUE(World().QuitRequested());
+}
+
+// Closing the privacy window leaves a small banner that opens it again or goes; the window's
+// agreement is stored and starts the game.
+TEST_F(AppFlow, ThePrivacyBannerFollowsTheWindowAndAgreeingStartsTheGame) {
+    Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+    LoadNow(content::kMainMenuScene);
+    const content::MenuSceneRefs& menu = LastMenuScene();
+    const engine::Ref<engine::Object> window = menu.privacy->_UI;
+    EXPECT_FALSE(menu.banner->ActiveInHierarchy());
+
+    TapOn(menu.settingsButton);
+    Step();
+    TapOn(menu.privacyButton);
+    Step();
+    ASSERT_TRUE(window->ActiveInHierarchy());
+    EXPECT_FALSE(menu.banner->ActiveInHierarchy());
+    menu.privacy->ClosePolicyGUI();
+    Step();
+    EXPECT_FALSE(window->ActiveInHierarchy());
+    ASSERT_TRUE(menu.banner->ActiveInHierarchy());
+
+    TapOn(menu.bannerOpenButton);
+    Step();
+    EXPECT_TRUE(window->ActiveInHierarchy());
+    EXPECT_FALSE(menu.banner->ActiveInHierarchy());
+    menu.privacy->ClosePolicyGUI();
+    Step();
+    TapOn(menu.bannerCloseButton);
+    Step();
+    EXPECT_FALSE(menu.banner->ActiveInHierarchy());
+    EXPECT_FALSE(window->ActiveInHierarchy());
+
+    EXPECT_EQ(Prefs().GetInt(PrivacyPolicy::kAgreedPolicy), 0);
+    TapOn(menu.privacyButton);
+    Step();
+    TapOn(menu.agreeButton);
+    Settle();
+    EXPECT_EQ(Prefs().GetInt(PrivacyPolicy::kAgreedPolicy), 1);
+    EXPECT_EQ(SceneName(), content::kGameScene);
+}
+
+// The battle's settings offer the colour screen and the privacy window too.
+TEST_F(AppFlow, TheBattleSettingsOpenThePrivacyWindowAndTheColourScreen) {
+    Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+    GameModel::SetPlayerColorSet(true);
+    Load(1);
+    TapOn(*Ui().settingsButtons[0]);
+    Step();
+    TapOn(Ui().settingsPrivacyButton);
+    Step();
+    ASSERT_TRUE(PrivacyPolicy::Instance);
+    EXPECT_TRUE(PrivacyPolicy::Instance->IsUIActive());
+    PrivacyPolicy::Instance->ClosePolicyGUI();
+    Step();
+    TapOn(Ui().settingsColourButton);
+    StepSeconds(0.3);
+    EXPECT_EQ(SceneName(), content::kColorScene);
+    EXPECT_EQ(Prefs().GetInt("PLAYER_COLOR_SET"), 0);
+    EXPECT_EQ(World().TimeScale(), 1.f);
+}
+
+// Escape in a castle battle: asked while it is fought (frozen meanwhile), at once once decided.
+TEST_F(AppFlow, EscapeInACastleBattleAsksFirstWhileItIsFought) {
+    Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+    LoadCastle("0_1");
+    StepSeconds(0.5);
+    Escape();
+    EXPECT_EQ(SceneName(), content::kGameScene);
+    ASSERT_TRUE(LastMenuScene().leaveDialog);
+    EXPECT_TRUE(LastMenuScene().leaveDialog->IsAsking());
+    EXPECT_EQ(World().TimeScale(), 0.f);
+    TapOn(LastMenuScene().stayButton);
+    Step();
+    EXPECT_FALSE(LastMenuScene().leaveDialog->IsAsking());
+    EXPECT_EQ(World().TimeScale(), 1.f);
+    Escape();
+    TapOn(LastMenuScene().leaveButton);
+    Settle();
+    EXPECT_EQ(SceneName(), content::kMainMenuScene);
+
+    LoadCastle("0_1");
+    game::Manager::gameOver = true;
+    Escape();
+    Settle();
+    EXPECT_EQ(SceneName(), content::kMainMenuScene) << "a lost battle leaves at once";
 }
 
 }  // namespace
