@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/GameSounds.h"
+#include "battle/FreeCameraSpeeds.h"
 #include "battle/Inertia.h"
-#include "controls/CamController.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -84,14 +84,12 @@ void Settings::OnStart() {
         StoreSettings();
     }
 
-    CamController::movespeed = StoredFloat(prefs, kCamMoveSpeed, 1.f, 100.f);
-    CamController::zoomSpeed = StoredFloat(prefs, kCamZoomSpeed, 1.f, 100.f);
-    CamController::mouseSensitivity = StoredFloat(prefs, kCamMouseSensitivity, 10.f, 300.f);
-    CamController::clampAngle = StoredFloat(prefs, kCamClampAngle, 10.f, 89.f);
-    ShowValue(camMoveSpeedSlider, CamController::movespeed);
-    ShowValue(camZoomSpeedSlider, CamController::zoomSpeed);
-    ShowValue(camMouseSensitivitySlider, CamController::mouseSensitivity);
-    ShowValue(camClampAngleSlider, CamController::clampAngle);
+    ApplyStoredCameraSpeeds();
+    const FreeCameraSpeeds& camera = FreeCameraSpeeds::Live();
+    ShowValue(camMoveSpeedSlider, camera.movespeed);
+    ShowValue(camZoomSpeedSlider, camera.zoomSpeed);
+    ShowValue(camMouseSensitivitySlider, camera.mouseSensitivity);
+    ShowValue(camClampAngleSlider, camera.clampAngle);
 
     engine::World& world = GetWorld();
     auto& render = world.GetSystem<engine::RenderSystem>();
@@ -121,6 +119,15 @@ void Settings::OnStart() {
     Show(lightingPanel, false);
     Show(cameraPanel, false);
     Show(_settingsMenu, false);
+}
+
+void Settings::ApplyStoredCameraSpeeds() {
+    const engine::Preferences& prefs = engine::Preferences::Current();
+    FreeCameraSpeeds& camera = FreeCameraSpeeds::Live();
+    camera.movespeed = StoredFloat(prefs, kCamMoveSpeed, 1.f, 100.f);
+    camera.zoomSpeed = StoredFloat(prefs, kCamZoomSpeed, 1.f, 100.f);
+    camera.mouseSensitivity = StoredFloat(prefs, kCamMouseSensitivity, 10.f, 300.f);
+    camera.clampAngle = StoredFloat(prefs, kCamClampAngle, 10.f, 89.f);
 }
 
 void Settings::StoreSettings() {

@@ -73,6 +73,10 @@ public:
 
     static constexpr const char* kColourScene = "CharacterCustomization";
 
+    // The free camera's speeds from the store, each within the range its slider offers (a scene
+    // without the menu applies them this way too).
+    static void ApplyStoredCameraSpeeds();
+
     void openSettingsMenu();
     void closeSettingsMenu();
     void GeneralPanelActive();

@@ -11,10 +11,13 @@
 #include "content/BuildButtons.h"
 #include "content/CastleData.h"
 #include "content/CastleField.h"
+#include "content/CastleGuideUi.h"
+#include "content/FreeCameraStart.h"
 #include "content/GameScene.h"
 #include "content/MenuScenes.h"
 #include "content/SoundBoard.h"
 #include "content/UiAnchors.h"
+#include "controls/CamController.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -431,6 +434,10 @@ void BuildCastleBattleScene(engine::World& world) {
     }
     refs.camera = rig.camera;
     refs.inertia = rig.inertia;
+    // The free camera beside the pan: keys, the middle mouse button and the wheel. The battle has
+    // no settings menu to set its speeds, so they come from the store here.
+    refs.freeCamera = &rig.cameraObject->AddComponent<game::CamController>();
+    ApplyFreeCameraSpeeds();
 
     game::BuildBattleSoundBoard(world.CreateObject("GameSounds"));
     world.CreateObject("HUDFPS").AddComponent<game::HUDFPS>();
@@ -477,6 +484,10 @@ void BuildCastleBattleScene(engine::World& world) {
     // Draw order: later siblings on top.
     ui.GamePanel();
     ui.Minimap();
+    BuildOnScreenControls(canvasObject, production, refs);
+    if (engine::Transform* game = canvasObject.GetTransform().Find("Game panel")) {
+        BuildCastleGuide(canvasObject, game->GetObject(), refs);
+    }
     ui.MissionPanel();
     ui.ResultPanels();
     ui.StartPanel(location);

@@ -5,9 +5,12 @@
 // with the location's unit kinds, a gold field near each base, the battle controller (Manager,
 // which places the location's scenery and bases when it starts) and the screen UI: the start,
 // game, mission, game-over and victory panels, castle strength bars and texts, the unit counts,
-// the tactic buttons, the build buttons' row and the minimap. The layout is in CastleField.h.
+// the tactic buttons, the build buttons' row and the minimap; the free camera, the on-screen
+// controls and the first battle's guide (CastleGuideUi.h). The layout is in CastleField.h.
 //
 // LastCastleScene hands tests and the sim what the latest build made (empty before the first).
+
+#include <array>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -19,10 +22,13 @@ class World;
 }  // namespace engine
 
 namespace game {
+class CamController;
 class CharacterManager;
 class EnemySpawner;
 class Inertia;
 class Manager;
+class Mobile;
+class TutorialController;
 class UnitActionsButtons;
 }  // namespace game
 
@@ -46,6 +52,15 @@ struct CastleSceneRefs {
     engine::Ref<engine::UiButton> showHideMinimapButton;
     engine::Ref<engine::UiButton> gameOverButton;
     engine::Ref<engine::UiButton> victoryButton;
+    // The free camera on the main camera, the on-screen controls (camera buttons: right, left,
+    // up, down) and the first battle's guide.
+    engine::Ref<game::CamController> freeCamera;
+    engine::Ref<game::Mobile> controls;
+    std::array<engine::Ref<engine::UiButton>, 4> cameraButtons;
+    engine::Ref<engine::UiButton> deployButton;
+    engine::Ref<engine::UiButton> switchSelectionModeButton;
+    engine::Ref<engine::UiButton> characterSelectionButton;
+    engine::Ref<game::TutorialController> tutorial;
 };
 
 void BuildCastleBattleScene(engine::World& world);

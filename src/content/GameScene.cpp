@@ -8,12 +8,14 @@
 #include "battle/FormationButtonsVisuals.h"
 #include "battle/FormationHistory.h"
 #include "battle/GameController.h"
+#include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
 #include "campaign/UnitsSelectUI.h"
 #include "content/CastleScene.h"
 #include "content/FieldLayout.h"
 #include "content/MenuScenes.h"
+#include "content/PlaceHint.h"
 #include "content/SoundBoard.h"
 #include "content/TroopData.h"
 #include "engine/core/Registry.h"
@@ -246,6 +248,11 @@ void BuildGameScene(engine::World& world) {
             panel->GetObject().GetComponent<engine::UiRect>();
     }
     refs.modes = BuildModeRigs(world, controller, refs.ui);
+    if (game::GameUI* gameUi = refs.ui.gameUI.Get()) {
+        if (engine::Object* formation = gameUi->_gameUI.Get()) {
+            refs.placeTutorial = BuildPlaceHint(*formation);
+        }
+    }
     game::GameController::AddHealingCharge = [](engine::Object& o) -> engine::Component& {
         return o.AddComponent<game::HealingBuffController>();
     };

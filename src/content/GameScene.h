@@ -3,7 +3,8 @@
 // the formation battle: the ground strip with its
 // nav mesh, light and fog, the camera rig (pan root, main camera, pan bounds), the sound board and
 // frame-rate meter, the player's unit production with the troop list, the formation grid, the
-// battle controller, the advertising component and the screen UI (BuildGameSceneUi). The layout
+// battle controller, the advertising component, the screen UI (BuildGameSceneUi) and the placing
+// hint (PlaceHint.h). The layout
 // is in FieldLayout.h. Also the grid marker template "Game/FormationButton".
 //
 // RegisterGameScene registers the scene and the marker template; registering again is harmless.
@@ -26,6 +27,7 @@ class CharacterManager;
 class FormationButtonsVisuals;
 class GameController;
 class Inertia;
+class PlaceTutorial;
 }  // namespace game
 
 namespace content {
@@ -44,6 +46,7 @@ struct GameSceneRefs {
     engine::Ref<game::Inertia> inertia;
     GameSceneUi ui;
     ModeRigs modes;
+    engine::Ref<game::PlaceTutorial> placeTutorial;
 };
 
 // What both battles' scenes share: the layer pairs of placed units, the sun, and the camera rig

@@ -20,6 +20,7 @@
 #include "campaign/UnitsSelectTabs.h"
 #include "campaign/UnitsSelectUI.h"
 #include "campaign/WeaponContainerUI.h"
+#include "content/FreeCameraStart.h"
 #include "content/UiAnchors.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -962,11 +963,14 @@ void Builder::BuildSettingsMenu() {
                  quality.shadowProjection == engine::ShadowProjection::CloseFit ? 0 : 1);
 
     Object& cameraPage = *pages[3];
-    settings->camMoveSpeedSlider = slider(cameraPage, "Move speed", 0, 1.f, 100.f, 30.f);
-    settings->camZoomSpeedSlider = slider(cameraPage, "Zoom speed", 1, 1.f, 100.f, 30.f);
+    settings->camMoveSpeedSlider =
+        slider(cameraPage, "Move speed", 0, 1.f, 100.f, kStartCamMoveSpeed);
+    settings->camZoomSpeedSlider =
+        slider(cameraPage, "Zoom speed", 1, 1.f, 100.f, kStartCamZoomSpeed);
     settings->camMouseSensitivitySlider =
-        slider(cameraPage, "Mouse sensitivity", 2, 10.f, 300.f, 120.f);
-    settings->camClampAngleSlider = slider(cameraPage, "Pitch limit", 3, 10.f, 89.f, 80.f);
+        slider(cameraPage, "Mouse sensitivity", 2, 10.f, 300.f, kStartCamMouseSensitivity);
+    settings->camClampAngleSlider =
+        slider(cameraPage, "Pitch limit", 3, 10.f, 89.f, kStartCamClampAngle);
 
     // Only what the game applies is shown: the renderer has no use yet for the quality level,
     // anti-aliasing, texture size, skin weights, anisotropic filtering, shadow cascades or

@@ -16,8 +16,8 @@
 #include "production/GoldMinerWork.h"
 #include "production/LeaveGate.h"
 #include "production/PlayerCastleVisuals.h"
+#include "production/TutorialCounts.h"
 #include "production/buttonStats.h"
-#include "tutorial/TutorialController.h"
 #include "units/Character.h"
 
 namespace game {
@@ -63,7 +63,7 @@ void SelectActionList::Invoke() const {
 void CharacterManager::OnCreate() {
     engine::World& world = GetWorld();
     _characters = &world.CreateObject("Characters");
-    _characterSelectionButton = FindByName(world, "Character selection button");
+    selectButton = FindByName(world, kSelectButtonName);
 }
 
 void CharacterManager::OnStart() {
@@ -213,9 +213,9 @@ void CharacterManager::AddCharacterToBuildQueue(int characterIndex) {
     // The first battle's guide counts requests, paid or not.
     if (GameModel::CurrentLocationIndex == 0 && GameModel::Level() == 0) {
         if (characterIndex == kSoldierIndex) {
-            ++TutorialController::TrainedSoldiers;
+            ++TutorialCounts::Live().TrainedSoldiers;
         } else if (characterIndex == kGoldMinerIndex) {
-            ++TutorialController::TrainedGoldMiners;
+            ++TutorialCounts::Live().TrainedGoldMiners;
         }
     }
     if (GameSounds* sounds = GameSounds::Instance.Get()) {
@@ -421,6 +421,44 @@ void CharacterManager::addCharacterButtons() {
             label->SetText(std::to_string(troop.troopCosts * GameModel::GoldFakeMultiplier));
         }
         troop.button = b;
+    }
+}
+
+// ---------------------------------------------------------------- selection mode
+
+void CharacterManager::selectCharacters() {
+    selectionMode = !selectionMode;
+    engine::UiImage* image = selectButton ? selectButton->GetComponent<engine::UiImage>() : nullptr;
+    engine::Object* controls = FindByName(GetWorld(), kOnScreenControlsName);
+    ControlModes& modes = ControlModes::Live();
+    if (!selectionMode) {
+        if (image) {
+            image->SetColor(engine::colors::kWhite);
+        }
+        for (const auto& k : knights) {
+            if (engine::Object* o = k.Get()) {
+                if (Character* c = o->GetComponent<Character>()) {
+                    c->selected = false;
+                }
+            }
+        }
+        if (engine::Object* marker = target.Get()) {
+            marker->SetActive(false);
+        }
+        if (controls) {
+            modes.camEnabled = true;
+        }
+        return;
+    }
+    if (image) {
+        image->SetColor({1.f, 0.f, 0.f, 1.f});
+    }
+    if (controls) {
+        // Deploy and selection exclude each other: the controls switch deploy mode off themselves.
+        if (modes.deployMode) {
+            controls->SendMessage("toggleDeployMode");
+        }
+        modes.camEnabled = false;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "engine/core/WorldState.h"
 #include "engine/render/RenderColor.h"
 #include "model/GameEvent.h"
+#include "production/ControlModes.h"
 #include "production/Troop.h"
 
 namespace engine {
@@ -73,6 +74,16 @@ public:
     inline static thread_local PlacedOnMarker& OnPlacedOnMarker =
         engine::PerWorld<CharacterManager, PlacedOnMarker>();
 
+    // Selection mode of the castle battle's "Character selection button" (selectCharacters): true
+    // while it is on. Turning it on turns deploy mode off and holds the camera buttons.
+    inline static thread_local bool& selectionMode = engine::PerWorld<CharacterManager, bool, 1>();
+    // A target marker hidden when selection mode goes off; nothing sets it today.
+    inline static thread_local engine::Ref<engine::Object>& target =
+        engine::PerWorld<CharacterManager, engine::Ref<engine::Object>, 1>();
+    static constexpr std::string_view kSelectButtonName = "Character selection button";
+    // The on-screen controls' object, whose presence ties selection mode to the camera buttons.
+    static constexpr std::string_view kOnScreenControlsName = "Mobile";
+
     // Build-button scaling of produced units (index 9 is smaller).
     static constexpr float kProducedScale = 2.0f;
     static constexpr float kProducedScaleSmall = 1.7f;
@@ -96,6 +107,11 @@ public:
     // Template of one build button.
     std::string button;
     std::vector<Troop> troops;
+    // Units whose selection the selection switch clears when it goes off.
+    std::vector<engine::Ref<engine::Object>> knights;
+
+    // ---- found when the component is created ----
+    engine::Ref<engine::Object> selectButton;
 
     // ---- run time ----
     std::vector<int> buildQueue;
@@ -136,6 +152,9 @@ public:
     void UpdateCharacterButtonsGrey();
     void addCharacterButtons();
 
+    // Bound to the "Character selection button": switches selection mode (see `selectionMode`).
+    void selectCharacters();
+
     // The "Characters" parent of produced units and the scene objects found by name.
     const engine::Ref<engine::Object>& CharactersRoot() const { return _characters; }
     const engine::Ref<engine::Object>& GoldWarningObject() const { return _goldWarning; }
@@ -154,7 +173,6 @@ private:
     engine::Ref<engine::Object> _characterButtons;
     engine::Ref<engine::Object> _addedGoldText;
     engine::Ref<engine::Object> _goldWarning;
-    engine::Ref<engine::Object> _characterSelectionButton;
     bool _buttonsMade = false;
 };
 

@@ -114,18 +114,18 @@ TEST_F(CastleBattleTest, SetsTheBattleUpFromTheChosenLocation) {
 }
 
 TEST_F(CastleBattleTest, TheFirstLocationKeepsTheGamePanelForItsGuide) {
-    // With the guide in the scene the panel stays hidden after the fade; without it, it shows.
-    LoadCastle("0_0", false);
-    World().CreateObject(Manager::kTutorialName);
-    StepSeconds(1.0);
+    // The scene's guide keeps the panel hidden after the fade; a scene without it shows it.
+    LoadCastle("0_0");
     EXPECT_FALSE(Active("Start panel"));
     EXPECT_FALSE(Active("Game panel"));
-    LoadCastle("0_0");
-    EXPECT_TRUE(Active("Game panel"));
-    // Any other location shows it whatever the scene holds.
-    LoadCastle("1_0", false);
-    World().CreateObject(Manager::kTutorialName);
+    LoadCastle("0_0", false);
+    ASSERT_NE(Named(Manager::kTutorialName), nullptr);
+    World().Destroy(*Named(Manager::kTutorialName));
     StepSeconds(1.0);
+    EXPECT_FALSE(Active("Start panel"));
+    EXPECT_TRUE(Active("Game panel"));
+    // Any other location shows it, guide or not.
+    LoadCastle("1_0");
     EXPECT_TRUE(Active("Game panel"));
 }
 
