@@ -12,7 +12,8 @@
 // button's centre, taps on a grid marker where the camera shows it, swipes. Each test starts on a
 // fresh world and preferences store (WorldTest), with the process-wide battle state the scene
 // reads at its start put back as a fresh process has it (no campaign location, no gold, the
-// defence tactic, no advertising or analytics history).
+// defence tactic, no advertising or analytics history, the free camera's speeds at 0, the on-screen
+// controls' and the selection's modes off).
 
 #include <cmath>
 #include <string>
@@ -23,6 +24,7 @@
 #include "WorldFixture.h"
 #include "battle/FormationButton.h"
 #include "battle/FormationButtonsVisuals.h"
+#include "battle/FreeCameraSpeeds.h"
 #include "battle/GameController.h"
 #include "battle/GameUI.h"
 #include "battle/Manager.h"
@@ -41,6 +43,8 @@
 #include "engine/ui/UiSystem.h"
 #include "model/GameModel.h"
 #include "production/CharacterManager.h"
+#include "production/ControlModes.h"
+#include "production/TutorialCounts.h"
 #include "services/AnalyticsIntegration.h"
 #include "services/AppSettings.h"
 #include "services/AskForReviewUI.h"
@@ -78,6 +82,10 @@ protected:
         game::Manager::FormationLevel.reset();
         game::GameModel::Gold = 0;
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
+        game::FreeCameraSpeeds::Live() = {};
+        game::ControlModes::Live() = {};
+        game::CharacterManager::selectionMode = false;
+        game::TutorialCounts::Live() = {};
         game::InterstitialIntegration::ResetProcessState();
         game::AnalyticsIntegration::ClearLoggedEvents();
         game::AppSettings::SetCurrent(content::DefaultAppSettings());
