@@ -273,17 +273,17 @@ void BuildCastleGuide(Object& canvas, Object& gamePanel, CastleSceneRefs& out) {
         guide._unitActions = &tactics->GetObject();
     }
 
-    // The instruction, under the strength bars and the unit counts.
-    Object& panel = Placed(canvas, "Tutorial text panel", kTopCenter, {0.f, -112.f}, {620.f, 76.f});
+    // The instruction, under the strength bars, the unit counts and the minimap.
+    Object& panel = Placed(canvas, "Tutorial text panel", kTopCenter, {0.f, -188.f}, {620.f, 76.f});
     Image(panel, Rounded(), kPanelColor).SetRaycastTarget(false);
     engine::UiText& text = Text(panel, "Tutorial text", "", 40.f, kGold);
     guide._tutorialTextPanel = &panel;
     guide._tutorialText = &text;
 
     // Where to look: the opponent's end of the field lies to the right, home to the left.
-    guide._arrowSwipeR = &Picture(canvas, "Swipe right arrow", kCenter, {330.f, 60.f},
+    guide._arrowSwipeR = &Picture(canvas, "Swipe right arrow", kCenter, {230.f, 20.f},
                                   {150.f, 150.f}, Arrow("Ui/GuideArrowRight", Towards::Right));
-    guide._arrowSwipeL = &Picture(canvas, "Swipe left arrow", kCenter, {-330.f, 60.f},
+    guide._arrowSwipeL = &Picture(canvas, "Swipe left arrow", kCenter, {-230.f, 20.f},
                                   {150.f, 150.f}, Arrow("Ui/GuideArrowLeft", Towards::Left));
 
     // A marker floating over each keep.
