@@ -189,6 +189,8 @@ void Character::SetIsAttacking(bool attacking) {
 }
 
 void Character::OnPlayerWin() {
+    // The winners stand still from now on, so their steps fall silent too.
+    helpers::SoundStop(_walkAudioSource);
     SetShootParticles(false);
     StartIdleAnimationAction();
     SetIsAttacking(false);

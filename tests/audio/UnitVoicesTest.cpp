@@ -1,6 +1,6 @@
 // Sounds units make besides their weapons' shots: ten swordsmen striking in one frame are heard
-// once, creatures that growl or buzz call out now and then, and a flamer's jet roars while it burns
-// and falls quiet when it stops.
+// once, the winners' steps stop with them, creatures that growl or buzz call out now and then, and
+// a flamer's jet roars while it burns and falls quiet when it stops.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,24 @@ TEST_F(UnitVoices, TenSwordsmenStrikingInOneFrameAreHeardOnce) {
     }
     EXPECT_EQ(playing(), 1);
     EXPECT_NEAR(board->_lastAttackSoundTime, board->Now(), 1e-3f);  // heard this very frame
+}
+
+TEST_F(UnitVoices, TheWinnersStepsFallSilentWhenTheyStopToCelebrate) {
+    engine::Object* k =
+        game::SpawnArenaUnit(game::UnitTypes::Knight, game::ArenaSide::Player, {60.f, 0.f, 10.f});
+    game::SpawnArenaUnit(game::UnitTypes::Knight, game::ArenaSide::Enemy, {160.f, 0.f, 10.f});
+    ASSERT_NE(k, nullptr);
+    auto* steps = k->GetComponent<game::Character>()->_walkAudioSource.Get();
+    ASSERT_NE(steps, nullptr);
+    Step();
+    game::OrderArenaAttack();
+    StepSeconds(0.5);
+    ASSERT_TRUE(steps->IsPlaying());  // running at the opponent
+    game::GameModel::OnPlayerWinInvoke();
+    Step();
+    EXPECT_FALSE(steps->IsPlaying());
+    StepSeconds(2.0);
+    EXPECT_FALSE(steps->IsPlaying());
 }
 
 TEST_F(UnitVoices, KindsThatGrowlOrBuzzWhenTheyAttackAlsoCallOnTheirOwn) {

@@ -1,17 +1,20 @@
 // Hearing without a speaker: a battle recorded through OpenAL's loopback device into a WAV file has
 // the sound of each shot and blast at the frame it happened and silence where nothing played; the
-// program's `play --headless --record-audio` writes ten seconds of the Game scene with its music.
+// program's `play --headless --record-audio` writes ten seconds of the Game scene with its music,
+// and with the cracks of the fight once a scripted battle is on.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "ProgramRunner.h"
 #include "WorldFixture.h"
 #include "audio/GameSounds.h"
@@ -208,6 +211,155 @@ TEST(RecordAudioCommand, AHeadlessRunWritesTenSecondsOfTheBattleSceneWithItsMusi
     for (int second = 1; second < 10; ++second) {
         EXPECT_GT(Loudness(*wav, 60 * second, 60), 0.02) << "second " << second;
     }
+}
+
+// The sharpness of the sound over 50 ms windows: the energy of its second difference, which
+// grows with the square of the pitch, so a shot's crack stands far above music and wind.
+std::vector<double> Sharpness(const engine::WavData& wav) {
+    constexpr size_t kWindow = kRate / 20;
+    std::vector<double> out;
+    for (size_t start = 2; start + kWindow <= wav.Frames(); start += kWindow) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + kWindow; ++i) {
+            const double d =
+                wav.samples[2 * i] - 2.0 * wav.samples[2 * (i - 1)] + wav.samples[2 * (i - 2)];
+            sum += d * d;
+        }
+        out.push_back(sum / kWindow);
+    }
+    return out;
+}
+
+class RecordedGameScene : public testsupport::GameSceneTest {};
+
+TEST_F(RecordedGameScene,
+       TheProgramsRecordingHasTheMusicThroughoutAndTheFightsCracksOnceTheBattleIsOn) {
+    Load(5);
+    const int rifle = TroopIndex("Rifleman");
+    const content::TroopEntry& t = content::GetTroopData().troops.at(static_cast<size_t>(rifle));
+    auto at = [](glm::vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    // Three riflemen on the front markers, then BATTLE two seconds into the run.
+    std::string script =
+        "10 tap " + at(CenterOf(Ui().tabButtons[static_cast<size_t>(t.tab)]->GetObject())) + "\n";
+    script += "12 tap " +
+              at(CenterOf(Ui().unitButtons.at(static_cast<size_t>(rifle))->GetObject())) + "\n";
+    script += "14 tap " + at(MarkerPoint(6, 0)) + "\n";
+    script += "16 tap " + at(MarkerPoint(6, -1)) + "\n";
+    script += "18 tap " + at(MarkerPoint(5, 0)) + "\n";
+    script += "120 tap " + at(CenterOf(Ui().battleButton->GetObject())) + "\n";
+
+    TempFolder folder;
+    std::ofstream(folder.path / "script.txt") << script;
+    {
+        auto store = engine::Preferences::Open(folder.path / "data");
+        store->SetInt("AGREED_START_POLICY", 1);
+        store->SetInt("LEVEL", 5);
+    }
+    const std::filesystem::path out = folder.path / "battle.wav";
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram("",
+                                "play --headless --scene Game --frames 600 --script " +
+                                    testsupport::Quote((folder.path / "script.txt").string()) +
+                                    " --record-audio " + testsupport::Quote(out.string()),
+                                folder.path);
+    if (run.output.find("no loopback device") != std::string::npos) {
+        GTEST_SKIP() << "OpenAL has no loopback device here";
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto wav = engine::ReadWav(out);
+    ASSERT_TRUE(wav);
+    for (int second = 1; second < 10; ++second) {
+        EXPECT_GT(Loudness(*wav, 60 * second, 60), 0.02) << "second " << second;
+    }
+    // Windows of 50 ms: before the battle (0.5 s to 2 s) only music, wind and taps sound; once it
+    // is on, the riflemen's shots (and the clashes of the melee) crack far above them.
+    const std::vector<double> sharp = Sharpness(*wav);
+    ASSERT_EQ(sharp.size(), 199u);
+    double calm = 0.0;
+    for (size_t w = 10; w < 40; ++w) {
+        calm = std::max(calm, sharp[w]);
+    }
+    int cracks = 0;
+    double sharpest = 0.0;
+    for (size_t w = 40; w < sharp.size(); ++w) {
+        cracks += sharp[w] > 5.0 * calm;
+        sharpest = std::max(sharpest, sharp[w]);
+    }
+    std::cout << "before the battle at most " << calm << ", after it at most " << sharpest << " ("
+              << cracks << " windows above 5 times the calm)\n";
+    EXPECT_GT(calm, 0.0);
+    EXPECT_GE(cracks, 5);
+}
+
+TEST_F(RecordedGameScene, TheMusicIsHeardAtATenthAfterAVictoryAndInFullAfterTheNextStart) {
+    TempFolder folder;
+    auto recorder = platform::AudioRecorder::Open(folder.path / "victory.wav");
+    if (!recorder) {
+        GTEST_SKIP() << "OpenAL has no loopback device here";
+    }
+    engine::SoundSystem& sound = World().GetSystem<engine::SoundSystem>();
+    sound.SetBackend(recorder.get());
+    const double zero = World().Time();
+    // Game-time windows of the recording, as seconds since it began.
+    struct Window {
+        double from = 0.0;
+        double to = 0.0;
+    };
+    auto now = [&] { return World().Time() - zero; };
+    // The wind does not fade with the music: without it the music alone is measured.
+    auto calmWind = [&] {
+        engine::Object* wind = World().Find("Sounds/Ambience");
+        ASSERT_NE(wind, nullptr);
+        World().Destroy(*wind);
+    };
+    Load(1);
+    calmWind();
+    StepSeconds(0.2);
+    Window before{now(), 0.0};
+    StepSeconds(1.5);
+    before.to = now();
+
+    PlaceUnits("MeleeA", 3);
+    PressBattle();
+    StepSeconds(0.3);
+    KillAll(game::GameModel::PlayerTargets);
+    for (int i = 0; i < 120 && !InState(&game::GameController::ActionGameWin); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(InState(&game::GameController::ActionGameWin));
+    // The fade takes 1.8 s; the fanfare, which sounds once the victory panel shows, is over
+    // about 3.4 s after the victory; the next battle loads at 5 s.
+    StepSeconds(3.5);
+    Window won{now(), 0.0};
+    StepSeconds(1.2);
+    won.to = now();
+
+    const uint64_t loads = World().SceneLoadCount();
+    for (int i = 0; i < 6 * 60 && World().SceneLoadCount() == loads; ++i) {
+        Step();
+    }
+    ASSERT_EQ(World().SceneLoadCount(), loads + 1);
+    Step();
+    calmWind();
+    StepSeconds(2.5);  // the next battle's start raised it again
+    Window next{now(), 0.0};
+    StepSeconds(1.5);
+    next.to = now();
+
+    sound.SetBackend(nullptr);
+    ASSERT_TRUE(recorder->Close());
+    const auto wav = engine::ReadWav(folder.path / "victory.wav");
+    ASSERT_TRUE(wav);
+    auto loud = [&](const Window& w) {
+        const int first = static_cast<int>(std::lround(w.from * 60.0));
+        return Loudness(*wav, first, static_cast<int>(std::lround((w.to - w.from) * 60.0)));
+    };
+    const double full = loud(before);
+    std::cout << "music " << full << " RMS before, " << loud(won) << " after the victory, "
+              << loud(next) << " after the next start\n";
+    ASSERT_GT(full, 0.02);
+    EXPECT_NEAR(loud(won) / full, 0.1, 0.03);
+    EXPECT_NEAR(loud(next) / full, 1.0, 0.15);
 }
 
 TEST(RecordAudioCommand, ARecordingIsRefusedWhereItCannotBeAFile) {
