@@ -1,6 +1,7 @@
 #include "content/CastleGuideUi.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/CastleField.h"
@@ -152,6 +153,42 @@ Object& Picture(Object& parent, const char* name, vec2 anchor, vec2 position, ve
     return o;
 }
 
+// Nudges a guide arrow back and forth along the way it points while it shows, so the eye finds it.
+class ArrowNudge : public engine::Component {
+public:
+    vec2 along{1.f, 0.f};
+
+    void OnEnable() override {
+        if (auto* rect = GetObject().GetComponent<engine::UiRect>()) {
+            _rest = rect->AnchoredPosition();
+        }
+        _time = 0.f;
+    }
+    void OnDisable() override {
+        if (auto* rect = GetObject().GetComponent<engine::UiRect>()) {
+            rect->SetAnchoredPosition(_rest);
+        }
+    }
+    void OnUpdate() override {
+        _time += GetWorld().DeltaTime();
+        if (auto* rect = GetObject().GetComponent<engine::UiRect>()) {
+            const float out = 0.5f + 0.5f * std::sin(_time * kPace);
+            rect->SetAnchoredPosition(_rest + along * (out * kReach));
+        }
+    }
+
+private:
+    static constexpr float kPace = 6.f;    // radians per second
+    static constexpr float kReach = 14.f;  // pixels
+    vec2 _rest{0.f};
+    float _time = 0.f;
+};
+
+Object& Nudged(Object& arrow, vec2 along) {
+    arrow.AddComponent<ArrowNudge>().along = along;
+    return arrow;
+}
+
 // Puts the guide's build-button arrows on the buttons they point at once the production has made
 // them ("0" the gold miner, "1" the soldier), above each button's top edge.
 class GuideArrowsOnBuildButtons : public engine::Component {
@@ -281,10 +318,13 @@ void BuildCastleGuide(Object& canvas, Object& gamePanel, CastleSceneRefs& out) {
     guide._tutorialText = &text;
 
     // Where to look: the opponent's end of the field lies to the right, home to the left.
-    guide._arrowSwipeR = &Picture(canvas, "Swipe right arrow", kCenter, {230.f, 20.f},
-                                  {150.f, 150.f}, Arrow("Ui/GuideArrowRight", Towards::Right));
-    guide._arrowSwipeL = &Picture(canvas, "Swipe left arrow", kCenter, {-230.f, 20.f},
-                                  {150.f, 150.f}, Arrow("Ui/GuideArrowLeft", Towards::Left));
+    guide._arrowSwipeR =
+        &Nudged(Picture(canvas, "Swipe right arrow", kCenter, {230.f, 20.f}, {150.f, 150.f},
+                        Arrow("Ui/GuideArrowRight", Towards::Right)),
+                {1.f, 0.f});
+    guide._arrowSwipeL = &Nudged(Picture(canvas, "Swipe left arrow", kCenter, {-230.f, 20.f},
+                                         {150.f, 150.f}, Arrow("Ui/GuideArrowLeft", Towards::Left)),
+                                 {-1.f, 0.f});
 
     // A marker floating over each keep.
     Object& icons = world.CreateObject("Castle icons");
@@ -319,13 +359,15 @@ void BuildCastleGuide(Object& canvas, Object& gamePanel, CastleSceneRefs& out) {
         Object& arrow = Picture(gamePanel, i == 0 ? "Gold miner arrow" : "Soldier arrow",
                                 kBottomCenter, {0.f, 0.f}, kBuildArrowSize, down);
         arrow.SetActive(false);
+        Nudged(arrow, {0.f, -1.f});
         attach.arrows[i] = &arrow;
     }
     guide._arrowGoldMiner = attach.arrows[0];
     guide._arrowSoldier = attach.arrows[1];
     // Right of the attack button, pointing at it.
-    guide._arrowAttack = &Picture(gamePanel, "Attack arrow", kMiddleLeft, {134.f, 103.f},
-                                  {80.f, 80.f}, Arrow("Ui/GuideArrowLeft", Towards::Left));
+    guide._arrowAttack = &Nudged(Picture(gamePanel, "Attack arrow", kMiddleLeft, {134.f, 103.f},
+                                         {80.f, 80.f}, Arrow("Ui/GuideArrowLeft", Towards::Left)),
+                                 {-1.f, 0.f});
 }
 
 }  // namespace content
