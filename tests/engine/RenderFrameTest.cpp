@@ -256,3 +256,43 @@ TEST(QualityLevels, PresetsLoadAndLevelsClamp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames shown between two fixed steps draw moving things, and the view, part of the way from
+// where they stood before the step to where they stand now; what did not move, or is new since
+// the capture, stays where it is.
+TEST_F(RenderFrames, FramesBetweenStepsDrawPartOfTheLastMove) {
+    auto& render = World().GetSystem<engine::RenderSystem>();
+    MeshRenderer& moving = Mesh("Moving", {0.f, 0.f, 10.f});
+    Mesh("Still", {1.f, 0.f, 10.f});
+    render.CapturePrevious();
+    moving.GetTransform().SetPosition({4.f, 0.f, 10.f});
+    camera->GetTransform().SetPosition({2.f, 0.f, -10.f});
+    Mesh("New", {-1.f, 0.f, 10.f});
+
+    const auto drawnX = [](const RenderFrame& f, const char* name) {
+        for (const auto& m : f.meshes) {
+            if (m.object->Name() == name) {
+                return m.world[3].x;
+            }
+        }
+        return -999.f;
+    };
+    struct Case {
+        float alpha;
+        float moving, camera;
+    };
+    for (const Case c : {Case{0.25f, 1.f, 0.5f}, Case{1.f, 4.f, 2.f}, Case{0.f, 0.f, 0.f}}) {
+        render.SetInterpolation(c.alpha);
+        const RenderFrame f = engine::BuildRenderFrame(World());
+        EXPECT_FLOAT_EQ(drawnX(f, "Moving"), c.moving) << c.alpha;
+        EXPECT_FLOAT_EQ(drawnX(f, "Still"), 1.f) << c.alpha;
+        EXPECT_FLOAT_EQ(drawnX(f, "New"), -1.f) << c.alpha;
+        EXPECT_FLOAT_EQ(f.camera.position.x, c.camera) << c.alpha;
+        // The view moves with the camera: the world origin lies at minus the camera's x.
+        EXPECT_NEAR((f.camera.view * glm::vec4(0.f, 0.f, 0.f, 1.f)).x, -c.camera, 1e-5f);
+    }
+}
+
+}  // namespace

@@ -300,6 +300,11 @@ void World::DisableNow(Component& c) {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float dt) {
+    Advance(dt);
+    Present();
+}
+
+void World::Advance(float dt) {
     MakeCurrent();
     if (dt < 0.f) {
         dt = 0.f;
@@ -336,10 +341,18 @@ void World::Step(float dt) {
         _pendingScene.reset();
         DoSceneLoad(name);
     }
+}
+
+void World::Present() {
+    MakeCurrent();
     // 10. render, then gather the next frame's raw input
     if (_render) {
         _render->Render(*this);
     }
+    PollInput();
+}
+
+void World::PollInput() {
     if (_inputSource) {
         _inputSource->Poll(_input);
         if (_inputSource->CloseRequested()) {
@@ -579,6 +592,9 @@ void World::DoSceneLoad(const std::string& name) {
     }
     _sceneName = name;
     ++_sceneLoads;
+    if (_beforeSceneBuild) {
+        _beforeSceneBuild(name);
+    }
     BuildScope scope(*this);
     (*builder)(*this);
 }

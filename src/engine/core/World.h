@@ -17,6 +17,7 @@
 // Game time advances by dt × time scale; at time scale 0 nothing scheduled in game time comes due.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +112,11 @@ public:
     // Loads right away (program start, tests). False and a log line when the scene is unknown.
     bool LoadSceneNow(std::string_view name);
     const std::string& SceneName() const { return _sceneName; }
+    // Called with the scene's name just before a scene is built (after the old one is gone), so a
+    // caller can seed the generator and note the start of what it records.
+    void SetBeforeSceneBuild(std::function<void(const std::string&)> hook) {
+        _beforeSceneBuild = std::move(hook);
+    }
     uint64_t SceneLoadCount() const { return _sceneLoads; }
 
     // Template and scene builds are batches: OnCreate/OnEnable of what they add runs when the
@@ -128,6 +134,12 @@ public:
 
     // ---- the frame ----
     void Step(float dt);
+    // Step's two halves, for a caller that runs several fixed steps per shown frame (or none):
+    // Advance runs phases 1–9, Present renders and gathers the raw input for the next Advance.
+    void Advance(float dt);
+    void Present();
+    // Gathers the input source's events for the next Advance (Present does it after drawing).
+    void PollInput();
     uint64_t FrameCount() const { return _frameCount; }
 
     // ---- time ----
@@ -135,11 +147,24 @@ public:
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     double Time() const { return static_cast<double>(_timeUs) * 1e-6; }
     double RealTime() const { return static_cast<double>(_realTimeUs) * 1e-6; }
+    // The clock exactly, and setting it on a fresh world (a replay starts where its recording
+    // did, so that times read as floats round alike).
+    int64_t TimeMicros() const { return _timeUs; }
+    int64_t RealTimeMicros() const { return _realTimeUs; }
+    void SetClock(int64_t timeUs, int64_t realTimeUs, uint64_t frameCount) {
+        _timeUs = timeUs;
+        _realTimeUs = realTimeUs;
+        _frameCount = frameCount;
+    }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0.f ? 0.f : scale; }
     float FixedDeltaTime() const { return _fixedDeltaTime; }
     void SetFixedDeltaTime(float dt);
     bool InFixedStep() const { return _inFixedStep; }
+
+    // Changes of watched transforms so far (Transform::Watch).
+    uint64_t WatchedChanges() const { return _watchedChanges; }
+    void NoteWatchedChange() { ++_watchedChanges; }
 
     // ---- input, screen, platform ----
     Input& GetInput() { return _input; }
@@ -241,10 +266,12 @@ private:
     std::vector<Ref<Component>> _pendingComponentDestroys;
 
     std::string _sceneName;
+    std::function<void(const std::string&)> _beforeSceneBuild;
     std::optional<std::string> _pendingScene;
     uint64_t _sceneLoads = 0;
 
     uint64_t _frameCount = 0;
+    uint64_t _watchedChanges = 0;
     int64_t _timeUs = 0;
     int64_t _realTimeUs = 0;
     int64_t _fixedAccumulatorUs = 0;

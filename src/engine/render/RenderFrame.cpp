@@ -78,15 +78,30 @@ Camera* FrameCamera(const World& world, const RenderSystem* render) {
     return nullptr;
 }
 
+// How far the object is drawn from where it stands: back along its last step's move, by the part
+// of a step that the shown frame has not reached yet.
+glm::vec3 InterpolationShift(const RenderSystem& render, const Object& object) {
+    glm::vec3 previous;
+    if (render.Interpolation() >= 1.f || !render.PreviousPosition(object, previous)) {
+        return glm::vec3(0.f);
+    }
+    return (render.Interpolation() - 1.f) * (object.GetTransform().Position() - previous);
+}
+
+void Shift(glm::mat4& m, const glm::vec3& by) {
+    m[3] += glm::vec4(by, 0.f);
+}
+
 void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
     Camera* camera = FrameCamera(world, &render);
     std::optional<Frustum> frustum;
     if (camera) {
         CameraView& v = out.camera;
         v.present = true;
-        v.view = camera->ViewMatrix();
+        const glm::vec3 shift = InterpolationShift(render, camera->GetObject());
+        v.view = camera->ViewMatrix() * glm::translate(glm::mat4(1.f), -shift);
         v.projection = camera->ProjectionMatrix();
-        v.position = camera->GetTransform().Position();
+        v.position = camera->GetTransform().Position() + shift;
         v.forward = camera->GetTransform().Forward();
         v.clear = camera->ClearMode();
         v.background = camera->BackgroundColor();
@@ -122,6 +137,7 @@ void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
         glm::mat4 placed = r->GetTransform().LocalToWorld() *
                            glm::translate(glm::mat4(1.f), r->Center()) *
                            glm::scale(glm::mat4(1.f), r->Size());
+        Shift(placed, InterpolationShift(render, r->GetObject()));
         if (!visible(glm::vec3(placed[3]), UnitCubeRadius(placed))) {
             continue;
         }
@@ -145,6 +161,7 @@ void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
         glm::vec2 size = r->GetSprite()->WorldSize();
         glm::vec3 scale{r->FlipX() ? -size.x : size.x, r->FlipY() ? -size.y : size.y, 1.f};
         glm::mat4 placed = r->GetTransform().LocalToWorld() * glm::scale(glm::mat4(1.f), scale);
+        Shift(placed, InterpolationShift(render, r->GetObject()));
         if (!visible(glm::vec3(placed[3]), UnitCubeRadius(placed))) {
             continue;
         }
@@ -166,6 +183,7 @@ void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
         }
         glm::mat4 placed =
             r->GetTransform().LocalToWorld() * glm::scale(glm::mat4(1.f), glm::vec3(r->Scale()));
+        Shift(placed, InterpolationShift(render, r->GetObject()));
         if (!visible(glm::vec3(placed[3]),
                      StickFigureRenderer::kBoundsRadius * LargestAxis(placed))) {
             continue;

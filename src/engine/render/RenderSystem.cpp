@@ -8,6 +8,11 @@ namespace engine {
 
 namespace {
 
+uint64_t DrawKey(const Object& o) {
+    const HandleId id = o.Id();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
 template <class T>
 bool Listed(const std::vector<T*>& list, int i, const T& item) {
     return i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<size_t>(i)] == &item;
@@ -77,6 +82,39 @@ void RenderSystem::Remove(Camera& c) {
         _cameras[k]->_registryIndex = static_cast<int>(k);
     }
     c._registryIndex = -1;
+}
+
+void RenderSystem::CapturePrevious() {
+    _previous.clear();
+    const auto keep = [this](const Component& c) {
+        const Object& o = c.GetObject();
+        _previous[DrawKey(o)] = o.GetTransform().Position();
+    };
+    for (const Camera* c : _cameras) {
+        keep(*c);
+    }
+    for (const MeshRenderer* r : _meshes) {
+        keep(*r);
+    }
+    for (const SpriteRenderer* r : _sprites) {
+        keep(*r);
+    }
+    for (const StickFigureRenderer* r : _figures) {
+        keep(*r);
+    }
+}
+
+void RenderSystem::SetInterpolation(float alpha) {
+    _alpha = alpha < 0.f ? 0.f : (alpha > 1.f ? 1.f : alpha);
+}
+
+bool RenderSystem::PreviousPosition(const Object& object, glm::vec3& out) const {
+    auto it = _previous.find(DrawKey(object));
+    if (it == _previous.end()) {
+        return false;
+    }
+    out = it->second;
+    return true;
 }
 
 }  // namespace engine

@@ -5,7 +5,11 @@
 // disabled (which always happens before they are destroyed).
 //     world.GetSystem<engine::RenderSystem>().Settings().ambientLight = {b, b, b, 1};
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -49,6 +53,17 @@ public:
     void Add(StickFigureRenderer& r);
     void Remove(StickFigureRenderer& r);
 
+    // Smooth motion between fixed steps. A caller that steps the world in whole steps and shows
+    // frames in between calls CapturePrevious() before each step and SetInterpolation(alpha)
+    // before drawing: the frame description then places every drawn object, and the camera,
+    // alpha of the way from where it stood before the last step to where it stands now. At 1 (the
+    // default) frames show the current positions; objects new since the capture do too.
+    void CapturePrevious();
+    void SetInterpolation(float alpha);
+    float Interpolation() const { return _alpha; }
+    // Where the object stood at the last capture; false when it was not drawn then.
+    bool PreviousPosition(const Object& object, glm::vec3& out) const;
+
 private:
     template <class T>
     static void Insert(std::vector<T*>& list, T& item);
@@ -63,6 +78,8 @@ private:
     std::vector<MeshRenderer*> _meshes;
     std::vector<SpriteRenderer*> _sprites;
     std::vector<StickFigureRenderer*> _figures;
+    std::unordered_map<uint64_t, glm::vec3> _previous;
+    float _alpha = 1.f;
 };
 
 }  // namespace engine
