@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuild.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
@@ -256,6 +257,30 @@ TEST_F(Nav, FindPathAndRaycastGoAroundObstacles) {
     EXPECT_NEAR(hit->normal.x, -1.f, 0.1f);
     EXPECT_FALSE(N().Raycast({10, 0, 17}, {50, 0, 17})) << "through the gap";
     EXPECT_TRUE(N().FindPath({10, 0, 5}, {10, 0, 40}).empty()) << "end off the mesh";
+}
+
+// A field built again from the same pieces (the next battle of a balance run, in this thread or
+// another) takes the first build's mesh: no second voxelising, the same paths; a moved piece is a
+// new field.
+TEST_F(Nav, AnUnchangedFieldIsVoxelisedOnce) {
+    const std::vector<NavBox> ground = {{{30, -0.5f, 10}, {30, 0.5f, 10}}};
+    const std::vector<NavBox> wall = {{{33.25f, 1, 7}, {1.5f, 2, 7}}};
+    engine::World other;
+    ASSERT_TRUE(N().Build({}, ground, wall));
+    const uint64_t builds = engine::NavMeshRecastBuilds();
+    const auto path = N().FindPath({10, 0, 5}, {50, 0, 5});
+    ASSERT_GE(path.size(), 3u);
+
+    Navigation& again = other.GetSystem<Navigation>();
+    ASSERT_TRUE(again.Build({}, ground, wall));
+    EXPECT_EQ(engine::NavMeshRecastBuilds(), builds);
+    EXPECT_EQ(again.FindPath({10, 0, 5}, {50, 0, 5}), path);
+
+    std::vector<NavBox> moved = wall;
+    moved[0].center.x += 5.f;
+    ASSERT_TRUE(again.Build({}, ground, moved));
+    EXPECT_EQ(engine::NavMeshRecastBuilds(), builds + 1);
+    EXPECT_NE(again.FindPath({10, 0, 5}, {50, 0, 5}), path);
 }
 
 TEST_F(Nav, MeshFollowsTheScenePieces) {

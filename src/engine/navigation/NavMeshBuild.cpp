@@ -6,9 +6,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 
@@ -182,8 +185,10 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 }  // namespace
 
-NavMeshBuildResult BuildNavMeshData(const NavBuildSettings& s, const std::vector<NavBox>& walkable,
-                                    const std::vector<NavBox>& obstacles) {
+namespace {
+
+NavMeshBuildResult BuildWithRecast(const NavBuildSettings& s, const std::vector<NavBox>& walkable,
+                                   const std::vector<NavBox>& obstacles) {
     NavMeshBuildResult result;
     if (walkable.empty()) {
         result.error = "nothing walkable";
@@ -355,6 +360,105 @@ NavMeshBuildResult BuildNavMeshData(const NavBuildSettings& s, const std::vector
     result.data.Reset(data, size);
     result.polygons = pmesh->npolys;
     return result;
+}
+
+// Fields rebuilt from the same boxes (every battle of a balance run, every reload of a level)
+// take the tile made the first time: the build is a pure function of its inputs, so the key is
+// their bytes. A few fields are kept, the most recently used first; threads share them.
+struct CachedTile {
+    std::vector<unsigned char> key;
+    std::vector<unsigned char> data;
+    int polygons = 0;
+};
+
+constexpr size_t kCachedTiles = 8;
+
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<CachedTile>& Cache() {
+    static std::vector<CachedTile> tiles;
+    return tiles;
+}
+
+std::atomic<uint64_t>& RecastBuilds() {
+    static std::atomic<uint64_t> n{0};
+    return n;
+}
+
+template <class T>
+void Append(std::vector<unsigned char>& out, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+std::vector<unsigned char> BuildKey(const NavBuildSettings& s, const std::vector<NavBox>& walkable,
+                                    const std::vector<NavBox>& obstacles) {
+    std::vector<unsigned char> key;
+    Append(key, s);
+    for (const std::vector<NavBox>* boxes : {&walkable, &obstacles}) {
+        Append(key, boxes->size());
+        for (const NavBox& b : *boxes) {
+            Append(key, b.center);
+            Append(key, b.halfExtents);
+            Append(key, b.rotation);
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+NavMeshBuildResult BuildNavMeshData(const NavBuildSettings& s, const std::vector<NavBox>& walkable,
+                                    const std::vector<NavBox>& obstacles) {
+    std::vector<unsigned char> key = BuildKey(s, walkable, obstacles);
+    const auto copyOf = [](const CachedTile& tile) {
+        NavMeshBuildResult result;
+        auto* data =
+            static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.data.size()), DT_ALLOC_PERM));
+        if (data) {
+            std::memcpy(data, tile.data.data(), tile.data.size());
+            result.data.Reset(data, static_cast<int>(tile.data.size()));
+            result.polygons = tile.polygons;
+        } else {
+            result.error = "out of memory for the tile";
+        }
+        return result;
+    };
+    {
+        std::lock_guard lock(CacheMutex());
+        auto& tiles = Cache();
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            if (tiles[i].key == key) {
+                std::rotate(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i),
+                            tiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                return copyOf(tiles.front());
+            }
+        }
+    }
+    NavMeshBuildResult built = BuildWithRecast(s, walkable, obstacles);
+    ++RecastBuilds();
+    if (!built.data.Data()) {
+        return built;
+    }
+    CachedTile tile;
+    tile.key = std::move(key);
+    tile.data.assign(built.data.Data(), built.data.Data() + built.data.Size());
+    tile.polygons = built.polygons;
+    std::lock_guard lock(CacheMutex());
+    auto& tiles = Cache();
+    tiles.insert(tiles.begin(), std::move(tile));
+    if (tiles.size() > kCachedTiles) {
+        tiles.pop_back();
+    }
+    return built;
+}
+
+uint64_t NavMeshRecastBuilds() {
+    return RecastBuilds().load();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // tile, with Recast. The data is Detour-allocated and meant to be handed to a dtNavMesh that frees
 // it; a NavMeshData that still holds it frees it itself.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ struct NavMeshBuildResult {
     std::string error;  // why it failed
 };
 
+// The same settings and boxes give the same tile: a field built before (in any thread) is copied
+// from a small cache instead of voxelised again.
 NavMeshBuildResult BuildNavMeshData(const NavBuildSettings& settings,
                                     const std::vector<NavBox>& walkable,
                                     const std::vector<NavBox>& obstacles);
+// How many tiles were voxelised so far in this process (cache hits not counted).
+uint64_t NavMeshRecastBuilds();
 
 // The eight corners of a box.
 void NavBoxCorners(const NavBox& box, glm::vec3 (&corners)[8]);
