@@ -27,13 +27,18 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() = default;
 
-bool Object::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->Parent()) {
-        if (!t->GetObject()._activeSelf) {
-            return false;
-        }
+// The flag is pushed down the tree whenever an active flag or a parent changes: a child's flag
+// depends only on its own and its parent's, so an unchanged flag ends the walk.
+void Object::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform.Parent();
+    const bool now = _activeSelf && (!parent || parent->GetObject()._activeInHierarchy);
+    if (now == _activeInHierarchy) {
+        return;
     }
-    return true;
+    _activeInHierarchy = now;
+    for (Transform* child : _transform.Children()) {
+        child->GetObject().RefreshActiveInHierarchy();
+    }
 }
 
 bool Object::SurvivesSceneLoad() const {
@@ -50,11 +55,13 @@ void Object::SetActive(bool active) {
     }
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     PropagateActive(was);
 }
 
 void Object::OnParentChanged(bool wasActive) {
     // The new parent may be inactive where the old one was not, or the other way round.
+    RefreshActiveInHierarchy();
     PropagateActive(wasActive);
 }
 

@@ -34,7 +34,9 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // This object and every parent active; a cached flag, kept up to date by SetActive and by
+    // parent changes.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     bool IsDestroying() const { return _destroying; }
@@ -138,12 +140,14 @@ private:
     void Attach(std::unique_ptr<Component> component, const ComponentClass& cls);
     // Sends enable/disable to components after the hierarchy's active state changed.
     void PropagateActive(bool wasActive);
+    void RefreshActiveInHierarchy();
 
     World& _world;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroying = false;
     bool _survivesLoad = false;
     Transform _transform;
