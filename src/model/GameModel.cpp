@@ -114,7 +114,9 @@ void GameModel::AddPlayerTroop(const engine::Ref<engine::Object>& troop, bool is
                                bool isHuman) {
     PlayerTroops.push_back(troop);
     ZombieTargets.push_back(troop);
+    ZombieTargetsIndex.Added(troop);
     ArmyTargets.push_back(troop);
+    ArmyTargetsIndex.Added(troop);
     if (isStrong) {
         PlayerStrongTroops.push_back(troop);
     }
@@ -127,18 +129,24 @@ void GameModel::AddPlayerTroop(const engine::Ref<engine::Object>& troop, bool is
 
 void GameModel::AddZombieTroop(const engine::Ref<engine::Object>& troop) {
     ArmyTargets.push_back(troop);
+    ArmyTargetsIndex.Added(troop);
     PlayerTargets.push_back(troop);
+    PlayerTargetsIndex.Added(troop);
 }
 
 void GameModel::AddArmyTroop(const engine::Ref<engine::Object>& troop) {
     PlayerTargets.push_back(troop);
+    PlayerTargetsIndex.Added(troop);
     ZombieTargets.push_back(troop);
+    ZombieTargetsIndex.Added(troop);
 }
 
 void GameModel::RegisterPlayerTroopDeath(const engine::Ref<engine::Object>& troop) {
     RemoveOne(PlayerTroops, troop);
     RemoveOne(ArmyTargets, troop);
+    ArmyTargetsIndex.Removed(troop);
     RemoveOne(ZombieTargets, troop);
+    ZombieTargetsIndex.Removed(troop);
     RemoveOne(PlayerStrongTroops, troop);
     RemoveOne(PlayerHumanTroops, troop);
     RemoveOne(PlayerNonHumanTroops, troop);
@@ -146,12 +154,16 @@ void GameModel::RegisterPlayerTroopDeath(const engine::Ref<engine::Object>& troo
 
 void GameModel::RegisterArmyTroopDeath(const engine::Ref<engine::Object>& troop) {
     RemoveOne(PlayerTargets, troop);
+    PlayerTargetsIndex.Removed(troop);
     RemoveOne(ZombieTargets, troop);
+    ZombieTargetsIndex.Removed(troop);
 }
 
 void GameModel::RegisterZombieTroopDeath(const engine::Ref<engine::Object>& troop) {
     RemoveOne(ArmyTargets, troop);
+    ArmyTargetsIndex.Removed(troop);
     RemoveOne(PlayerTargets, troop);
+    PlayerTargetsIndex.Removed(troop);
 }
 
 // ---------------------------------------------------------------- battle set-up
@@ -171,8 +183,11 @@ void GameModel::InitGame() {
     EnemyGoldCollectors = {};
     PlayerStrongTroops = {};
     ArmyTargets = {};
+    ArmyTargetsIndex.Cleared();
     ZombieTargets = {};
+    ZombieTargetsIndex.Cleared();
     PlayerTargets = {};
+    PlayerTargetsIndex.Cleared();
     CrouchCoverList = {};
 }
 

@@ -30,6 +30,7 @@
 #include "model/GameEvent.h"
 #include "model/LocationInfo.h"
 #include "model/TacticTypes.h"
+#include "model/TargetIndex.h"
 
 namespace engine {
 struct Sprite;
@@ -62,6 +63,10 @@ struct GameModelState {
     ObjectList PlayerTargets;
     ObjectList ZombieTargets;
     ObjectList ArmyTargets;
+    // The three target lists sorted along the strip, kept by the registry operations.
+    TargetIndex PlayerTargetsIndex;
+    TargetIndex ZombieTargetsIndex;
+    TargetIndex ArmyTargetsIndex;
     std::vector<engine::Ref<BasePiece>> PlayerBasePieces;
     std::vector<engine::Ref<BasePiece>> EnemyBasePieces;
     std::optional<game::LocationInfo> LocationInfo;
@@ -209,6 +214,10 @@ public:
     inline static thread_local ObjectList& ZombieTargets = State().ZombieTargets;
     // What third-side units may attack: player and opponent units.
     inline static thread_local ObjectList& ArmyTargets = State().ArmyTargets;
+    // Each target list's index (TargetIndex.h), for choosing the nearest opponent.
+    inline static thread_local TargetIndex& PlayerTargetsIndex = State().PlayerTargetsIndex;
+    inline static thread_local TargetIndex& ZombieTargetsIndex = State().ZombieTargetsIndex;
+    inline static thread_local TargetIndex& ArmyTargetsIndex = State().ArmyTargetsIndex;
     // The standing pieces of each side's home base (castle battle); each piece lists itself.
     inline static thread_local std::vector<engine::Ref<BasePiece>>& PlayerBasePieces =
         State().PlayerBasePieces;

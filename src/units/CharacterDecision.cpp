@@ -38,10 +38,38 @@ void CharacterDecision::RecieveCommandIdle() {
 
 void CharacterDecision::findCurrentOpponent() {
     Character& me = Self();
-    const GameModel::ObjectList& list = me._isArmy    ? GameModel::ArmyTargets
-                                        : me._isEnemy ? GameModel::ZombieTargets
-                                                      : GameModel::PlayerTargets;
+    const bool army = me._isArmy;
+    const bool enemy = !army && me._isEnemy;
+    const GameModel::ObjectList& list = army    ? GameModel::ArmyTargets
+                                        : enemy ? GameModel::ZombieTargets
+                                                : GameModel::PlayerTargets;
+    TargetIndex& index = army    ? GameModel::ArmyTargetsIndex
+                         : enemy ? GameModel::ZombieTargetsIndex
+                                 : GameModel::PlayerTargetsIndex;
     const glm::vec3 at = me.GetTransform().Position();
+    // A living opponent this close is kept: the walk below would change nothing.
+    if (Character* current = currentTarget.Get()) {
+        if (glm::distance(current->GetTransform().Position(), at) <= kKeepTargetDistance) {
+            return;
+        }
+    }
+    // The index answers what the walk settles on when every entry is a unit; an entry without a
+    // Character reads as no choice to the walk, so that rare case takes the walk itself.
+    engine::Object* chosen = index.Choose(list, at, kKeepTargetDistance);
+    if (!chosen) {
+        return;  // no live entry: the choice stays as it was
+    }
+    if (Character* c = chosen->GetComponent<Character>()) {
+        currentTarget = c;
+        return;
+    }
+    WalkTargetList(list, at);
+}
+
+// The choice walked through the list in order: each entry strictly nearer than all before it
+// becomes the choice until the choice is within kKeepTargetDistance.
+void CharacterDecision::WalkTargetList(const std::vector<engine::Ref<engine::Object>>& list,
+                                       const glm::vec3& at) {
     float best = engine::kInfinity;
     // Distance of the current choice, refreshed only when it changes.
     float keptDistance = engine::kInfinity;

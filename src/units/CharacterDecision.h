@@ -3,10 +3,16 @@
 // from its side's target list, and the running state that looks again on every decision tick
 // (0.444 s of accumulated frame time) and decides to reload, attack or keep running.
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Handle.h"
 #include "units/CharacterPart.h"
+
+namespace engine {
+class Object;
+}
 
 namespace game {
 
@@ -29,6 +35,8 @@ public:
     void ActionRunningToOpponent();
 
 protected:
+    void WalkTargetList(const std::vector<engine::Ref<engine::Object>>& list, const glm::vec3& at);
+
     // Only a Character is made of parts.
     CharacterDecision() = default;
     ~CharacterDecision() = default;

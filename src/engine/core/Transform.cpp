@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ glm::vec3 ToEuler(const glm::quat& q) {
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
     Touch();
+    Moved();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
@@ -162,6 +164,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetLocalScale(worldScale / parentScale);
     }
     Touch();
+    Moved();
     _owner.OnParentChanged(wasActive);
 }
 
@@ -197,6 +200,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
         }
     }
     return false;
+}
+
+void Transform::NoteWatchedChange() {
+    _owner.GetWorld().NoteWatchedChange();
 }
 
 uint64_t Transform::ChangeStamp() const {

@@ -3,6 +3,7 @@
 // on demand. Every object has exactly one, reached with `Object::GetTransform()`; its lifetime is
 // the object's, so a `Ref<Object>` is also the way to hold on to a transform.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,9 +73,26 @@ public:
     // notice that game code moved an object.
     uint64_t ChangeStamp() const;
 
+    // A watched transform counts its moves (position or parent changes) in its world's
+    // WatchedChanges(), so that a cache built from watched positions (a spatial index) knows
+    // when to rebuild. Watches nest.
+    void Watch() { ++_watchers; }
+    void Unwatch() {
+        if (_watchers > 0) {
+            --_watchers;
+        }
+    }
+    bool Watched() const { return _watchers > 0; }
+
 private:
     friend class World;
     void Touch() { ++_stamp; }
+    void Moved() {
+        if (_watchers > 0) {
+            NoteWatchedChange();
+        }
+    }
+    void NoteWatchedChange();
     // Leaves the parent with no callbacks; only for an object about to be deleted.
     void Detach();
 
@@ -85,6 +103,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _stamp = 1;
+    uint32_t _watchers = 0;
 };
 
 }  // namespace engine
