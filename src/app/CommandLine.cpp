@@ -177,6 +177,35 @@ const std::array SimOptionTable = {
                line.sim.seed = Number<std::uint64_t>(value, 0, max);
                return line.sim.seed ? Refusal() : NumberRule<std::uint64_t>(0, max);
            }},
+    Option{"--seeds", "C-D", "fight each level of --levels once with every seed from C to D",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               const auto range = Pair(value, '-');
+               if (!range || range->first > range->second) {
+                   return std::string("needs seeds C-D with 1 <= C <= D");
+               }
+               if (range->second - range->first >= kMaxSimBattles) {
+                   return "covers " + std::to_string(range->second - range->first + 1) +
+                          " seeds, more than the limit of " + std::to_string(kMaxSimBattles);
+               }
+               line.sim.seeds = LevelRange{range->first, range->second};
+               return std::nullopt;
+           }},
+    Option{"-j", "N", "fight N battles at once (default: the cores available)",
+           [](CommandLine& line, std::string_view value) {
+               return SetBetween(line.sim.jobs, value, 1, kMaxSimJobs);
+           }},
+    Option{"--csv", "FILE", "write one row per battle of a --levels run to FILE",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.sim.csv, value, "a file name");
+           }},
+    Option{"--chart", "FILE", "draw the win rate and battle length per level as an SVG in FILE",
+           [](CommandLine& line, std::string_view value) {
+               return SetPath(line.sim.chart, value, "a file name");
+           }},
+    Option{"--arena", "N", "fight N units a side of mixed armies on a bare strip",
+           [](CommandLine& line, std::string_view value) {
+               return SetBetween(line.sim.arena, value, 1, kMaxArenaPerSide);
+           }},
     Option{"--formation", "FILE", "place the player's army as FILE describes",
            [](CommandLine& line, std::string_view value) {
                return SetPath(line.sim.formation, value, "a file name");
@@ -195,6 +224,14 @@ const std::array SimOptionTable = {
            }},
 };
 
+const std::array ReplayOptionTable = {
+    Option{"--check", "", "fight the replay headless and fail when its outcome differs",
+           [](CommandLine& line, std::string_view) -> Refusal {
+               line.replay.check = true;
+               return std::nullopt;
+           }},
+};
+
 const std::array Commands = {
     Command{"play", "play the game in a window (the default)", PlayOptionTable,
             [](const CommandLine& line) -> std::optional<std::string> {
@@ -209,6 +246,29 @@ const std::array Commands = {
                 if (line.sim.level && line.sim.levels) {
                     return "battlestrip: options '--level' and '--levels' cannot be used together";
                 }
+                if (line.sim.seed && line.sim.seeds) {
+                    return "battlestrip: options '--seed' and '--seeds' cannot be used together";
+                }
+                if (!line.sim.levels &&
+                    (line.sim.seeds || line.sim.jobs || line.sim.csv || line.sim.chart)) {
+                    return "battlestrip: options '--seeds', '-j', '--csv' and '--chart' belong "
+                           "to a '--levels' run";
+                }
+                if (line.sim.levels && line.sim.seeds) {
+                    const long battles =
+                        static_cast<long>(line.sim.levels->last - line.sim.levels->first + 1) *
+                        (line.sim.seeds->last - line.sim.seeds->first + 1);
+                    if (battles > kMaxSimBattles) {
+                        return "battlestrip: " + std::to_string(battles) +
+                               " battles (levels times seeds), more than the limit of " +
+                               std::to_string(kMaxSimBattles);
+                    }
+                }
+                if (line.sim.arena && (line.sim.level || line.sim.levels || line.sim.formation ||
+                                       line.sim.location || line.sim.allLocations)) {
+                    return "battlestrip: an arena battle ('--arena') takes no '--level', "
+                           "'--levels', '--formation' or '--location'";
+                }
                 const bool castle = line.sim.location || line.sim.allLocations;
                 if (line.sim.location && line.sim.allLocations) {
                     return "battlestrip: options '--location' and '--locations' cannot be used "
@@ -217,6 +277,13 @@ const std::array Commands = {
                 if (castle && (line.sim.level || line.sim.levels || line.sim.formation)) {
                     return "battlestrip: a castle battle ('--location', '--locations') takes no "
                            "'--level', '--levels' or '--formation'";
+                }
+                return std::nullopt;
+            }},
+    Command{"replay", "play a saved battle again (FILE; see the replays folder)", ReplayOptionTable,
+            [](const CommandLine& line) -> std::optional<std::string> {
+                if (!line.replay.file) {
+                    return "battlestrip: replay needs the replay file to play";
                 }
                 return std::nullopt;
             }},
@@ -260,6 +327,10 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     for (; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("-")) {
+            if (line.command == "replay" && !line.replay.file && !arg.empty()) {
+                line.replay.file = std::filesystem::path(arg);
+                continue;
+            }
             return Fail("battlestrip: unexpected argument " + Quoted(arg));
         }
         const size_t equals = arg.find('=');

@@ -16,6 +16,11 @@ namespace app {
 // stored level; a run of more levels than kMaxSimLevels would take hours and is refused.
 constexpr int kHighestLevel = 9999;
 constexpr int kMaxSimLevels = 100;
+// A balance run of levels × seeds: a thousand battles are a few minutes on every core.
+constexpr int kMaxSimBattles = 1000;
+constexpr int kMaxSimJobs = 256;
+// Units a side of `sim --arena`: ten thousand in all is what the benchmarks go to and past.
+constexpr int kMaxArenaPerSide = 5000;
 // About four and a half hours at 60 frames a second.
 constexpr int kMaxFrames = 1'000'000;
 // A headless play run without --frames: ten seconds.
@@ -53,6 +58,11 @@ struct SimOptions {
     std::optional<int> level;
     std::optional<LevelRange> levels;  // never set together with level
     std::optional<std::uint64_t> seed;
+    std::optional<LevelRange> seeds;  // a seed range for a --levels run; never with seed
+    std::optional<int> jobs;          // battles fought at once; the cores available by default
+    std::optional<std::filesystem::path> csv;    // one row per battle
+    std::optional<std::filesystem::path> chart;  // an SVG of win rate and length per level
+    std::optional<int> arena;                    // units a side of a large arena battle
     std::optional<std::filesystem::path> formation;
     // A castle battle at this location's key stem, or (allLocations) one at every location.
     std::optional<std::string> location;
@@ -60,13 +70,20 @@ struct SimOptions {
     bool operator==(const SimOptions&) const = default;
 };
 
+struct ReplayOptions {
+    std::optional<std::filesystem::path> file;  // the replay to play
+    bool check = false;                         // headless: exit 1 when the outcome differs
+    bool operator==(const ReplayOptions&) const = default;
+};
+
 struct CommandLine {
     std::string command = "play";
     std::optional<std::filesystem::path> dataDir;
     // Every log line on the terminal too, not only the warnings.
     bool verbose = false;
-    PlayOptions play;  // filled for `play` only
-    SimOptions sim;    // filled for `sim` only
+    PlayOptions play;      // filled for `play` only
+    SimOptions sim;        // filled for `sim` only
+    ReplayOptions replay;  // filled for `replay` only
     bool operator==(const CommandLine&) const = default;
 };
 

@@ -9,5 +9,7 @@ namespace app {
 int RunPlay(const CommandLine& commandLine);
 // Fights formation battles headless and reports how they end.
 int RunSim(const CommandLine& commandLine);
+// Plays a saved battle again in the window, or checks it headless.
+int RunReplay(const CommandLine& commandLine);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "app/Replay.h"
 #include "battle/Manager.h"
 #include "campaign/LocationMissionRegistry.h"
 #include "content/AppIcon.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/sound/SoundSystem.h"
@@ -258,25 +261,35 @@ std::optional<Devices> OpenDevices(const PlayOptions& options, bool batch,
     return devices;
 }
 
-// Steps the world frame by frame until it quits or the batch's last frame; returns the frames
-// played.
+// The simulation's step: the window runs the battle in whole steps of this length, however fast
+// frames are shown, so a battle depends only on its seed, its start and the player's inputs.
+constexpr float kStep = 1.f / 60.f;
+// A long stall (a drag of the window, a breakpoint) is not caught up with a burst of steps.
+constexpr int kMostStepsPerFrame = 8;
+
+// Steps the world until it quits or the batch's last frame; returns the frames shown. A batch run
+// steps once per frame; an interactive one runs as many whole steps as the real time since the
+// last frame covers and draws the objects part of the way into the next step.
 int PlayFrames(engine::World& world, Devices& devices, WindowFrames& frames,
                platform::OpenAlAudio* audio, std::optional<platform::ScreenshotScript>& script,
-               const PlayOptions& options, bool batch) {
+               const PlayOptions& options, bool batch, ReplayRecorder* recorder) {
     platform::SdlWindow& window = *devices.window;
     platform::GlRenderer& renderer = *devices.renderer;
+    engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
     const int frameLimit =
         options.frames.value_or(batch ? std::max(60, script ? script->LastFrame() + 1 : 0) : 0);
     bool overlay = false;
     double smoothedFrame = 1.0 / 60.0;
+    double smoothedSim = 0.0;
     auto last = Clock::now();
+    double behind = 0.0;  // real time not yet covered by a step
     int played = 0;
     int swapInterval = batch ? 0 : 1;
     bool swapTaken = true;
     for (int frame = 1; !world.QuitRequested(); ++frame) {
         // The quality settings' vertical sync, and the target frame rate where there is none.
         if (!batch) {
-            const int wanted = world.GetSystem<engine::RenderSystem>().Quality().vSyncCount;
+            const int wanted = render.Quality().vSyncCount;
             if (wanted != swapInterval) {
                 swapInterval = wanted;
                 swapTaken = window.SetSwapInterval(wanted);
@@ -290,31 +303,58 @@ int PlayFrames(engine::World& world, Devices& devices, WindowFrames& frames,
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
         smoothedFrame += (real - smoothedFrame) * 0.1;
-        // A long stall (a drag of the window, a breakpoint) must not become one giant step.
-        const float dt = batch ? 1.f / 60.f : static_cast<float>(std::clamp(real, 0.0, 0.1));
 
         if (script) {
             script->Feed(frame, world.GetInput(), world.ScreenSize());
-        }
-        if (world.GetInput().KeyPressedThisFrame(engine::Key::F3)) {
-            overlay = !overlay;
-        }
-        if (overlay) {
-            const platform::RenderStats& stats = renderer.Stats();
-            char line[96];
-            std::snprintf(line, sizeof line, "%.1f ms (%.0f fps), render %.1f ms",
-                          smoothedFrame * 1000.0, 1.0 / std::max(smoothedFrame, 1e-6),
-                          frames.RenderSeconds() * 1000.0);
-            renderer.SetOverlay({line, "units alive " + std::to_string(UnitsAlive(world)),
-                                 "draw calls " + std::to_string(stats.drawCalls)});
-        } else {
-            renderer.SetOverlay({});
         }
         const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
         if (lastFrame && options.screenshot) {
             frames.CaptureNextFrame();
         }
-        world.Step(dt);
+        int steps = 1;
+        if (!batch) {
+            behind += std::clamp(real, 0.0, 0.25);
+            steps = static_cast<int>(behind / kStep);
+            if (steps > kMostStepsPerFrame) {
+                steps = kMostStepsPerFrame;
+                behind = 0.0;
+            } else {
+                behind -= steps * static_cast<double>(kStep);
+            }
+        }
+        const auto simStart = Clock::now();
+        for (int i = 0; i < steps && !world.QuitRequested(); ++i) {
+            if (!batch) {
+                render.CapturePrevious();
+            }
+            world.Advance(kStep);
+            if (recorder) {
+                recorder->AfterStep();
+            }
+            if (i == 0 && world.GetInput().KeyPressedThisFrame(engine::Key::F3)) {
+                overlay = !overlay;
+            }
+            // Input that arrives between steps belongs to the next one.
+            if (i + 1 < steps) {
+                world.PollInput();
+            }
+        }
+        smoothedSim +=
+            (std::chrono::duration<double>(Clock::now() - simStart).count() - smoothedSim) * 0.1;
+        if (overlay) {
+            const platform::RenderStats& stats = renderer.Stats();
+            char line[128];
+            std::snprintf(line, sizeof line,
+                          "%.1f ms (%.0f fps), simulation %.2f ms, render %.1f ms",
+                          smoothedFrame * 1000.0, 1.0 / std::max(smoothedFrame, 1e-6),
+                          smoothedSim * 1000.0, frames.RenderSeconds() * 1000.0);
+            renderer.SetOverlay({line, "units alive " + std::to_string(UnitsAlive(world)),
+                                 "draw calls " + std::to_string(stats.drawCalls)});
+        } else {
+            renderer.SetOverlay({});
+        }
+        render.SetInterpolation(batch ? 1.f : static_cast<float>(behind / kStep));
+        world.Present();
         played = frame;
         if (lastFrame) {
             break;
@@ -459,12 +499,194 @@ int RunPlay(const CommandLine& commandLine) {
     if (options.location) {
         ChooseLocation(*options.location);
     }
+    // Every battle played in the window is kept as a replay; batch runs (scripts, screenshots)
+    // keep their fixed seed and record nothing.
+    std::optional<ReplayRecorder> replays;
+    if (!batch) {
+        const uint64_t seed =
+            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        replays.emplace(world, commandLine.dataDir.value_or(engine::DefaultDataDir()), seed);
+    }
     if (!world.LoadSceneNow(scene)) {
         return 1;
     }
-    const int played = PlayFrames(world, *devices, frames, audio.get(), script, options, batch);
+    const int played = PlayFrames(world, *devices, frames, audio.get(), script, options, batch,
+                                  replays ? &*replays : nullptr);
+    if (replays) {
+        replays->Finish();
+    }
     const bool recorded = FinishRecording(world, recorder.get());
     return FinishRun(world, frames, options, batch, played) == 0 && recorded ? 0 : 1;
+}
+
+namespace {
+
+constexpr float kSlowest = 0.25f;
+constexpr float kFastest = 8.f;
+
+// A camera of the viewer's own over the replayed battle: it moves only the picture. The battle's
+// camera is put back after each frame is drawn, so the replay stays the battle it was.
+class ViewerCamera {
+public:
+    void Update(const engine::Input& in, float dt) {
+        const float speed = (in.KeyHeld(engine::Key::LeftShift) ? 60.f : 20.f) * dt;
+        const glm::vec3 forward{std::sin(glm::radians(_yaw)), 0.f, std::cos(glm::radians(_yaw))};
+        const glm::vec3 right{forward.z, 0.f, -forward.x};
+        const auto held = [&in](engine::Key a, engine::Key b) {
+            return in.KeyHeld(a) || in.KeyHeld(b);
+        };
+        if (held(engine::Key::W, engine::Key::Up)) {
+            _offset += forward * speed;
+        }
+        if (held(engine::Key::S, engine::Key::Down)) {
+            _offset -= forward * speed;
+        }
+        if (held(engine::Key::D, engine::Key::Right)) {
+            _offset += right * speed;
+        }
+        if (held(engine::Key::A, engine::Key::Left)) {
+            _offset -= right * speed;
+        }
+        if (held(engine::Key::E, engine::Key::PageUp)) {
+            _offset.y += speed;
+        }
+        if (held(engine::Key::Q, engine::Key::PageDown)) {
+            _offset.y -= speed;
+        }
+        _offset += forward * (in.Scroll() * 3.f);
+        if (in.PrimaryHeld() && !in.PrimaryPressedThisFrame()) {
+            _yaw += in.PointerDelta().x * 0.2f;
+            _pitch = std::clamp(_pitch - in.PointerDelta().y * 0.2f, -80.f, 80.f);
+        }
+        if (in.KeyPressedThisFrame(engine::Key::Home)) {
+            *this = ViewerCamera();
+        }
+    }
+    bool Moved() const { return _offset != glm::vec3(0.f) || _yaw != 0.f || _pitch != 0.f; }
+    glm::vec3 Offset() const { return _offset; }
+    glm::quat Turn() const {
+        return glm::angleAxis(glm::radians(_yaw), glm::vec3(0, 1, 0)) *
+               glm::angleAxis(glm::radians(_pitch), glm::vec3(1, 0, 0));
+    }
+
+private:
+    glm::vec3 _offset{0.f};
+    float _yaw = 0.f;
+    float _pitch = 0.f;
+};
+
+// The replay in the window: Space pauses, + and - (or ] and [) halve and double the speed between
+// 0.25× and 8×, WASD / arrows / Q E and a drag move the viewer's camera, Home puts it back,
+// Escape leaves.
+int WatchReplay(const Replay& replay, const CommandLine& commandLine) {
+    PlayOptions options;
+    options.window = WindowSize{replay.screen.x, replay.screen.y};
+    std::optional<std::string> fallback;
+    std::optional<Devices> devices = OpenDevices(options, false, fallback);
+    if (!devices) {
+        std::cerr << "battlestrip: cannot show the replay: " << fallback.value_or("no window")
+                  << "; 'replay FILE --check' fights it headless\n";
+        return 1;
+    }
+    (void)commandLine;
+    WindowFrames frames(*devices->window, *devices->renderer);
+    ReplaySession session(replay);
+    engine::World& world = session.World();
+    world.SetRenderBackend(&frames);
+    engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    engine::Input controls;
+    ViewerCamera viewer;
+    float speed = 1.f;
+    bool paused = false;
+    double behind = 0.0;
+    auto last = Clock::now();
+    platform::SdlWindow& window = *devices->window;
+    while (!window.CloseRequested()) {
+        window.Poll(controls);
+        controls.BeginFrame();
+        if (controls.KeyPressedThisFrame(engine::Key::Escape)) {
+            break;
+        }
+        if (controls.KeyPressedThisFrame(engine::Key::Space)) {
+            paused = !paused;
+        }
+        if (controls.KeyPressedThisFrame(engine::Key::Plus)) {
+            speed = std::min(kFastest, speed * 2.f);
+        }
+        if (controls.KeyPressedThisFrame(engine::Key::Minus)) {
+            speed = std::max(kSlowest, speed / 2.f);
+        }
+        const auto now = Clock::now();
+        const double real =
+            std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
+        last = now;
+        viewer.Update(controls, static_cast<float>(real));
+        if (!paused && !session.Done()) {
+            behind += real * speed;
+            int steps = 0;
+            const int most = static_cast<int>(kFastest) * 8;
+            while (behind >= replay.step && steps < most && !session.Done()) {
+                render.CapturePrevious();
+                session.Step();
+                behind -= replay.step;
+                ++steps;
+            }
+            if (steps == most) {
+                behind = 0.0;
+            }
+        }
+        render.SetInterpolation(paused || session.Done()
+                                    ? 1.f
+                                    : static_cast<float>(std::min(1.0, behind / replay.step)));
+        char line[96];
+        std::snprintf(line, sizeof line, "replay %s  %.2gx  step %llu of %llu",
+                      paused ? "paused" : (session.Done() ? "ended" : "playing"), speed,
+                      static_cast<unsigned long long>(session.StepsRun()),
+                      static_cast<unsigned long long>(replay.end.steps));
+        devices->renderer->SetOverlay({line, "Space pause, + - speed, WASD / drag camera, Esc"});
+        // The viewer's camera for this picture only.
+        engine::Camera* cam = engine::Camera::Main(world);
+        std::optional<std::pair<glm::vec3, glm::quat>> kept;
+        if (cam && viewer.Moved()) {
+            engine::Transform& t = cam->GetTransform();
+            kept.emplace(t.LocalPosition(), t.LocalRotation());
+            t.SetPosition(t.Position() + viewer.Offset());
+            t.SetRotation(viewer.Turn() * t.Rotation());
+        }
+        frames.Render(world);
+        if (kept) {
+            cam->GetTransform().SetLocalPosition(kept->first);
+            cam->GetTransform().SetLocalRotation(kept->second);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunReplay(const CommandLine& commandLine) {
+    std::string error;
+    std::optional<Replay> replay = LoadReplay(*commandLine.replay.file, &error);
+    if (!replay) {
+        std::cerr << "battlestrip: replay " << error << '\n';
+        return 2;
+    }
+    if (!commandLine.replay.check) {
+        return WatchReplay(*replay, commandLine);
+    }
+    std::string differs;
+    {
+        engine::LogSink quiet = engine::SetLogSink([](std::string_view) {});
+        differs = CheckReplay(*replay);
+        engine::SetLogSink(std::move(quiet));
+    }
+    if (!differs.empty()) {
+        std::cout << "replay differs: " << differs << '\n';
+        return 1;
+    }
+    std::cout << "replay matches: " << replay->end.outcome << " after " << replay->end.steps
+              << " steps, " << replay->end.units.size() << " units left\n";
+    return 0;
 }
 
 }  // namespace app

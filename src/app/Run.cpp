@@ -10,6 +10,9 @@ int RunCommand(const CommandLine& commandLine) {
     if (commandLine.command == "sim") {
         return RunSim(commandLine);
     }
+    if (commandLine.command == "replay") {
+        return RunReplay(commandLine);
+    }
     return RunPlay(commandLine);
 }
 

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/ArenaSim.h"
+#include "app/BalanceRun.h"
 #include "app/CastleSim.h"
 #include "app/Commands.h"
 #include "app/FormationSim.h"
@@ -137,10 +141,117 @@ int RunCastleSim(const SimOptions& options) {
     return 0;
 }
 
+// Opens every file the run will write before any battle is fought, so a bad name fails at once.
+bool OpenOutput(const std::optional<std::filesystem::path>& path, std::ofstream& out) {
+    if (!path) {
+        return true;
+    }
+    out.open(*path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::cerr << "battlestrip: cannot write " << path->string() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool Finish(std::ofstream& out, const std::optional<std::filesystem::path>& path,
+            const std::string& text) {
+    if (!path) {
+        return true;
+    }
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "battlestrip: cannot write " << path->string() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The table of a --levels run: one row per battle, in level order (each level's seeds in turn),
+// whatever order the workers finish them in.
+int RunLevels(const SimOptions& options, const SimSettings& settings) {
+    std::ofstream csv, chart;
+    if (!OpenOutput(options.csv, csv) || !OpenOutput(options.chart, chart)) {
+        return 2;
+    }
+    const bool seeded = options.seeds.has_value();
+    std::vector<BalanceBattle> battles;
+    for (int level = options.levels->first; level <= options.levels->last; ++level) {
+        if (seeded) {
+            for (int seed = options.seeds->first; seed <= options.seeds->last; ++seed) {
+                battles.push_back({level, static_cast<uint64_t>(seed)});
+            }
+        } else {
+            battles.push_back({level, settings.seed});
+        }
+    }
+
+    if (seeded) {
+        std::printf("%5s  %5s  %-10s  %7s  %6s  %11s  %10s\n", "level", "seed", "result", "seconds",
+                    "placed", "player_left", "enemy_left");
+    } else {
+        std::printf("%5s  %-10s  %7s  %6s  %11s  %10s\n", "level", "result", "seconds", "placed",
+                    "player_left", "enemy_left");
+    }
+    std::fflush(stdout);
+    int won = 0;
+    std::vector<BalanceRow> rows;
+    FightBattles(
+        battles, settings, options.jobs.value_or(AvailableCores()),
+        [&](size_t i, const SimResult& r) {
+            won += r.outcome == SimOutcome::Victory ? 1 : 0;
+            rows.push_back({battles[i], r});
+            const std::string outcome(SimOutcomeName(r.outcome));
+            if (seeded) {
+                std::printf("%5d  %5llu  %-10s  %7s  %6d  %11d  %10d\n", r.level,
+                            static_cast<unsigned long long>(r.seed), outcome.c_str(),
+                            Seconds(r.seconds).c_str(), r.playerPlaced, r.playerLeft, r.enemyLeft);
+            } else {
+                std::printf("%5d  %-10s  %7s  %6d  %11d  %10d\n", r.level, outcome.c_str(),
+                            Seconds(r.seconds).c_str(), r.playerPlaced, r.playerLeft, r.enemyLeft);
+            }
+            std::fflush(stdout);
+        });
+    std::cout << "won " << won << " of " << rows.size() << '\n';
+    const bool written = Finish(csv, options.csv, BalanceCsv(rows)) &&
+                         Finish(chart, options.chart, BalanceChart(rows));
+    return written ? 0 : 1;
+}
+
+int RunArenaSim(const SimOptions& options) {
+    ArenaSimSettings settings;
+    settings.perSide = *options.arena;
+    settings.seed = options.seed.value_or(1);
+    settings.onProgress = [](const SimProgress& p) {
+        std::cout << "t=" << Seconds(p.seconds) << "s player=" << p.playerAlive
+                  << " enemy=" << p.enemyAlive << '\n'
+                  << std::flush;
+    };
+    ArenaSimResult r;
+    {
+        QuietLog quiet;
+        r = SimulateArenaBattle(settings);
+    }
+    char speed[64];
+    std::snprintf(speed, sizeof speed, "%.2f s wall, %.1fx real time", r.wallSeconds,
+                  r.seconds / std::max(r.wallSeconds, 1e-9));
+    std::cout << "result: " << SimOutcomeName(r.outcome) << '\n'
+              << "arena=" << settings.perSide << " seconds=" << Seconds(r.seconds)
+              << " player_left=" << r.playerLeft << " enemy_left=" << r.enemyLeft
+              << " seed=" << settings.seed << '\n'
+              << "took " << speed << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int RunSim(const CommandLine& commandLine) {
     const SimOptions& options = commandLine.sim;
+    if (options.arena) {
+        StoreScope store(commandLine.dataDir ? nullptr : engine::Preferences::InMemory());
+        return RunArenaSim(options);
+    }
     if (options.location || options.allLocations) {
         // Saved progress is only touched when the data directory was named on purpose.
         StoreScope store(commandLine.dataDir ? nullptr : engine::Preferences::InMemory());
@@ -191,27 +302,7 @@ int RunSim(const CommandLine& commandLine) {
         return 0;
     }
 
-    std::printf("%5s  %-10s  %7s  %6s  %11s  %10s\n", "level", "result", "seconds", "placed",
-                "player_left", "enemy_left");
-    int won = 0;
-    int fought = 0;
-    // The command line keeps the range short and below the highest level, so this ends.
-    for (int level = options.levels->first; level <= options.levels->last; ++level) {
-        settings.level = level;
-        SimResult r;
-        {
-            QuietLog quiet;
-            r = SimulateFormationBattle(settings);
-        }
-        ++fought;
-        won += r.outcome == SimOutcome::Victory ? 1 : 0;
-        std::printf("%5d  %-10s  %7s  %6d  %11d  %10d\n", level,
-                    std::string(SimOutcomeName(r.outcome)).c_str(), Seconds(r.seconds).c_str(),
-                    r.playerPlaced, r.playerLeft, r.enemyLeft);
-        std::fflush(stdout);
-    }
-    std::cout << "won " << won << " of " << fought << '\n';
-    return 0;
+    return RunLevels(options, settings);
 }
 
 }  // namespace app

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // sim without a named folder only reads the player's store (for the level), creating nothing.
-    const bool readOnly = commandLine.command == "sim" && !commandLine.dataDir;
+    const bool readOnly =
+        (commandLine.command == "sim" || commandLine.command == "replay") && !commandLine.dataDir;
     engine::Preferences::SetCurrent(readOnly ? engine::Preferences::Snapshot(dataDir)
                                              : engine::Preferences::Open(dataDir));
     // The services' addresses and keys; the first start writes the defaults beside the store.

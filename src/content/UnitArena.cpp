@@ -1,6 +1,7 @@
 #include "content/UnitArena.h"
 #include "model/PhysicsLayers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/GameSounds.h"
@@ -152,6 +153,32 @@ const std::vector<UnitTypes>& ArenaEnemyMix() {
 void SpawnArenaBattle(int perSide) {
     SpawnArenaArmy(ArenaPlayerMix(), perSide, ArenaSide::Player, 110.f);
     SpawnArenaArmy(ArenaEnemyMix(), perSide, ArenaSide::Enemy, 170.f);
+}
+
+ArenaLayout ArenaLayoutFor(int perSide) {
+    constexpr float kMargin = 10.f;
+    constexpr float kGap = 60.f;
+    const int columns = (std::max(perSide, 1) + kRows - 1) / kRows;
+    const float depth = kColumnSpacing * static_cast<float>(columns - 1);
+    ArenaLayout l;
+    l.playerFront = std::max(110.f, kMargin + depth);
+    l.enemyFront = l.playerFront + kGap;
+    l.arena.length = std::max(l.arena.length, l.enemyFront + depth + kMargin);
+    return l;
+}
+
+void SpawnArenaBattle(int perSide, const ArenaLayout& layout) {
+    engine::World& world = *engine::World::Current();
+    auto& nav = world.GetSystem<engine::Navigation>();
+    engine::NavCrowdSettings crowd = nav.CrowdSettings();
+    // Every unit a crowd agent, with room for the ones that wizards summon.
+    const int wanted = 2 * perSide + perSide / 4 + 64;
+    if (crowd.capacity < wanted) {
+        crowd.capacity = wanted;
+        nav.SetCrowdSettings(crowd);
+    }
+    SpawnArenaArmy(ArenaPlayerMix(), perSide, ArenaSide::Player, layout.playerFront);
+    SpawnArenaArmy(ArenaEnemyMix(), perSide, ArenaSide::Enemy, layout.enemyFront);
 }
 
 void OrderArenaAttack() {

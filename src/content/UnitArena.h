@@ -47,6 +47,18 @@ const std::vector<UnitTypes>& ArenaEnemyMix();
 // `perSide` units of each mix, facing each other 60 apart across the middle of the arena.
 void SpawnArenaBattle(int perSide);
 
+// An arena long enough for `perSide` units a side in SpawnArenaArmy's blocks (10 rows, a column
+// every 3), and the two front lines 60 apart: for 200 a side the usual arena and fronts.
+struct ArenaLayout {
+    ArenaSettings arena;
+    float playerFront = 110.f;
+    float enemyFront = 170.f;
+};
+ArenaLayout ArenaLayoutFor(int perSide);
+// The battle of ArenaLayoutFor(perSide) in an arena built with its settings, the crowd made large
+// enough for every unit first.
+void SpawnArenaBattle(int perSide, const ArenaLayout& layout);
+
 // Both sides' attack orders, as the battle flow gives them.
 void OrderArenaAttack();
 

@@ -103,6 +103,29 @@ TEST(CommandLine, ParsesEachCommandsOptions) {
               [](CommandLine& l) {
                   l.sim.levels = LevelRange{4, 4};
               })},
+        {{"sim", "--levels", "1-30", "--seeds", "1-4", "-j", "15", "--csv", "b.csv", "--chart",
+          "b.svg"},
+         with(Sim(),
+              [](CommandLine& l) {
+                  l.sim.levels = LevelRange{1, 30};
+                  l.sim.seeds = LevelRange{1, 4};
+                  l.sim.jobs = 15;
+                  l.sim.csv = "b.csv";
+                  l.sim.chart = "b.svg";
+              })},
+        {{"sim", "--levels", "1-10", "--seeds", "1-100", "-j=1"},
+         with(Sim(),
+              [](CommandLine& l) {
+                  l.sim.levels = LevelRange{1, 10};
+                  l.sim.seeds = LevelRange{1, 100};
+                  l.sim.jobs = 1;
+              })},
+        {{"sim", "--arena", "2500", "--seed", "4"},
+         with(Sim(),
+              [](CommandLine& l) {
+                  l.sim.arena = 2500;
+                  l.sim.seed = 4;
+              })},
         {{"sim", "--location", "2_5", "--seed", "3"},
          with(Sim(),
               [](CommandLine& l) {
@@ -215,6 +238,23 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
          "option '--levels' covers 1000 levels, more than the limit of 100, got '9000-9999'"},
         {{"sim", "--level", "2", "--levels", "3-4"},
          "options '--level' and '--levels' cannot be used together"},
+        {{"sim", "--levels", "1-11", "--seeds", "1-100"},
+         "1100 battles (levels times seeds), more than the limit of 1000"},
+        {{"sim", "--levels", "1-2", "--seeds", "1-1001"},
+         "option '--seeds' covers 1001 seeds, more than the limit of 1000, got '1-1001'"},
+        {{"sim", "--levels", "1-2", "--seeds", "4-2"},
+         "option '--seeds' needs seeds C-D with 1 <= C <= D, got '4-2'"},
+        {{"sim", "--levels", "1-2", "--seed", "1", "--seeds", "1-2"},
+         "options '--seed' and '--seeds' cannot be used together"},
+        {{"sim", "--level", "2", "-j", "4"},
+         "options '--seeds', '-j', '--csv' and '--chart' belong to a '--levels' run"},
+        {{"sim", "--levels", "1-2", "-j", "0"},
+         "option '-j' needs a whole number from 1 to 256, got '0'"},
+        {{"sim", "--arena", "5001"},
+         "option '--arena' needs a whole number from 1 to 5000, got '5001'"},
+        {{"sim", "--arena", "10", "--level", "3"},
+         "an arena battle ('--arena') takes no '--level', '--levels', '--formation' or "
+         "'--location'"},
         // Campaign locations: zones 0 to 3 with 7, 7, 6 and 7 locations.
         {{"sim", "--location", "2_6"}, "option '--location' " + location + ", got '2_6'"},
         {{"sim", "--location", "4_0"}, "option '--location' " + location + ", got '4_0'"},

@@ -5,6 +5,9 @@
 namespace engine {
 
 void Input::FeedTouchDown(int id, glm::vec2 position) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::TouchDown, id, position});
+    }
     auto it =
         std::find_if(_raw.begin(), _raw.end(), [id](const RawTouch& t) { return t.id == id; });
     if (it != _raw.end() && !it->ended) {
@@ -22,6 +25,9 @@ void Input::FeedTouchDown(int id, glm::vec2 position) {
 }
 
 void Input::FeedTouchMove(int id, glm::vec2 position) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::TouchMove, id, position});
+    }
     for (auto& t : _raw) {
         if (t.id == id && !t.ended) {
             t.position = position;
@@ -33,6 +39,9 @@ void Input::FeedTouchMove(int id, glm::vec2 position) {
 }
 
 void Input::FeedTouchUp(int id, glm::vec2 position) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::TouchUp, id, position});
+    }
     for (auto& t : _raw) {
         if (t.id == id && !t.ended) {
             t.position = position;
@@ -46,23 +55,74 @@ void Input::FeedTouchUp(int id, glm::vec2 position) {
 }
 
 void Input::FeedPointerMove(glm::vec2 position) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::PointerMove, 0, position});
+    }
     _pointer = position;
 }
 
 void Input::FeedKeyDown(Key k) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::KeyDown, static_cast<int>(k)});
+    }
     if (_keysHeld.insert(k).second) {
         _pendingPressed.insert(k);
     }
 }
 
 void Input::FeedKeyUp(Key k) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::KeyUp, static_cast<int>(k)});
+    }
     if (_keysHeld.erase(k) > 0) {
         _pendingReleased.insert(k);
     }
 }
 
 void Input::FeedScroll(float amount) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::Scroll, 0, {}, amount});
+    }
     _pendingScroll += amount;
+}
+
+void Input::FeedMouseButton(MouseButton b, bool down) {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::Mouse, 2 * static_cast<int>(b) + (down ? 1 : 0)});
+    }
+    _mouseHeld[static_cast<int>(b)] = down;
+}
+
+void Input::Feed(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::TouchDown:
+            FeedTouchDown(e.id, e.position);
+            break;
+        case InputEvent::Kind::TouchMove:
+            FeedTouchMove(e.id, e.position);
+            break;
+        case InputEvent::Kind::TouchUp:
+            FeedTouchUp(e.id, e.position);
+            break;
+        case InputEvent::Kind::PointerMove:
+            FeedPointerMove(e.position);
+            break;
+        case InputEvent::Kind::KeyDown:
+            FeedKeyDown(static_cast<Key>(e.id));
+            break;
+        case InputEvent::Kind::KeyUp:
+            FeedKeyUp(static_cast<Key>(e.id));
+            break;
+        case InputEvent::Kind::Scroll:
+            FeedScroll(e.amount);
+            break;
+        case InputEvent::Kind::Mouse:
+            FeedMouseButton(static_cast<MouseButton>(e.id / 2), e.id % 2 == 1);
+            break;
+        case InputEvent::Kind::Clear:
+            Clear();
+            break;
+    }
 }
 
 void Input::BeginFrame() {
@@ -107,6 +167,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Clear() {
+    if (_recorder) {
+        _recorder->Record({InputEvent::Kind::Clear});
+    }
     _raw.clear();
     _touches.clear();
     _pointerDelta = {};

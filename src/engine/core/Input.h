@@ -96,6 +96,33 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One raw event as a backend feeds it, for recording a session's input and feeding it again.
+struct InputEvent {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        PointerMove,
+        KeyDown,
+        KeyUp,
+        Scroll,
+        Mouse,
+        Clear
+    };
+    Kind kind = Kind::Clear;
+    int id = 0;  // touch id, key or mouse button (as ints), or for Mouse 2 × button + down
+    glm::vec2 position{0.f};
+    float amount = 0.f;  // scroll
+    bool operator==(const InputEvent&) const = default;
+};
+
+// Told of every raw event fed, before it takes effect.
+class InputRecorder {
+public:
+    virtual ~InputRecorder() = default;
+    virtual void Record(const InputEvent& event) = 0;
+};
+
 class Input {
 public:
     // ---- this frame's state, read by the game ----
@@ -124,7 +151,12 @@ public:
     void FeedKeyDown(Key k);
     void FeedKeyUp(Key k);
     void FeedScroll(float amount);
-    void FeedMouseButton(MouseButton b, bool down) { _mouseHeld[static_cast<int>(b)] = down; }
+    void FeedMouseButton(MouseButton b, bool down);
+
+    // Any recorded event, fed again.
+    void Feed(const InputEvent& event);
+    // Null stops recording.
+    void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
 
     // Input phase: makes the fed events this frame's state.
     void BeginFrame();
@@ -158,6 +190,7 @@ private:
     float _scroll = 0.f;
     float _pendingScroll = 0.f;
     bool _mouseHeld[3] = {false, false, false};
+    InputRecorder* _recorder = nullptr;
 };
 
 }  // namespace engine

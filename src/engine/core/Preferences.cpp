@@ -490,6 +490,30 @@ void Preferences::DeleteKey(std::string_view key) {
     Commit({Change::Kind::Delete, key});
 }
 
+std::vector<Preferences::Entry> Preferences::Entries() const {
+    std::vector<Entry> out;
+    if (!_c->db) {
+        return out;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_c->db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        Entry e;
+        const unsigned char* key = sqlite3_column_text(stmt, 0);
+        e.key = key ? reinterpret_cast<const char*>(key) : "";
+        e.isFloat = sqlite3_column_type(stmt, 1) == SQLITE_FLOAT;
+        e.intValue = sqlite3_column_int64(stmt, 1);
+        e.floatValue = sqlite3_column_double(stmt, 1);
+        out.push_back(std::move(e));
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 void Preferences::DeleteAll() {
     Commit({Change::Kind::DeleteAll, {}});
 }

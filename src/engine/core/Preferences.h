@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +47,17 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+
+    // Every key with its value, in key order: a float key has isFloat set and its value in
+    // floatValue, an int key its value in intValue (a replay keeps the settings a battle read).
+    struct Entry {
+        std::string key;
+        bool isFloat = false;
+        long long intValue = 0;
+        double floatValue = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> Entries() const;
 
     // False for an in-memory store, including one that fell back to memory.
     bool IsPersistent() const { return !_path.empty(); }
