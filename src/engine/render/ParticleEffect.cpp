@@ -47,6 +47,13 @@ void ParticleEffect::Start() {
     _playing = true;
     _time = 0.f;
     _rateCarry = 0.f;
+    Relist();
+}
+
+void ParticleEffect::Relist() {
+    if (!_listed && IsActiveAndEnabled()) {
+        GetWorld().GetSystem<ParticleSimulation>().Add(*this);
+    }
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -111,6 +118,9 @@ void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& 
     const ParticleSettings& s = _settings;
     int room = std::max(0, s.maxParticles - static_cast<int>(_particles.size()));
     count = std::min(count, room);
+    if (count > 0) {
+        Relist();
+    }
     for (int i = 0; i < count; ++i) {
         glm::vec3 dir;
         float phi = 2.f * kPi * Uniform();

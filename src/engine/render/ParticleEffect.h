@@ -114,6 +114,8 @@ private:
     void ForTree(bool withChildren, F&& f);
     void Wake();
     void Start();
+    // Back in the simulation's list, which holds only effects with something to do.
+    void Relist();
     void Spawn(int count, const glm::vec3& origin, const glm::quat& rotation);
     float Uniform();  // [0, 1)
     float Between(float a, float b) { return a + (b - a) * Uniform(); }

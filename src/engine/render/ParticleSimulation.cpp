@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/EnabledList.h"
 #include "engine/render/ParticleEffect.h"
 
 namespace engine {
@@ -15,7 +14,19 @@ void ParticleSimulation::OnFrame(float dt) {
             fx->Simulate(dt);
         }
     }
-    DropDisabled(_effects, [](ParticleEffect& fx) { fx._listed = false; });
+    // Only effects with something to do stay: playing, or particles left. Play and Emit put an
+    // idle one back.
+    auto idle = std::remove_if(_effects.begin(), _effects.end(), [](const Ref<ParticleEffect>& r) {
+        ParticleEffect* fx = r.Get();
+        if (fx && fx->IsActiveAndEnabled() && fx->IsAlive()) {
+            return false;
+        }
+        if (fx) {
+            fx->_listed = false;
+        }
+        return true;
+    });
+    _effects.erase(idle, _effects.end());
 }
 
 void ParticleSimulation::Add(ParticleEffect& effect) {

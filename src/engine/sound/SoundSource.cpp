@@ -72,6 +72,13 @@ void SoundSource::StartMain() {
     _main.volumeScale = 1.f;
     _main.reported = false;
     _playing = true;
+    Relist();
+}
+
+void SoundSource::Relist() {
+    if (!_listed && IsActiveAndEnabled()) {
+        GetWorld().GetSystem<SoundSystem>().Add(*this);
+    }
 }
 
 void SoundSource::Play() {
@@ -111,6 +118,7 @@ void SoundSource::PlayOneShot(std::shared_ptr<const SoundClip> clip, float volum
     v.clip = std::move(clip);
     v.volumeScale = std::max(0.f, std::isfinite(volumeScale) ? volumeScale : 0.f);
     _oneShots.push_back(std::move(v));
+    Relist();
 }
 
 bool SoundSource::IsPlaying() const {

@@ -88,6 +88,9 @@ private:
 
     void Wake();
     void StartMain();
+    // Back in the sound system's list, which holds only sources with something to play.
+    void Relist();
+    bool Busy() const { return _playing || !_oneShots.empty() || _awakePending; }
     void EndVoice(Voice& voice, bool finished);
 
     std::shared_ptr<const SoundClip> _clip;

@@ -47,7 +47,18 @@ void SoundSystem::OnFrame(float dt) {
             s->Advance(dt);
         }
     }
-    DropDisabled(_sources, [](SoundSource& s) { s._listed = false; });
+    // Only sources with something to play stay; Play and PlayOneShot put an idle one back.
+    auto idle = std::remove_if(_sources.begin(), _sources.end(), [](const Ref<SoundSource>& r) {
+        SoundSource* s = r.Get();
+        if (s && s->IsActiveAndEnabled() && s->Busy()) {
+            return false;
+        }
+        if (s) {
+            s->_listed = false;
+        }
+        return true;
+    });
+    _sources.erase(idle, _sources.end());
     DropDisabled(_listeners, [](SoundListener& l) { l._listed = false; });
 }
 
