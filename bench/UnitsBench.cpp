@@ -73,7 +73,7 @@ struct Battle {
 void BM_ArenaFrame(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
     // Bigger armies are deeper blocks: their back ranks take longer to come up.
-    const int engage = 6 * 60 + perSide / 10 * 3;
+    const int engage = 6 * 60 + std::max(0, perSide - kPerSide) / 10 * 3;
     auto battle = std::make_unique<Battle>(7, perSide);
     battle->Step(engage);
     double liveSum = 0;

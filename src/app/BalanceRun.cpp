@@ -28,13 +28,24 @@ void FightBattles(const std::vector<BalanceBattle>& battles, const SimSettings& 
     std::condition_variable done;
     std::atomic<size_t> next{0};
 
+    // The longest battles (the highest levels) start first, so that no worker is left with a
+    // long one at the end; the results still come out in list order.
+    std::vector<size_t> order(battles.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&battles](size_t a, size_t b) {
+        return battles[a].level > battles[b].level;
+    });
+
     const auto work = [&] {
         if (!std::getenv("BATTLESTRIP_SIM_LOG")) {
             engine::SetLogSink([](std::string_view) {});
         }
         // Kept for the worker's life so that each battle's world starts from the defaults.
         engine::World placeholder;
-        for (size_t i = next++; i < battles.size(); i = next++) {
+        for (size_t k = next++; k < battles.size(); k = next++) {
+            const size_t i = order[k];
             SimSettings s = base;
             s.level = battles[i].level;
             s.seed = battles[i].seed;
