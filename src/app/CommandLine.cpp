@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "campaign/LocationMissionRegistry.h"
+#include "model/BackgroundTypeNames.h"
 
 #ifndef BATTLESTRIP_VERSION
 #error "BATTLESTRIP_VERSION must be defined by the build"
@@ -72,6 +73,14 @@ Refusal SetLocation(std::optional<std::string>& field, std::string_view value) {
         return "needs a campaign location such as 0_3 (zones 0 to 3; 7, 7, 6 and 7 locations)";
     }
     field = std::string(value);
+    return std::nullopt;
+}
+
+Refusal SetBackground(std::optional<game::BackgroundTypes>& field, std::string_view value) {
+    field = game::ParseBackgroundType(value);
+    if (!field) {
+        return "needs a background kind: " + game::BackgroundTypeNameList();
+    }
     return std::nullopt;
 }
 
@@ -151,6 +160,10 @@ const std::array PlayOptionTable = {
                line.play.headless = true;
                return std::nullopt;
            }},
+    Option{"--background", "KIND", "fight the formation battle on the background KIND",
+           [](CommandLine& line, std::string_view value) {
+               return SetBackground(line.play.background, value);
+           }},
 };
 
 const std::array SimOptionTable = {
@@ -222,6 +235,10 @@ const std::array SimOptionTable = {
                line.sim.allLocations = true;
                return std::nullopt;
            }},
+    Option{"--background", "KIND", "fight the formation battle on the background KIND",
+           [](CommandLine& line, std::string_view value) {
+               return SetBackground(line.sim.background, value);
+           }},
 };
 
 const std::array ReplayOptionTable = {
@@ -238,6 +255,10 @@ const std::array Commands = {
                 if (line.play.headless && line.play.screenshot) {
                     return "battlestrip: a '--headless' run draws nothing to take a "
                            "'--screenshot' of";
+                }
+                if (line.play.location && line.play.background) {
+                    return "battlestrip: a castle battle is fought on its location's background; "
+                           "'--background' is for the formation battle";
                 }
                 return std::nullopt;
             }},
@@ -277,6 +298,10 @@ const std::array Commands = {
                 if (castle && (line.sim.level || line.sim.levels || line.sim.formation)) {
                     return "battlestrip: a castle battle ('--location', '--locations') takes no "
                            "'--level', '--levels' or '--formation'";
+                }
+                if (castle && line.sim.background) {
+                    return "battlestrip: a castle battle is fought on its location's background; "
+                           "'--background' is for the formation battle";
                 }
                 return std::nullopt;
             }},

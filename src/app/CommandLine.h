@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/BackgroundTypes.h"
+
 namespace app {
 
 // Bounds on the work one command line can ask for. The highest level is the game's own cap on the
@@ -51,6 +53,8 @@ struct PlayOptions {
     std::optional<std::filesystem::path> recordAudio;
     // No window and no renderer: a fixed number of frames stepped at 1/60 s.
     bool headless = false;
+    // The formation battle's background kind instead of the game's own.
+    std::optional<game::BackgroundTypes> background;
     bool operator==(const PlayOptions&) const = default;
 };
 
@@ -67,6 +71,7 @@ struct SimOptions {
     // A castle battle at this location's key stem, or (allLocations) one at every location.
     std::optional<std::string> location;
     bool allLocations = false;
+    std::optional<game::BackgroundTypes> background;  // as PlayOptions::background
     bool operator==(const SimOptions&) const = default;
 };
 

@@ -240,6 +240,9 @@ bool FormationBattle::Start() {
     engine::Preferences::Current().SetInt("LEVEL", s.level);
     // A formation battle: no campaign location may make the scene a castle battle.
     game::GameModel::LocationInfo.reset();
+    if (s.background) {
+        game::GameModel::BackgroundType = *s.background;
+    }
     // What the first battle of a process draws (the advertising account) every battle draws.
     game::InterstitialIntegration::ResetProcessState();
     engine::Random::Seed(s.seed);

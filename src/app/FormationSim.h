@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/BackgroundTypes.h"
+
 namespace content {
 struct TroopDataSet;
 }
@@ -69,6 +71,8 @@ struct SimProgress {
 struct SimSettings {
     int level = 1;
     uint64_t seed = 1;
+    // The background kind of the battle; the world's own (Forest) when not given.
+    std::optional<game::BackgroundTypes> background;
     std::optional<std::vector<FormationPlacement>> formation;
     float frameTime = 1.f / 30.f;
     double timeLimit = 900.0;

@@ -98,6 +98,7 @@ int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
     CommandLine sim = commandLine;
     sim.command = "sim";
     sim.play = {};
+    sim.sim.background = commandLine.play.background;
     if (commandLine.play.location) {
         sim.sim.location = commandLine.play.location;
         std::cout << "battlestrip: " << why << "; running sim at location "
@@ -420,6 +421,9 @@ int PlayHeadless(const CommandLine& commandLine, const std::string& scene,
             return 1;
         }
     }
+    if (options.background) {
+        game::GameModel::BackgroundType = *options.background;
+    }
     if (options.location) {
         ChooseLocation(*options.location);
     }
@@ -495,6 +499,9 @@ int RunPlay(const CommandLine& commandLine) {
         if (!recorder) {
             return 1;
         }
+    }
+    if (options.background) {
+        game::GameModel::BackgroundType = *options.background;
     }
     if (options.location) {
         ChooseLocation(*options.location);

@@ -17,6 +17,7 @@
 #include "content/TroopData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "model/BackgroundTypeNames.h"
 #include "model/GameModel.h"
 
 namespace app {
@@ -281,6 +282,10 @@ int RunSim(const CommandLine& commandLine) {
     SimSettings settings;
     settings.seed = options.seed.value_or(1);
     settings.formation = formation;
+    settings.background = options.background;
+    if (options.background) {
+        std::cout << "background: " << game::BackgroundTypeName(*options.background) << '\n';
+    }
 
     if (!options.levels) {
         settings.level = options.level.value_or(storedLevel);

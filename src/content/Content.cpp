@@ -10,6 +10,7 @@
 #include "content/GoldTemplates.h"
 #include "content/MenuScenes.h"
 #include "content/ModeTemplates.h"
+#include "content/Obstacles.h"
 #include "content/Ragdolls.h"
 #include "content/TroopData.h"
 #include "content/UnitTemplates.h"
@@ -27,6 +28,7 @@ void RegisterAllContent() {
     game::RegisterBuildButtonTemplates();
     RegisterArmyTemplates();
     RegisterBaseTemplates();
+    RegisterObstacleTemplates();
     GetTroopData();
     GetCastleData();
     RegisterGameScene();

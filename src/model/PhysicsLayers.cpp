@@ -15,6 +15,13 @@ void PhysicsLayers::Register() {
         engine::Physics::SetDefaultLayerCollision(kAimLayer, layer, false);
     }
     engine::Physics::SkipInDefaultRays(kAimLayer);
+    engine::Physics::NameLayer(kObstacleLayer, "Obstacle");
+    for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
+        if (layer != kObstacleLayer) {
+            engine::Physics::SetDefaultLayerCollision(kObstacleLayer, layer, false);
+        }
+    }
+    engine::Physics::SkipInDefaultRays(kObstacleLayer);
     // A world whose physics already runs takes the pairs too (a test that builds units late).
     if (engine::World* world = engine::World::Current()) {
         if (auto* physics = world->FindSystem<engine::Physics>()) {
@@ -22,6 +29,9 @@ void PhysicsLayers::Register() {
             physics->SetLayerCollision(kUnitLayer, kGroundLayer, false);
             for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer) {
                 physics->SetLayerCollision(kAimLayer, layer, false);
+                if (layer != kObstacleLayer) {
+                    physics->SetLayerCollision(kObstacleLayer, layer, false);
+                }
             }
         }
     }

@@ -12,6 +12,8 @@ struct PhysicsLayers {
     // Aim boxes: each unit's figure as drawn (larger than its body), for the rifle's shots. They
     // pair with nothing and plain rays pass through them; only a ray that asks for them finds them.
     static constexpr int kAimLayer = 10;
+    // Scenery obstacles and the zones that clear them meet only each other.
+    static constexpr int kObstacleLayer = 13;
 
     // Idempotent.
     static void Register();

@@ -1,0 +1,30 @@
+#pragma once
+// ObstacleGeneratorRoot: the top of an obstacle generator template. `BackgroundType` names the
+// background kind the template's obstacles belong to; TerrainVisuals keeps a surviving generator
+// only while that kind matches the battle's, and calls Init() to (re)start it.
+//
+// Init() starts every active ObstaclesGenerator on the root's object and below it. A battle may
+// have made several generator templates while only one of them is looked up again by name, so
+// Init() also keeps the rest of the field in step: the other surviving roots of the same kind are
+// started with it (their rows change with the level too), and roots of another kind are destroyed
+// (their rows belong to a field that is no longer shown).
+
+#include "engine/core/Component.h"
+#include "model/BackgroundTypes.h"
+
+namespace game {
+
+class ObstacleGeneratorRoot : public engine::Component {
+public:
+    // The name the root of a generator template bears, by which the next battle finds it.
+    static constexpr const char* kObjectName = "ObstaclesGenerator";
+
+    BackgroundTypes BackgroundType = BackgroundTypes::Forest;
+
+    void Init();
+
+private:
+    void InitOwnGenerators();
+};
+
+}  // namespace game
