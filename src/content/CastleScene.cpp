@@ -428,12 +428,12 @@ void BuildCastleBattleScene(engine::World& world) {
 
     BuildBattleLook(world);
     // Obstacle rows keep off both bases and the ground their units walk out on.
-    BuildObstacleClearZone(world, "Obstacle-free player base",
-                           {cf::kWalkMinX - 12.f, -2.f, cf::kBaseZ - 27.f},
-                           {cf::kPlayerBaseX + cf::kWallOffset + 16.f, 20.f, cf::kBaseZ + 28.f});
+    BuildObstacleClearZone(world, "Obstacle-free player base", cf::kWalkMinX - 12.f,
+                           cf::kPlayerBaseX + cf::kWallOffset + 16.f, cf::kBaseZ - 27.f,
+                           cf::kBaseZ + 28.f);
     BuildObstacleClearZone(world, "Obstacle-free enemy base",
-                           {cf::kEnemyBaseX - cf::kWallOffset - 16.f, -2.f, cf::kBaseZ - 27.f},
-                           {cf::kWalkMaxX + 12.f, 20.f, cf::kBaseZ + 28.f});
+                           cf::kEnemyBaseX - cf::kWallOffset - 16.f, cf::kWalkMaxX + 12.f,
+                           cf::kBaseZ - 27.f, cf::kBaseZ + 28.f);
     const BattleCameraRig rig =
         BuildBattleCameraRig(world, cf::kPanRoot, cf::kCameraMinX, cf::kCameraMaxX);
     // The pan works from the start: there is no set-up phase to protect.

@@ -194,10 +194,11 @@ void BuildGameScene(engine::World& world) {
     BuildGround(world);
     // Obstacle rows never stand where units are placed or spawn: the grid, and the level's
     // armies with their allies.
-    BuildObstacleClearZone(world, "Obstacle-free grid", field::kGridMin - glm::vec3(6.f, 2.f, 6.f),
-                           field::kGridMax + glm::vec3(6.f, 12.f, 6.f));
-    BuildObstacleClearZone(world, "Obstacle-free armies", {field::kEnemyFrontX - 8.f, -2.f, -6.f},
-                           {field::kEnemyRearX + 24.f, 12.f, 40.f});
+    BuildObstacleClearZone(world, "Obstacle-free grid", field::kGridMin.x - 6.f,
+                           field::kGridMax.x + 6.f, field::kGridMin.z - 6.f,
+                           field::kGridMax.z + 6.f);
+    BuildObstacleClearZone(world, "Obstacle-free armies", field::kEnemyFrontX - 8.f,
+                           field::kEnemyRearX + 24.f, -6.f, 40.f);
     const BattleCameraRig rig =
         BuildBattleCameraRig(world, field::kPanRoot, field::kCameraMinX, field::kCameraMaxX);
     refs.camera = rig.camera;

@@ -602,8 +602,9 @@ std::vector<std::string> ObstacleTemplatePaths() {
     return out;
 }
 
-Object& BuildObstacleClearZone(engine::World& world, const char* name, const vec3& min,
-                               const vec3& max) {
+Object& BuildObstacleClearZone(engine::World& world, const char* name, float minX, float maxX,
+                               float minZ, float maxZ) {
+    const vec3 min{minX, -6.f, minZ}, max{maxX, 0.3f, maxZ};
     Object& zone = world.CreateObject(name);
     zone.SetLayer(game::PhysicsLayers::kObstacleLayer);
     zone.GetTransform().SetPosition(0.5f * (min + max));

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "model/BackgroundTypes.h"
 
 namespace engine {
@@ -38,7 +36,7 @@ inline constexpr const char* kObstacleGeneratorPaths[3] = {
     "Game/ObstaclesGeneratorA", "Game/ObstaclesGeneratorB", "Game/ObstaclesGeneratorC"};
 
 // The z ranges the rows cover (the generators' z up to z + ZDistMax).
-inline constexpr float kNearRowZ = -28.f, kNearRowDepth = 18.f;  // -28 .. -10, on the field
+inline constexpr float kNearRowZ = -24.f, kNearRowDepth = 20.f;  // -24 .. -4, on the field
 inline constexpr float kFarRowZ = 27.f, kFarRowDepth = 19.f;     // 27 .. 46, on the field
 inline constexpr float kBeyondRowZ = 58.f, kBeyondRowDepth = 45.f;
 inline constexpr float kForegroundRowZ = -46.f, kForegroundRowDepth = 12.f;
@@ -52,9 +50,11 @@ const ObstacleSet& ObstaclesOf(game::BackgroundTypes kind);
 // Every obstacle template path.
 std::vector<std::string> ObstacleTemplatePaths();
 
-// A box (world corners) from which every obstacle that lands on it is removed.
-engine::Object& BuildObstacleClearZone(engine::World& world, const char* name, const glm::vec3& min,
-                                       const glm::vec3& max);
+// An area of the ground (world x and z) from which every obstacle that stands on it is removed.
+// It is a slab at ground level (y -6 to 0.3): obstacles standing there, sunk or not, reach into
+// it, while taps and aims at markers and units above it pass over it.
+engine::Object& BuildObstacleClearZone(engine::World& world, const char* name, float minX,
+                                       float maxX, float minZ, float maxZ);
 
 void RegisterObstacleTemplates();
 
