@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/FigureShapes.h"
 
 #include "content/Armies.h"
 #include "content/Bases.h"
@@ -20,6 +21,7 @@ namespace content {
 
 void RegisterAllContent() {
     game::PhysicsLayers::Register();
+    RegisterFigureShapes();
     game::RegisterEffectTemplates();
     RegisterModeTemplates();
     game::RegisterRagdollTemplates();

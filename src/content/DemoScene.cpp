@@ -121,14 +121,14 @@ engine::SpriteRef HealthBarSprite() {
     return sprite;
 }
 
-engine::Object& Figure(engine::World& world, engine::FigureLook look, Color color, glm::vec3 at,
+engine::Object& Figure(engine::World& world, const char* shape, Color color, glm::vec3 at,
                        float targetX, float scale = 1.f) {
     engine::Object& o = world.CreateObject(color == kPlayerBlue ? "Player unit" : "Enemy unit");
     o.GetTransform().SetPosition(at);
     // Facing the other side: +x for the player, -x for the opponent.
     o.GetTransform().SetEulerAngles({0.f, targetX > at.x ? 90.f : -90.f, 0.f});
     auto& figure = o.AddComponent<engine::StickFigureRenderer>();
-    figure.SetLook(look);
+    figure.SetShape(shape);
     figure.SetBodyColor(color);
     figure.SetScale(scale);
     figure.SetPose(kIdleClip, 0.f);
@@ -294,13 +294,10 @@ void Build(engine::World& world) {
     // Two small armies in five lanes.
     for (int lane = 0; lane < 5; ++lane) {
         const float z = 5.f + 2.2f * static_cast<float>(lane);
-        Figure(world, engine::FigureLook::StickFigure, kPlayerBlue, {-11.f - lane * 0.7f, 0.f, z},
-               -0.7f);
-        Figure(world, engine::FigureLook::StickFigure, kEnemyRed, {11.f + lane * 0.7f, 0.f, z},
-               0.7f);
+        Figure(world, "StickFigure", kPlayerBlue, {-11.f - lane * 0.7f, 0.f, z}, -0.7f);
+        Figure(world, "StickFigure", kEnemyRed, {11.f + lane * 0.7f, 0.f, z}, 0.7f);
     }
-    engine::Object& giant =
-        Figure(world, engine::FigureLook::Giant, kEnemyRed, {15.f, 0.f, 9.f}, 2.f, 1.6f);
+    engine::Object& giant = Figure(world, "Giant", kEnemyRed, {15.f, 0.f, 9.f}, 2.f, 1.6f);
     // A health bar over the giant: a world sprite, turned back to face the camera.
     engine::Object& bar = world.CreateObject("Health bar", &giant.GetTransform());
     bar.GetTransform().SetLocalPosition({0.f, 3.6f, 0.f});
@@ -327,9 +324,9 @@ void Build(engine::World& world) {
     puff.colorB = {0.7f, 0.6f, 0.45f, 0.6f};
     puff.gravity = {0.f, -1.f, 0.f};
     effect.SetSettings(puff);
-    Figure(world, engine::FigureLook::Spider, kEnemyRed, {13.f, 0.f, 3.f}, 1.5f);
-    Figure(world, engine::FigureLook::Zombie, kPlayerBlue, {-14.f, 0.f, 13.f}, -1.5f);
-    Figure(world, engine::FigureLook::Wasp, kPlayerBlue, {-12.f, 2.5f, 7.f}, -2.f);
+    Figure(world, "Spider", kEnemyRed, {13.f, 0.f, 3.f}, 1.5f);
+    Figure(world, "Zombie", kPlayerBlue, {-14.f, 0.f, 13.f}, -1.5f);
+    Figure(world, "Wasp", kPlayerBlue, {-12.f, 2.5f, 7.f}, -2.f);
 
     BuildUi(world);
 }

@@ -169,6 +169,25 @@ void BuildExplosion(engine::Object& root, float scale) {
     ball.SetCastShadows(false);
     RemoveAfter(flash, 0.1f);
 
+    // Clods and splinters thrown up and falling back.
+    engine::Object& debris = Child(root, "Debris", {0.f, 0.4f * scale, 0.f});
+    NoRaycasts(debris);
+    auto chunks =
+        Burst(static_cast<int>(16 * scale), {0.3f, 0.24f, 0.18f, 1.f}, {0.12f, 0.1f, 0.09f, 1.f});
+    chunks.lifetimeMin = 0.8f;
+    chunks.lifetimeMax = 1.5f;
+    chunks.speedMin = 6.f * scale;
+    chunks.speedMax = 14.f * scale;
+    chunks.sizeMin = 0.25f * scale;
+    chunks.sizeMax = 0.55f * scale;
+    chunks.endSize = 0.8f;
+    chunks.gravity = {0.f, -22.f, 0.f};
+    // Upward: the cone opens round the object's forward, turned to point up.
+    chunks.shape = engine::ParticleShape::Cone;
+    chunks.coneAngle = 40.f;
+    debris.GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
+    AddEffect(debris, std::move(chunks));
+
     engine::Object& smoke = Child(root, "Smoke", {0.f, 0.8f, 0.f});
     NoRaycasts(smoke);
     // The cloud rises once the fireball has shown.
@@ -236,6 +255,51 @@ void BuildHit(engine::Object& root, int count, const glm::vec4& a, const glm::ve
     RemoveAfter(root, 1.f);
 }
 
+// A bullet's strike on the ground: a few sparks and a low puff of dust.
+void BuildBulletHit(engine::Object& root) {
+    BuildHit(root, 10, {1.f, 0.9f, 0.5f, 1.f}, {1.f, 0.6f, 0.2f, 1.f}, 6.f, 9.81f);
+    engine::Object& dust = Child(root, "Dust");
+    NoRaycasts(dust);
+    auto s = Burst(8, {0.55f, 0.5f, 0.4f, 0.8f}, {0.4f, 0.35f, 0.3f, 0.7f});
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.9f;
+    s.speedMin = 0.5f;
+    s.speedMax = 1.8f;
+    s.sizeMin = 0.3f;
+    s.sizeMax = 0.6f;
+    s.endSize = 2.f;
+    s.gravity = {0.f, 0.5f, 0.f};
+    s.drag = 1.5f;
+    AddEffect(dust, std::move(s));
+}
+
+// An arrow standing in the ground, leaning the way arrows come down; it stays a while.
+void BuildArrowStuck(engine::Object& root) {
+    NoRaycasts(root);
+    engine::Object& shaft = Child(root, "Shaft", {0.f, 0.3f, 0.f});
+    NoRaycasts(shaft);
+    shaft.GetTransform().SetLocalEulerAngles({-35.f, 0.f, 0.f});
+    auto& mesh = shaft.AddComponent<engine::MeshRenderer>();
+    mesh.SetKind(engine::MeshKind::Cylinder);
+    mesh.SetSize({0.06f, 0.8f, 0.06f});
+    static const engine::MaterialRef wood =
+        engine::MakeMaterial({0.45f, 0.3f, 0.15f, 1.f}, "ArrowStuck");
+    mesh.SetSharedMaterial(wood);
+    mesh.SetCastShadows(false);
+    engine::Object& dust = Child(root, "Dust");
+    NoRaycasts(dust);
+    auto s = Burst(6, {0.55f, 0.5f, 0.4f, 0.7f}, {0.45f, 0.4f, 0.35f, 0.6f});
+    s.lifetimeMin = 0.3f;
+    s.lifetimeMax = 0.6f;
+    s.speedMin = 0.3f;
+    s.speedMax = 1.2f;
+    s.sizeMin = 0.15f;
+    s.sizeMax = 0.3f;
+    s.endSize = 1.5f;
+    AddEffect(dust, std::move(s));
+    RemoveAfter(root, 4.f);
+}
+
 void BuildMuzzleFlash(engine::Object& root, const glm::vec4& a, const glm::vec4& b) {
     NoRaycasts(root);
     engine::ParticleSettings s;
@@ -294,6 +358,8 @@ void RegisterEffectTemplates() {
     engine::RegisterTemplate(std::string(kHitBloodTemplate), [](engine::Object& root) {
         BuildHit(root, 10, {0.5f, 0.03f, 0.03f, 1.f}, {0.3f, 0.f, 0.f, 1.f}, 3.f, 9.81f);
     });
+    engine::RegisterTemplate(std::string(kBulletHitTemplate), BuildBulletHit);
+    engine::RegisterTemplate(std::string(kArrowStuckTemplate), BuildArrowStuck);
     engine::RegisterTemplate(std::string(kMuzzleFlashTemplate), [](engine::Object& root) {
         BuildMuzzleFlash(root, {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.6f, 0.1f, 1.f});
     });

@@ -5,13 +5,15 @@
 //   "Game/HealthBars"       the segmented health bar a player or army unit carries (10 segments of
 //                           10 lives, HealthBarsVisuals + HealthLookAt, 2.6 above the unit's root)
 //   "Game/GrenadeExplosive" a thrown grenade (Grenade, a bouncing 1 kg sphere)
-//   "Game/Explosion"        the blast of everything that explodes: fire, smoke and the explosion
-//                           sound (self-destruct, the units' rockets, the player's rockets and
-//                           airstrike shells)
+//   "Game/Explosion"        the blast of everything that explodes: a flash, fire, thrown debris,
+//                           smoke and the explosion sound (self-destruct, the units' rockets, the
+//                           player's rockets and airstrike shells)
 //   "Game/Explosion3"       the same blast, bigger, for grenades
 //   "Game/EnergyBall"       a homing ball (EnergyBall with a trail that fades when it ends)
 //   "Game/HitSparks", "Game/HitDust", "Game/HitLaser", "Game/HitFlame", "Game/HitBlood"
-//                           projectile hit effects (Arrow::_hitFx)
+//                           projectile hit effects (Arrow::_hitFx, `_hitFxUnit`)
+//   "Game/BulletHit"        a bullet striking the ground: sparks and a puff of dust
+//   "Game/ArrowStuck"       an arrow standing where it landed, with a little dust; it stays 4 s
 //   "Game/MuzzleFlash", "Game/LaserFlash"
 //                           muzzle flashes, built inactive: archer switches them on and off
 // Every effect but the health bar, the grenade and the muzzle flashes removes itself after a few
@@ -32,6 +34,8 @@ inline constexpr std::string_view kHitDustTemplate = "Game/HitDust";
 inline constexpr std::string_view kHitLaserTemplate = "Game/HitLaser";
 inline constexpr std::string_view kHitFlameTemplate = "Game/HitFlame";
 inline constexpr std::string_view kHitBloodTemplate = "Game/HitBlood";
+inline constexpr std::string_view kBulletHitTemplate = "Game/BulletHit";
+inline constexpr std::string_view kArrowStuckTemplate = "Game/ArrowStuck";
 inline constexpr std::string_view kMuzzleFlashTemplate = "Game/MuzzleFlash";
 inline constexpr std::string_view kLaserFlashTemplate = "Game/LaserFlash";
 

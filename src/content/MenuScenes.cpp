@@ -582,7 +582,7 @@ void BuildColorScene(engine::World& world) {
         figureObject.GetTransform().SetEulerAngles({0.f, 180.f, 0.f});
         auto& figure = figureObject.AddComponent<engine::StickFigureRenderer>();
         figure.SetScale(1.3f);
-        figure.SetWeapon(i == 1 ? engine::FigureWeapon::Spear : engine::FigureWeapon::Sword);
+        figure.SetProp(i == 1 ? "Spear" : "Sword");
         figure.SetPose(kPreviewIdleClip, 0.f);
         figure.SetBodyColor(materials.Materials.front());
         figureObject.AddComponent<PreviewPose>().offset = 1.3f * static_cast<float>(i);

@@ -9,6 +9,7 @@
 #include "audio/GameSounds.h"
 #include "content/DataFieldReader.h"
 #include "content/DataFolder.h"
+#include "content/FigureShapes.h"
 #include "engine/animation/AnimationClip.h"
 #include "model/UnitTypes.h"
 
@@ -47,8 +48,32 @@ E Choice(EntryReader& r, const char* field, const std::array<std::string_view, N
     r.Fail(field, why + " (is '" + s + "')");
 }
 
-constexpr std::array<std::string_view, 6> kLookNames = {"StickFigure", "Spider", "Wasp",
-                                                        "Fly",         "Giant",  "Zombie"};
+constexpr std::array<std::string_view, 8> kLookNames = {"StickFigure", "Spider", "Wasp",  "Fly",
+                                                        "Giant",       "Zombie", "Robot", "Rider"};
+constexpr std::array<std::string_view, 6> kRagdollNames = {"Human",  "Giant", "Robot",
+                                                           "Spider", "Rider", "Insect"};
+constexpr size_t kMaxTailSegments = 12;
+
+// The ragdoll of a body when the entry names none.
+UnitRagdoll RagdollOf(UnitLook look) {
+    switch (look) {
+        case UnitLook::Spider:
+            return UnitRagdoll::Spider;
+        case UnitLook::Wasp:
+        case UnitLook::Fly:
+            return UnitRagdoll::Insect;
+        case UnitLook::Giant:
+            return UnitRagdoll::Giant;
+        case UnitLook::Robot:
+            return UnitRagdoll::Robot;
+        case UnitLook::Rider:
+            return UnitRagdoll::Rider;
+        case UnitLook::StickFigure:
+        case UnitLook::Zombie:
+            break;
+    }
+    return UnitRagdoll::Human;
+}
 constexpr std::array<std::string_view, 6> kProjectileNames = {"None",   "Arrow", "Bullet",
                                                               "Rocket", "Beam",  "Flame"};
 constexpr std::array<std::string_view, 3> kDeathNames = {"ragdoll", "clip", "vanish"};
@@ -173,6 +198,17 @@ UnitData ParseUnit(DataDocument& doc, const DataValue& entry, const DataValue& r
         r.Fail("death", "is 'clip' but set '" + u.clips + "' has no clip 'Death'");
     }
 
+    u.ragdoll = Choice<UnitRagdoll>(r, "ragdoll", kRagdollNames, RagdollOf(u.figure));
+    u.weapons = r.Strings("weapons", false);
+    const auto& melee = content::MeleePropNames();
+    for (const std::string& w : u.weapons) {
+        if (std::find(melee.begin(), melee.end(), w) == melee.end()) {
+            r.Fail("weapons", "'" + w + "' is not a melee weapon");
+        }
+    }
+    u.tail = r.Integer("tail", 0, 0, static_cast<int>(kMaxTailSegments));
+    u.shield = r.Bool("shield", false);
+
     std::string sound = r.String("attackSound", "None");
     u.attackSound = GameSounds::AttackGroupIndex(sound);
     if (u.attackSound == -2) {
@@ -183,8 +219,8 @@ UnitData ParseUnit(DataDocument& doc, const DataValue& entry, const DataValue& r
     u.blood = r.Bool("blood", true);
 
     u.ranged = r.Bool("ranged", false);
-    const char* rangedFields[] = {"projectile", "magazine", "cooldown",    "reloads",
-                                  "crouches",   "grenades", "alwaysStops", "weaponSound"};
+    const char* rangedFields[] = {"projectile", "magazine",    "cooldown",    "reloads", "crouches",
+                                  "grenades",   "alwaysStops", "weaponSound", "gun"};
     if (u.ranged) {
         u.projectile = Choice<ProjectileKind>(r, "projectile", kProjectileNames, std::nullopt);
         u.magazine = r.Integer("magazine", std::nullopt, 1, 1000);
@@ -193,6 +229,11 @@ UnitData ParseUnit(DataDocument& doc, const DataValue& entry, const DataValue& r
         u.crouches = r.Bool("crouches", false);
         u.grenades = r.Bool("grenades", false);
         u.alwaysStops = r.Bool("alwaysStops", false);
+        u.gun = r.String("gun", "");
+        const auto& guns = content::GunPropNames();
+        if (!u.gun.empty() && std::find(guns.begin(), guns.end(), u.gun) == guns.end()) {
+            r.Fail("gun", "is not a gun ('" + u.gun + "')");
+        }
         if (r.Has("weaponSound")) {
             u.weaponSound = static_cast<int>(
                 Choice<WeaponTypes>(r, "weaponSound", GameSounds::kWeaponTypeNames, std::nullopt));

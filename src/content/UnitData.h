@@ -23,7 +23,9 @@ namespace game {
 
 enum class UnitTypes : int;
 
-enum class UnitLook { StickFigure, Spider, Wasp, Fly, Giant, Zombie };
+enum class UnitLook { StickFigure, Spider, Wasp, Fly, Giant, Zombie, Robot, Rider };
+// The shape of the body a dying unit leaves (RagdollBody in Ragdolls.h, in the same order).
+enum class UnitRagdoll { Human, Giant, Robot, Spider, Rider, Insect };
 enum class ProjectileKind { None, Arrow, Bullet, Rocket, Beam, Flame };
 // What is left when the unit dies: a ragdoll, the figure playing its death clip, or nothing.
 enum class DeathKind { Ragdoll, Clip, Vanish };
@@ -63,6 +65,7 @@ struct UnitData {
     std::vector<std::string> attackClips;
     std::vector<std::string> runClips;
     DeathKind death = DeathKind::Ragdoll;
+    UnitRagdoll ragdoll = UnitRagdoll::Human;  // by default the body its figure has
 
     int attackSound = -1;  // GameSounds attack group, -1 none
     float attackPitch = 1.f;
@@ -85,6 +88,14 @@ struct UnitData {
     bool energyBalls = false;
     bool selfDestruct = false;
     bool spikes = false;
+
+    // What the unit carries besides its body: one of these melee weapons picked at random (empty:
+    // the figure's own choice by clip), the gun shown while it shoots (ranged units; empty: the
+    // figure's choice), the segments of its tail (0: none), a shield with a random emblem.
+    std::vector<std::string> weapons;
+    std::string gun;
+    int tail = 0;
+    bool shield = false;
 
     std::map<UnitTypes, float> damageFactors;
 };

@@ -13,6 +13,7 @@
 #include "content/EffectTemplates.h"
 #include "content/GoldTemplates.h"
 #include "content/SoundClips.h"
+#include "content/UnitAccessories.h"
 #include "content/UnitClips.h"
 #include "content/UnitData.h"
 #include "engine/animation/Animator.h"
@@ -50,7 +51,7 @@ constexpr float kFigureHeight = 1.8f;
 // Figures are drawn larger than their bodies: the battle camera stands far enough back to show
 // the whole 4-unit grid, and life-size figures read as specks from there. Only the look grows;
 // the agent, collider and ranges keep the body's size.
-constexpr float kLookScale = 2.f;
+constexpr float kLookScale = kUnitLookScale;
 
 // Each side wears its army colour (ArmyColours.h); a unit keeps a touch of its kind's own colour
 // so kinds still differ within a side.
@@ -65,24 +66,6 @@ glm::vec3 OpponentColour() {
     return glm::vec3(content::ArmyColour(GameModel::EnemyUnitColor));
 }
 constexpr const char* kSkeletonTemplate = "Units/Skeleton";
-
-engine::FigureLook LookOf(UnitLook look) {
-    switch (look) {
-        case UnitLook::StickFigure:
-            return engine::FigureLook::StickFigure;
-        case UnitLook::Spider:
-            return engine::FigureLook::Spider;
-        case UnitLook::Wasp:
-            return engine::FigureLook::Wasp;
-        case UnitLook::Fly:
-            return engine::FigureLook::Fly;
-        case UnitLook::Giant:
-            return engine::FigureLook::Giant;
-        case UnitLook::Zombie:
-            return engine::FigureLook::Zombie;
-    }
-    return engine::FigureLook::StickFigure;
-}
 
 // Two soft, dull steps per half second: the loop a running unit plays.
 std::shared_ptr<const engine::SoundClip> FootstepsClip() {
@@ -171,7 +154,7 @@ Figure AddFigure(engine::Object& root, const UnitData& u) {
     auto& clips = figureObj.AddComponent<engine::ClipPlayer>();
     AddUnitClips(clips, u.clips);
     auto& figure = figureObj.AddComponent<engine::StickFigureRenderer>();
-    figure.SetLook(LookOf(u.figure));
+    figure.SetShape(FigureShapeName(u));
     figure.SetScale(u.scale * kLookScale);
     figure.SetBodyColor(engine::Color(glm::mix(PlayerColour(), u.colour, kKindTint), 1.f));
     auto& poser = figureObj.AddComponent<CharacterFigure>();
@@ -212,7 +195,7 @@ Character& AddCharacter(engine::Object& root, const UnitData& u, engine::NavMesh
     c._unitDamageFactors = u.damageFactors;
     switch (u.death) {
         case DeathKind::Ragdoll:
-            c._ragdollTemplate = std::string(kUnitRagdollTemplate);
+            c._ragdollTemplate = UnitRagdollTemplatePath(u);
             break;
         case DeathKind::Clip:
             c.DEATH = "Death";
@@ -295,6 +278,20 @@ void AddCalls(engine::Object& root, const UnitData& u) {
     }
 }
 
+// How far the drawn gun reaches beyond the hand, in figure units.
+float BarrelLength(const std::string& gun) {
+    if (gun == "Pistol") {
+        return 0.22f;
+    }
+    if (gun == "Bow") {
+        return 0.05f;
+    }
+    if (gun == "Shotgun" || gun == "Launcher") {
+        return 0.62f;
+    }
+    return 0.55f;
+}
+
 // A ranged unit's magazine, its firing hand, the flash and the archer that shoots.
 void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Character& c) {
     c.AmmoMaxCount = u.magazine;
@@ -317,8 +314,10 @@ void AddFirearm(engine::Object& root, const UnitData& u, Figure& figure, Charact
         laser ? kLaserFlashTemplate : kMuzzleFlashTemplate, glm::vec3(0.f), glm::quat(1, 0, 0, 0),
         &figureObj.GetTransform());
     if (flash) {
-        // The flash is only seen, so it sits at the drawn hand; shots keep the body's.
-        flash->GetTransform().SetLocalPosition(kLookScale * hand + glm::vec3(0, 0, 0.2f * u.scale));
+        // The flash is only seen, so it sits at the muzzle of the drawn gun; shots keep the body's
+        // hand.
+        flash->GetTransform().SetLocalPosition(
+            kLookScale * (hand + glm::vec3(0.f, 0.f, BarrelLength(u.gun) * u.scale)));
         AddShotSound(*flash, u);
     }
     auto& weapon = root.AddComponent<archer>();
@@ -411,6 +410,7 @@ void BuildUnit(engine::Object& root, const UnitData& u) {
     }
     AddAbilities(root, u, height, agent, c);
     AddCalls(root, u);
+    AddUnitAccessories(root, u, figure.object, figure.renderer, c);
 }
 
 struct ProjectileLook {
@@ -421,7 +421,8 @@ struct ProjectileLook {
     engine::Color color;
     bool destroyOnHit;
     bool splash;
-    std::string_view hitFx;
+    std::string_view hitFx;      // on the ground, a base, or a unit that does not bleed
+    std::string_view hitFxUnit;  // on a unit that bleeds
 };
 
 constexpr ProjectileLook kProjectiles[] = {
@@ -431,14 +432,18 @@ constexpr ProjectileLook kProjectiles[] = {
      {0.04f, 0.04f, 0.8f},
      {0.45f, 0.3f, 0.15f, 1.f},
      false,
-     false},
+     false,
+     kArrowStuckTemplate,
+     kHitBloodTemplate},
     {ProjectileKind::Bullet,
      "Projectiles/Bullet",
      engine::MeshKind::Capsule,
      {0.05f, 0.05f, 0.3f},
      {1.f, 0.85f, 0.4f, 1.f},
      true,
-     false},
+     false,
+     kBulletHitTemplate,
+     kHitBloodTemplate},
     {ProjectileKind::Rocket,
      "Projectiles/Rocket",
      engine::MeshKind::Cylinder,
@@ -446,6 +451,7 @@ constexpr ProjectileLook kProjectiles[] = {
      {0.35f, 0.4f, 0.3f, 1.f},
      true,
      true,
+     kExplosionTemplate,
      kExplosionTemplate},
     {ProjectileKind::Beam,
      "Projectiles/Beam",
@@ -453,14 +459,18 @@ constexpr ProjectileLook kProjectiles[] = {
      {0.06f, 0.06f, 0.9f},
      {0.3f, 0.9f, 1.f, 1.f},
      true,
-     false},
+     false,
+     kHitLaserTemplate,
+     kHitLaserTemplate},
     {ProjectileKind::Flame,
      "Projectiles/Flame",
      engine::MeshKind::Sphere,
      {0.35f, 0.35f, 0.35f},
      {1.f, 0.5f, 0.1f, 0.8f},
      true,
-     false},
+     false,
+     kHitFlameTemplate,
+     kHitFlameTemplate},
 };
 
 void BuildProjectile(engine::Object& root, const ProjectileLook& look) {
@@ -478,6 +488,7 @@ void BuildProjectile(engine::Object& root, const ProjectileLook& look) {
     auto& arrow = root.AddComponent<Arrow>();
     arrow._destroyOnEnemyCollision = look.destroyOnHit;
     arrow._hitFx = std::string(look.hitFx);
+    arrow._hitFxUnit = std::string(look.hitFxUnit);
     if (look.splash) {
         arrow._splashDamage = true;
         arrow._splashDamageRadius = 6.f;
@@ -503,6 +514,7 @@ void RegisterUnitTemplates() {
 void RegisterUnitTemplates(const UnitDataSet& data) {
     game::PhysicsLayers::Register();
     RegisterUnitClips(data);
+    RegisterAccessoryTemplates(data);
     for (const UnitData& u : data.units) {
         // Templates outlive this call; they keep their own copy of the entry.
         engine::RegisterTemplate("Units/" + u.kind,

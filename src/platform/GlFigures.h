@@ -1,10 +1,9 @@
 #pragma once
-// Turns the frame's stick figures into the instances the renderer draws: tapered bones (limbs,
-// spine, wings) and balls (heads, bodies, eyes), in world space, one instanced draw for each kind
-// whatever the number of figures. A figure's pose comes from its clip (by name, in the clip
-// library) and time; a clip that is not there shows the rest pose. Each look has its own build:
-// the stick figure, the hunched zombie, the heavy giant, the eight-legged spider, and the winged
-// wasp and fly.
+// Turns the frame's posed figures into the instances the renderer draws: tapered bones and balls
+// in world space, one instanced draw for each kind whatever the number of figures. A figure's pose
+// comes from its clip (by name, in the clip library) and time; a clip that is not there shows the
+// rest pose. Its shape (FigureShape.h, registered by the content) builds the body and the prop in
+// its hand; the shape also sizes the shadow disc under it.
 
 #include <vector>
 
@@ -40,7 +39,7 @@ struct FigureBatch {
     }
 };
 
-// Adds one figure; `time` is the frame's time in seconds, for motion a clip does not give (wings).
+// Adds one figure; `time` is the frame's time in seconds, for motion a clip does not give.
 void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out);
 
 }  // namespace platform

@@ -50,7 +50,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         }
         DetachTrail();
         SplashDamage();
-        CreateHitFx();
+        CreateHitFx(&hit);
         if (_destroyOnEnemyCollision) {
             GetWorld().Destroy(GetObject());
         } else {
@@ -95,11 +95,14 @@ void Arrow::DetachTrail() {
     }
 }
 
-void Arrow::CreateHitFx() {
-    if (_hitFx.empty() || _createdFX) {
+void Arrow::CreateHitFx(engine::Object* unit) {
+    const Character* victim = unit ? unit->GetComponentInParent<Character>() : nullptr;
+    const std::string& fx =
+        victim && victim->_useBlood && !_hitFxUnit.empty() ? _hitFxUnit : _hitFx;
+    if (fx.empty() || _createdFX) {
         return;
     }
-    GetWorld().Instantiate(_hitFx, GetTransform().Position());
+    GetWorld().Instantiate(fx, GetTransform().Position());
     _createdFX = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Arrow: any launched projectile — arrow, bullet, shell, beam. It lives 1.5 s. At its first trigger
 // contact with a unit tagged "Enemy" (never its own launcher) it stops, leaves its trail behind,
-// deals its optional splash damage, creates its hit effect and then vanishes or sticks in the unit;
+// deals its optional splash damage, creates its hit effect (`_hitFxUnit` instead on a unit that
+// bleeds, when it has one) and then vanishes or sticks in the unit;
 // on the field's floor ("Battle ground") it does the same and vanishes. Anything else is ignored,
 // and so is every contact after the first hit.
 //
@@ -28,6 +29,7 @@ public:
     engine::Ref<engine::Object> arrowOwner;  // the launcher's object; never hit
     bool _destroyOnEnemyCollision = false;   // vanish on a unit instead of sticking in it
     std::string _hitFx;                      // effect template created at the first hit
+    std::string _hitFxUnit;  // instead of `_hitFx` when that hit is a unit that bleeds
     bool _createdFX = false;
     engine::Ref<engine::Object> _detachableParticles;  // trail left behind at the hit
     bool _splashDamage = false;
@@ -44,7 +46,7 @@ public:
 private:
     bool IsLauncher(const engine::Object& other) const;
     void DetachTrail();
-    void CreateHitFx();
+    void CreateHitFx(engine::Object* unit = nullptr);
     void SplashDamage();
 
     bool _hit = false;

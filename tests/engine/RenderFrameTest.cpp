@@ -127,9 +127,16 @@ TEST_F(RenderFrames, SpritesAreSortedAndFiguresCarryTheirPose) {
     Object& figureObject = World().CreateObject("Unit");
     figureObject.GetTransform().SetPosition({0.f, 0.f, 20.f});
     auto& figure = figureObject.AddComponent<engine::StickFigureRenderer>();
-    figure.SetLook(engine::FigureLook::Spider);
+    figure.SetShape("RenderFrameTest/Crawler");
     figure.SetScale(1.5f);
     figure.SetPose("Run", 0.25f);
+    // A shape that nobody registered draws nothing, until it is registered.
+    Object& lateObject = World().CreateObject("Late");
+    lateObject.GetTransform().SetPosition({0.f, 0.f, 20.f});
+    lateObject.AddComponent<engine::StickFigureRenderer>().SetShape("RenderFrameTest/Late");
+    engine::FigureShape crawler;
+    crawler.name = "RenderFrameTest/Crawler";
+    engine::FigureShapeLibrary::Add(crawler);
 
     RenderFrame frame = engine::BuildRenderFrame(World());
     ASSERT_EQ(frame.sprites.size(), 3u);
@@ -139,10 +146,17 @@ TEST_F(RenderFrames, SpritesAreSortedAndFiguresCarryTheirPose) {
     EXPECT_FLOAT_EQ(frame.sprites[2].world[0][0], -0.5f) << "flipped and sized by the sprite";
     EXPECT_FLOAT_EQ(frame.sprites[0].world[1][1], 1.f);
     ASSERT_EQ(frame.figures.size(), 1u);
-    EXPECT_EQ(frame.figures[0].look, engine::FigureLook::Spider);
+    EXPECT_EQ(frame.figures[0].shape->Name(), "RenderFrameTest/Crawler");
     EXPECT_EQ(frame.figures[0].pose, "Run");
     EXPECT_FLOAT_EQ(frame.figures[0].poseTime, 0.25f);
     EXPECT_FLOAT_EQ(frame.figures[0].world[0][0], 1.5f);
+
+    engine::FigureShape late;
+    late.name = "RenderFrameTest/Late";
+    engine::FigureShapeLibrary::Add(late);
+    frame = engine::BuildRenderFrame(World());
+    ASSERT_EQ(frame.figures.size(), 2u);
+    EXPECT_EQ(frame.figures[1].shape->Name(), "RenderFrameTest/Late");
 }
 
 TEST_F(RenderFrames, CameraLightAndSceneSettingsAreCopied) {

@@ -3,20 +3,33 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/FigureShapes.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipLibrary.h"
+#include "engine/render/FigureShape.h"
 #include "platform/GlFigures.h"
 #include "platform/GlShapes.h"
 
 using engine::FigureDraw;
-using engine::FigureLook;
+using engine::FigurePropMode;
 using platform::AddFigure;
 using platform::FigureBatch;
 
 namespace {
 
-FigureDraw At(glm::vec3 position, float yawDegrees = 0.f, float scale = 1.f) {
+engine::FigureShapeRef Shape(const char* name) {
+    static const bool registered = [] {
+        content::RegisterFigureShapes();
+        return true;
+    }();
+    (void)registered;
+    return engine::FigureShapeLibrary::Find(name);
+}
+
+FigureDraw At(glm::vec3 position, float yawDegrees = 0.f, float scale = 1.f,
+              const char* shape = "StickFigure") {
     FigureDraw f;
+    f.shape = Shape(shape);
     f.world = glm::translate(glm::mat4(1.f), position) *
               glm::rotate(glm::mat4(1.f), glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
               glm::scale(glm::mat4(1.f), glm::vec3(scale));
@@ -69,7 +82,7 @@ TEST(GlFigures, ARifleWhileAimingPointsTheWayTheFigureFaces) {
         f.pose = "FigureTest/Aim";
         FigureBatch bare;
         FigureDraw unarmed = f;
-        unarmed.weapon = engine::FigureWeapon::None;
+        unarmed.propMode = FigurePropMode::Always;  // and no prop named: empty hands
         AddFigure(unarmed, 0.f, bare);
         FigureBatch armed;
         AddFigure(f, 0.f, armed);
@@ -88,16 +101,15 @@ TEST(GlFigures, OnlyFiguresThatAreNotDyingCountAsAlive) {
         engine::AnimationClip("FigureTest/Run", 1.f, true, engine::PoseKind::Run));
     FigureBatch batch;
     const struct {
-        FigureLook look;
+        const char* shape;
         const char* pose;
-    } figures[] = {{FigureLook::StickFigure, "FigureTest/Run"},
-                   {FigureLook::Giant, "FigureTest/Death"},
-                   {FigureLook::Spider, "FigureTest/Run"},
-                   {FigureLook::Wasp, "FigureTest/Death"},
-                   {FigureLook::Zombie, "Nowhere/Missing"}};
+    } figures[] = {{"StickFigure", "FigureTest/Run"},
+                   {"Giant", "FigureTest/Death"},
+                   {"Spider", "FigureTest/Run"},
+                   {"Wasp", "FigureTest/Death"},
+                   {"Zombie", "Nowhere/Missing"}};
     for (const auto& f : figures) {
-        FigureDraw d = At({0, 0, 0});
-        d.look = f.look;
+        FigureDraw d = At({0, 0, 0}, 0.f, 1.f, f.shape);
         d.pose = f.pose;
         const size_t before = batch.bones.size() + batch.balls.size();
         AddFigure(d, 0.f, batch);
@@ -107,6 +119,62 @@ TEST(GlFigures, OnlyFiguresThatAreNotDyingCountAsAlive) {
     EXPECT_EQ(batch.alive, 3);
     // Fliers cast no shadow on a ground they are not on.
     EXPECT_EQ(batch.groundShadows.size(), 4u);
+}
+
+// The renderer draws whatever a shape builds, placed and scaled by the figure's transform, and the
+// prop in the frame of the hand that holds it.
+TEST(GlFigures, AShapeDrawsItsOwnPiecesAndItsPropFollowsTheHand) {
+    engine::FigureShape shape;
+    shape.name = "FigureTest/Post";
+    shape.build = [](const engine::FigureFrame& f, engine::FigurePieces& out) {
+        out.AddBone({0, 0, 0}, {0, 2, 0}, 0.1f, 0.05f, f.color);
+        out.AddBall(f.joints.hand[1], 0.2f, f.color);
+    };
+    shape.autoProps = {{engine::PoseKind::Aim, "FigureTest/Stick"}};
+    shape.propSwaps = {{"FigureTest/Stick", "FigureTest/LongStick"}};
+    shape.propScale = 2.f;
+    shape.shadowRadius = 0.f;
+    engine::FigureShapeLibrary::Add(shape);
+    engine::FigureProp stick;
+    stick.name = "FigureTest/LongStick";
+    stick.pieces = {{{0, 0, 0}, {1, 0, 0}, 0.05f, 0.05f, {0, 1, 0, 1}, false}};
+    engine::FigurePropLibrary::Add(stick);
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("FigureTest/AimToo", 1.f, true, engine::PoseKind::Aim));
+    engine::ClipLibrary::Add(
+        engine::AnimationClip("FigureTest/Idle", 1.f, true, engine::PoseKind::Idle));
+
+    FigureDraw d = At({5, 0, 0}, 90.f, 3.f);
+    d.shape = engine::FigureShapeLibrary::Find("FigureTest/Post");
+    d.pose = "FigureTest/Idle";
+    FigureBatch idle;
+    AddFigure(d, 0.f, idle);
+    ASSERT_EQ(idle.bones.size(), 1u) << "no prop while idle";
+    ASSERT_EQ(idle.balls.size(), 1u);
+    EXPECT_TRUE(idle.groundShadows.empty());
+    EXPECT_LT(glm::distance(glm::vec3(idle.bones[0].end), glm::vec3(5, 6, 0)), 1e-4f);
+    EXPECT_FLOAT_EQ(idle.bones[0].start.w, 0.3f);
+
+    d.pose = "FigureTest/AimToo";
+    FigureBatch aiming;
+    AddFigure(d, 0.f, aiming);
+    ASSERT_EQ(aiming.bones.size(), 2u) << "the swapped prop while aiming";
+    const auto& prop = aiming.bones[1];
+    EXPECT_LT(glm::distance(glm::vec3(prop.start), glm::vec3(aiming.balls[0].centerRadius)), 1e-4f)
+        << "in the hand";
+    EXPECT_NEAR(glm::length(glm::vec3(prop.end - prop.start)), 6.f, 1e-3f) << "1 × 2 × 3";
+    EXPECT_GT(prop.end.x - prop.start.x, 4.f) << "along the aiming arm, which points to +x";
+
+    // Named by the figure: always held, or held only where the shape would hold something.
+    d.prop = "FigureTest/LongStick";
+    d.pose = "FigureTest/Idle";
+    for (const auto& [mode, bones] :
+         {std::pair{FigurePropMode::Always, 2u}, std::pair{FigurePropMode::InAction, 1u}}) {
+        d.propMode = mode;
+        FigureBatch b;
+        AddFigure(d, 0.f, b);
+        EXPECT_EQ(b.bones.size(), bones) << static_cast<int>(mode);
+    }
 }
 
 TEST(ShapeBatch, ImagesKeepTheirAspectFillFromTheLeftAndOutlineBehind) {

@@ -132,9 +132,7 @@ TEST_F(AccessoriesTest, RandomPickersChooseUniformlyAndApplyOnStart) {
         pickers.push_back(&p);
         auto& b = o.AddComponent<game::SetRandomSkinnedMesh>();
         b._meshFilter = figure;
-        b._meshes = {{engine::FigureLook::StickFigure, 1.f},
-                     {engine::FigureLook::Zombie, 1.1f},
-                     {engine::FigureLook::Giant, 2.f}};
+        b._meshes = {{"StickFigure", 1.f}, {"Zombie", 1.1f}, {"Giant", 2.f}};
         bodies.push_back(&b);
     }
     Step();
@@ -148,7 +146,7 @@ TEST_F(AccessoriesTest, RandomPickersChooseUniformlyAndApplyOnStart) {
         EXPECT_EQ(mesh.SharedMaterial(), materials[static_cast<size_t>(pickers[i]->Index)]);
         ++looks[bodies[i]->Index];
         const auto& chosen = bodies[i]->_meshes[static_cast<size_t>(bodies[i]->Index)];
-        EXPECT_EQ(bodies[i]->_meshFilter->Look(), chosen.look);
+        EXPECT_EQ(bodies[i]->_meshFilter->Shape(), chosen.shape);
         EXPECT_FLOAT_EQ(bodies[i]->_meshFilter->Scale(), chosen.scale);
     }
     for (int k = 0; k < 3; ++k) {
@@ -163,17 +161,35 @@ TEST_F(AccessoriesTest, SetSkinnedMeshCopiesAChoiceAndSkipsAMissingRenderer) {
     auto& b = o.AddComponent<game::SetRandomSkinnedMesh>();
     b._setRandomOnStart = false;
     b._meshFilter = figure;
-    b._meshes = {{engine::FigureLook::StickFigure, 1.f}, {engine::FigureLook::Spider, 0.7f}};
+    b._meshes = {{"StickFigure", 1.f}, {"Spider", 0.7f}};
     Step();
-    EXPECT_EQ(figure.Look(), engine::FigureLook::StickFigure);
+    EXPECT_EQ(figure.Shape(), "StickFigure");
     b.SetSkinnedMesh(1);
-    EXPECT_EQ(figure.Look(), engine::FigureLook::Spider);
+    EXPECT_EQ(figure.Shape(), "Spider");
     EXPECT_FLOAT_EQ(figure.Scale(), 0.7f);
 
     b._meshFilter.Reset();
     b.SetSkinnedMesh(0);  // nothing to show it on
     EXPECT_EQ(b.Index, 0);
-    EXPECT_EQ(figure.Look(), engine::FigureLook::Spider);
+    EXPECT_EQ(figure.Shape(), "Spider");
+}
+
+TEST_F(AccessoriesTest, ARagdollsPartsTakeTheGirthOfTheCopiedBody) {
+    Object& o = World().CreateObject("ragdoll");
+    auto& limb =
+        World().CreateObject("limb", &o.GetTransform()).AddComponent<engine::MeshRenderer>();
+    limb.SetSize({0.2f, 1.f, 0.1f});
+    auto& b = o.AddComponent<game::SetRandomSkinnedMesh>();
+    b._setRandomOnStart = false;
+    b._bodyParts = {limb};
+    b._meshes = {{"StickFigure", 1.f, 1.f}, {"StickFigure Stocky", 1.f, 1.5f}};
+    Step();
+    b.SetSkinnedMesh(1);
+    EXPECT_EQ(limb.Size(), glm::vec3(0.3f, 1.f, 0.15f)) << "thicker, not longer";
+    // Copying again never compounds: the girth is against the part's own size.
+    b.SetSkinnedMesh(1);
+    b.SetSkinnedMesh(0);
+    EXPECT_EQ(limb.Size(), glm::vec3(0.2f, 1.f, 0.1f));
 }
 
 TEST_F(AccessoriesTest, WeaponPicturesAndMeshesTurnBloody) {
@@ -210,6 +226,23 @@ TEST_F(AccessoriesTest, WeaponPicturesAndMeshesTurnBloody) {
     mesh.SetBloody();
     EXPECT_EQ(sr.GetSprite(), bloody[i]);
     EXPECT_EQ(mr.SharedMaterial(), blood);
+}
+
+TEST_F(AccessoriesTest, AHeldWeaponShowsOnItsFigureAndJoinsItsUnitsBloodyWeapons) {
+    game::Character& unit = Unit();
+    Object& figureObject = World().CreateObject("Figure", &unit.GetTransform());
+    auto& figure = figureObject.AddComponent<engine::StickFigureRenderer>();
+    Object& weapon = World().CreateObject("Weapon", &figureObject.GetTransform());
+    auto& mesh = weapon.AddComponent<game::BloodyMesh>();
+    mesh._mesh.prop = "Cleaver";
+    mesh._meshBloody.prop = "Cleaver Bloody";
+    Step();
+    EXPECT_EQ(figure.Prop(), "Cleaver");
+    EXPECT_EQ(figure.PropMode(), engine::FigurePropMode::Always);
+    ASSERT_EQ(unit._bloodyMeleeMeshes.size(), 1u);
+    EXPECT_EQ(unit._bloodyMeleeMeshes[0].Get(), &mesh);
+    unit._bloodyMeleeMeshes[0]->SetBloody();
+    EXPECT_EQ(figure.Prop(), "Cleaver Bloody");
 }
 
 TEST_F(AccessoriesTest, RandomMeleeWeaponIsAttachedScaledAndUnrotated) {

@@ -188,11 +188,16 @@ void AddScene(World& world, const RenderSystem& render, RenderFrame& out) {
                      StickFigureRenderer::kBoundsRadius * LargestAxis(placed))) {
             continue;
         }
+        const FigureShapeRef& shape = r->ResolvedShape();
+        if (!shape) {
+            continue;
+        }
         FigureDraw d;
-        d.look = r->Look();
+        d.shape = shape;
         d.world = placed;
         d.color = r->BodyColor();
-        d.weapon = r->Weapon();
+        d.propMode = r->PropMode();
+        d.prop = r->Prop();
         d.pose = r->PoseName();
         d.poseTime = r->PoseTime();
         d.object = &r->GetObject();

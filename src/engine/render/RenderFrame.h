@@ -18,6 +18,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureShape.h"
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderColor.h"
@@ -75,10 +76,11 @@ struct SpriteDraw {
 };
 
 struct FigureDraw {
-    FigureLook look = FigureLook::StickFigure;
+    FigureShapeRef shape;  // never null in a built frame
     glm::mat4 world{1.f};  // includes the figure's scale
     Color color = colors::kWhite;
-    FigureWeapon weapon = FigureWeapon::Auto;
+    FigurePropMode propMode = FigurePropMode::Auto;
+    std::string prop;
     std::string pose;
     float poseTime = 0.f;
     const Object* object = nullptr;

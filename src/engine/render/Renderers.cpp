@@ -62,4 +62,23 @@ void StickFigureRenderer::OnDisable() {
     Leave(*this);
 }
 
+void StickFigureRenderer::SetShape(std::string_view name) {
+    if (_shapeName != name) {
+        _shapeName = name;
+        _shape = nullptr;
+    }
+}
+
+const FigureShapeRef& StickFigureRenderer::ResolvedShape() const {
+    if (!_shape || _shape->Name() != _shapeName) {
+        _shape = FigureShapeLibrary::Find(_shapeName);
+    }
+    return _shape;
+}
+
+void StickFigureRenderer::SetProp(std::string_view name, FigurePropMode mode) {
+    _propName = name;
+    _propMode = mode;
+}
+
 }  // namespace engine

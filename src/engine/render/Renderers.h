@@ -1,5 +1,5 @@
 #pragma once
-// Components that put something on screen: procedural meshes, sprites and stick figures. They hold
+// Components that put something on screen: procedural meshes, sprites and posed figures. They hold
 // data only; the render description (RenderFrame.h) reads the enabled ones on active objects.
 //
 // Meshes are unit shapes fitting the cube from -0.5 to 0.5 (Plane: the unit square on y = 0,
@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/FigureShape.h"
 #include "engine/render/RenderColor.h"
 #include "engine/render/Sprite.h"
 
@@ -100,14 +101,11 @@ private:
     int _sortingOrder = 0;
 };
 
-enum class FigureLook { StickFigure, Spider, Wasp, Fly, Giant, Zombie };
-
-// What a figure holds in its right hand. Auto picks by the clip: a rifle while shooting, aiming or
-// reloading, a sword while swinging, a spear while stabbing, a staff while casting, none otherwise.
-enum class FigureWeapon { Auto, None, Sword, Spear, Axe, Rifle, Pistol, Bow, Staff };
-
-// A figure drawn by the renderer from its look and a pose. The unit's animation sets the pose by
-// clip name and time every frame; the renderer poses the figure from the clip content.
+// A figure drawn by the renderer from its shape and a pose. The shape (FigureShape.h) is content
+// registered by name; a name that is not registered when the figure is drawn draws nothing. The
+// unit's animation sets the pose by clip name and time every frame; the renderer poses the figure
+// from the clip content. What the figure holds is its shape's choice for the clip (the default),
+// or a prop it names (FigurePropMode).
 class StickFigureRenderer final : public Component {
 public:
     // Radius of the sphere, per unit of scale, that holds a figure in any pose (for culling).
@@ -116,14 +114,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    FigureLook Look() const { return _look; }
-    void SetLook(FigureLook l) { _look = l; }
+    const std::string& Shape() const { return _shapeName; }
+    void SetShape(std::string_view name);
+    // The registered shape, looked up again while none of that name was there.
+    const FigureShapeRef& ResolvedShape() const;
     float Scale() const { return _scale; }
     void SetScale(float s) { _scale = s; }
     const Color& BodyColor() const { return _bodyColor; }
     void SetBodyColor(const Color& c) { _bodyColor = c; }
-    FigureWeapon Weapon() const { return _weapon; }
-    void SetWeapon(FigureWeapon w) { _weapon = w; }
+
+    FigurePropMode PropMode() const { return _propMode; }
+    const std::string& Prop() const { return _propName; }
+    // Holds `name` (FigurePropMode::Always or InAction); an empty name with Always: empty hands.
+    void SetProp(std::string_view name, FigurePropMode mode = FigurePropMode::Always);
+    // Back to the shape's own choice for the clip.
+    void SetAutoProp() { SetProp({}, FigurePropMode::Auto); }
 
     const std::string& PoseName() const { return _poseName; }
     float PoseTime() const { return _poseTime; }
@@ -137,10 +142,12 @@ public:
 private:
     friend class RenderSystem;
     int _registryIndex = -1;
-    FigureLook _look = FigureLook::StickFigure;
+    std::string _shapeName = "StickFigure";
+    mutable FigureShapeRef _shape;
     float _scale = 1.f;
     Color _bodyColor = colors::kWhite;
-    FigureWeapon _weapon = FigureWeapon::Auto;
+    std::string _propName;
+    FigurePropMode _propMode = FigurePropMode::Auto;
     std::string _poseName;
     float _poseTime = 0.f;
 };
