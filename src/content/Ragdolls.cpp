@@ -1,5 +1,6 @@
 #include "content/Ragdolls.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +104,7 @@ std::vector<PartSpec> SpiderParts() {
     return parts;
 }
 
-// A mount on four legs with its rider sitting on it.
+// A mount on four legs (square: round ones would roll it along the ground) with its rider on it.
 const std::vector<PartSpec> kRider = {
     {"Torso", Shape::Box, {0.5f, 0.5f, 1.2f}, {0.f, 1.05f, 0.f}, 40.f, -1, {}},
     {"Neck",
@@ -116,28 +117,28 @@ const std::vector<PartSpec> kRider = {
      {40.f, 0.f, 0.f}},
     {"Head", Shape::Box, {0.22f, 0.22f, 0.5f}, {0.f, 1.72f, 0.88f}, 4.f, 1, {0.f, 1.7f, 0.75f}},
     {"LegFL",
-     Shape::Capsule,
+     Shape::Box,
      {0.13f, 0.8f, 0.13f},
      {-0.15f, 0.42f, 0.45f},
      4.f,
      0,
      {-0.15f, 0.8f, 0.45f}},
     {"LegFR",
-     Shape::Capsule,
+     Shape::Box,
      {0.13f, 0.8f, 0.13f},
      {0.15f, 0.42f, 0.45f},
      4.f,
      0,
      {0.15f, 0.8f, 0.45f}},
     {"LegBL",
-     Shape::Capsule,
+     Shape::Box,
      {0.13f, 0.8f, 0.13f},
      {-0.15f, 0.42f, -0.45f},
      4.f,
      0,
      {-0.15f, 0.8f, -0.45f}},
     {"LegBR",
-     Shape::Capsule,
+     Shape::Box,
      {0.13f, 0.8f, 0.13f},
      {0.15f, 0.42f, -0.45f},
      4.f,
@@ -219,6 +220,8 @@ glm::quat Tilt(const PartSpec& p) {
 void BuildRagdoll(engine::Object& root, RagdollBody kind, float scale) {
     const std::vector<PartSpec>& parts = PartsOf(kind);
     auto& controller = root.AddComponent<RagdollController>();
+    // A bigger body rests at proportionally bigger speeds: its parts sway further.
+    controller.SettleSpeed *= std::max(1.f, scale);
     auto body = engine::MakeMaterial({0.82f, 0.82f, 0.8f, 1.f}, "Ragdoll");
     // The dying unit hands over its side and kind colour (CharacterHealth::Death).
     auto& colours = root.AddComponent<game::UnitColors>();
@@ -233,8 +236,10 @@ void BuildRagdoll(engine::Object& root, RagdollBody kind, float scale) {
 
         auto& rb = part.AddComponent<engine::Rigidbody>();
         rb.SetMass(p.mass * scale);
-        rb.SetDrag(0.05f);
-        rb.SetAngularDrag(0.3f);
+        // Big bodies would roll and slide about for long on their round limbs: they drag more.
+        const float big = std::max(0.f, scale - 1.f);
+        rb.SetDrag(0.05f + 0.3f * big);
+        rb.SetAngularDrag(0.3f + 1.5f * big);
         rb.SetNeverSleep(true);  // joints need every limb awake; the controller freezes it later
 
         auto& mesh = part.AddComponent<engine::MeshRenderer>();

@@ -277,9 +277,12 @@ void AddUnitAccessories(engine::Object& root, const UnitData& u, engine::Object&
         AddShield(u, figureObj, c);
     }
     // A ranged unit's shot leaves at the frame its firing clip names ("OnShoot"), not on a timer.
+    // Each shot takes a round, and so does each attack start before the clip's shots: a magazine
+    // of N shots holds N + 1.
     if (archer* weapon = c._archer.Get()) {
         figureObj.AddComponent<ShootArrowAnimationEvent>()._archer = weapon;
         weapon->_activateShootOverride = false;
+        c.AmmoMaxCount = c.AmmoCurrent = u.magazine + 1;
     }
 }
 

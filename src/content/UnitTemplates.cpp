@@ -11,6 +11,7 @@
 #include "audio/ShotSounds.h"
 #include "content/ArmyColours.h"
 #include "content/EffectTemplates.h"
+#include "content/FigureShapes.h"
 #include "content/GoldTemplates.h"
 #include "content/SoundClips.h"
 #include "content/UnitAccessories.h"
@@ -421,8 +422,9 @@ struct ProjectileLook {
     engine::Color color;
     bool destroyOnHit;
     bool splash;
-    std::string_view hitFx;      // on the ground, a base, or a unit that does not bleed
-    std::string_view hitFxUnit;  // on a unit that bleeds
+    std::string_view hitFx;        // on the ground
+    std::string_view hitFxUnit;    // on a unit that bleeds
+    std::string_view hitFxArmour;  // on a unit that does not bleed, or a base
 };
 
 constexpr ProjectileLook kProjectiles[] = {
@@ -434,7 +436,8 @@ constexpr ProjectileLook kProjectiles[] = {
      false,
      false,
      kArrowStuckTemplate,
-     kHitBloodTemplate},
+     kHitBloodTemplate,
+     kHitSparksTemplate},
     {ProjectileKind::Bullet,
      "Projectiles/Bullet",
      engine::MeshKind::Capsule,
@@ -443,7 +446,8 @@ constexpr ProjectileLook kProjectiles[] = {
      true,
      false,
      kBulletHitTemplate,
-     kHitBloodTemplate},
+     kHitBloodTemplate,
+     kHitSparksTemplate},
     {ProjectileKind::Rocket,
      "Projectiles/Rocket",
      engine::MeshKind::Cylinder,
@@ -451,6 +455,7 @@ constexpr ProjectileLook kProjectiles[] = {
      {0.35f, 0.4f, 0.3f, 1.f},
      true,
      true,
+     kExplosionTemplate,
      kExplosionTemplate,
      kExplosionTemplate},
     {ProjectileKind::Beam,
@@ -461,6 +466,7 @@ constexpr ProjectileLook kProjectiles[] = {
      true,
      false,
      kHitLaserTemplate,
+     kHitLaserTemplate,
      kHitLaserTemplate},
     {ProjectileKind::Flame,
      "Projectiles/Flame",
@@ -469,6 +475,7 @@ constexpr ProjectileLook kProjectiles[] = {
      {1.f, 0.5f, 0.1f, 0.8f},
      true,
      false,
+     kHitFlameTemplate,
      kHitFlameTemplate,
      kHitFlameTemplate},
 };
@@ -489,6 +496,7 @@ void BuildProjectile(engine::Object& root, const ProjectileLook& look) {
     arrow._destroyOnEnemyCollision = look.destroyOnHit;
     arrow._hitFx = std::string(look.hitFx);
     arrow._hitFxUnit = std::string(look.hitFxUnit);
+    arrow._hitFxArmour = std::string(look.hitFxArmour);
     if (look.splash) {
         arrow._splashDamage = true;
         arrow._splashDamageRadius = 6.f;
@@ -514,6 +522,7 @@ void RegisterUnitTemplates() {
 void RegisterUnitTemplates(const UnitDataSet& data) {
     game::PhysicsLayers::Register();
     RegisterUnitClips(data);
+    content::RegisterFigureShapes();
     RegisterAccessoryTemplates(data);
     for (const UnitData& u : data.units) {
         // Templates outlive this call; they keep their own copy of the entry.

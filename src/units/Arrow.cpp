@@ -62,7 +62,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
         // drain, and a blast's splash.
         _hit = true;
         DetachTrail();
-        CreateHitFx();
+        CreateHitFx(&hit);
         SplashDamage();
         if (_destroyOnEnemyCollision) {
             GetWorld().Destroy(GetObject());
@@ -95,14 +95,23 @@ void Arrow::DetachTrail() {
     }
 }
 
-void Arrow::CreateHitFx(engine::Object* unit) {
-    const Character* victim = unit ? unit->GetComponentInParent<Character>() : nullptr;
-    const std::string& fx =
-        victim && victim->_useBlood && !_hitFxUnit.empty() ? _hitFxUnit : _hitFx;
-    if (fx.empty() || _createdFX) {
+void Arrow::CreateHitFx(engine::Object* hit) {
+    if (_createdFX) {
         return;
     }
-    GetWorld().Instantiate(fx, GetTransform().Position());
+    const std::string* fx = &_hitFx;
+    if (hit) {
+        const Character* victim = hit->GetComponentInParent<Character>();
+        if (victim && victim->_useBlood) {
+            fx = _hitFxUnit.empty() ? fx : &_hitFxUnit;
+        } else {
+            fx = _hitFxArmour.empty() ? fx : &_hitFxArmour;
+        }
+    }
+    if (fx->empty()) {
+        return;
+    }
+    GetWorld().Instantiate(*fx, GetTransform().Position());
     _createdFX = true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Arrow: any launched projectile — arrow, bullet, shell, beam. It lives 1.5 s. At its first trigger
 // contact with a unit tagged "Enemy" (never its own launcher) it stops, leaves its trail behind,
-// deals its optional splash damage, creates its hit effect (`_hitFxUnit` instead on a unit that
-// bleeds, when it has one) and then vanishes or sticks in the unit;
+// deals its optional splash damage, creates its hit effect (where given, `_hitFxUnit` instead on a
+// unit that bleeds, `_hitFxArmour` on one that does not and on a base) and then vanishes or sticks
+// in the unit;
 // on the field's floor ("Battle ground") it does the same and vanishes. Anything else is ignored,
 // and so is every contact after the first hit.
 //
@@ -29,7 +30,8 @@ public:
     engine::Ref<engine::Object> arrowOwner;  // the launcher's object; never hit
     bool _destroyOnEnemyCollision = false;   // vanish on a unit instead of sticking in it
     std::string _hitFx;                      // effect template created at the first hit
-    std::string _hitFxUnit;  // instead of `_hitFx` when that hit is a unit that bleeds
+    std::string _hitFxUnit;    // instead of `_hitFx` when that hit is a unit that bleeds
+    std::string _hitFxArmour;  // instead on a unit that does not bleed, or a base piece
     bool _createdFX = false;
     engine::Ref<engine::Object> _detachableParticles;  // trail left behind at the hit
     bool _splashDamage = false;
@@ -46,7 +48,7 @@ public:
 private:
     bool IsLauncher(const engine::Object& other) const;
     void DetachTrail();
-    void CreateHitFx(engine::Object* unit = nullptr);
+    void CreateHitFx(engine::Object* hit = nullptr);
     void SplashDamage();
 
     bool _hit = false;

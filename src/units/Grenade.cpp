@@ -44,8 +44,11 @@ void Grenade::Explode() {
     // The list may change under us (a victim's death is only registered in its own update, but be
     // safe against anything else): walk a copy.
     const GameModel::ObjectList snapshot = victims;
-    const float multiplier =
-        DamageMultiplier(GameModel::PlayerTroops.size(), GameModel::PlayerTargets.size());
+    // The small-army boost helps a player who is losing; the opponent's grenades, which hurt the
+    // player's side, never get it.
+    const float multiplier = IsZombie ? 1.f
+                                      : DamageMultiplier(GameModel::PlayerTroops.size(),
+                                                         GameModel::PlayerTargets.size());
     for (const auto& entry : snapshot) {
         engine::Object* unit = entry.Get();
         if (!unit || glm::distance(unit->GetTransform().Position(), pos) >= kBlastRadius) {

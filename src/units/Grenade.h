@@ -1,7 +1,8 @@
 #pragma once
 // Grenade: a thrown explosive (template "Game/GrenadeExplosive"). 1.3 s after it was created it
 // creates the blast effect "Game/Explosion3" and deals GrenadeDamage to every unit of its thrower's
-// target list within 20, scaled up while the player's army is small; then it is gone. It plays the
+// target list within 20, scaled up while the player's army is small (not for the opponent's
+// grenades, which hurt that small army); then it is gone. It plays the
 // bounce sound on every collision.
 //
 // Victims: ArmyTargets when IsArmy, ZombieTargets when IsZombie (an enemy's grenade hurts the

@@ -306,6 +306,35 @@ TEST_F(ProjectileTest, GrenadeBlastsAfterItsFuseWithinItsRadius) {
     EXPECT_FLOAT_EQ(outside.lives, 100.f);
 }
 
+// The small-army boost is the losing player's: an opponent's grenade among the player's last
+// units takes at most its plain 5 from each, while the player's own is boosted (the test above).
+TEST_F(ProjectileTest, AnOpponentsGrenadeGetsNoSmallArmyBoost) {
+    std::vector<Character*> mine = {&Unit(Side::Player, {2.f, 0.f, 0.f}),
+                                    &Unit(Side::Player, {0.f, 0.f, 2.f})};
+    for (int i = 0; i < 10; ++i) {
+        Unit(Side::Enemy, {60.f + 2.f * i, 0.f, 0.f});
+    }
+    ASSERT_EQ(game::Grenade::DamageMultiplier(GameModel::PlayerTroops.size(),
+                                              GameModel::PlayerTargets.size()),
+              8.f);
+    float most = 0.f;
+    for (int throwN = 0; throwN < 8; ++throwN) {
+        Object& g = *World().Instantiate("Game/GrenadeExplosive", {0.f, 0.f, 0.f});
+        g.GetComponent<engine::Rigidbody>()->SetKinematic(true);
+        g.GetComponent<game::Grenade>()->IsZombie = true;
+        for (Character* c : mine) {
+            c->lives = 100.f;
+        }
+        StepSeconds(1.4);
+        for (Character* c : mine) {
+            EXPECT_GE(100.f - c->lives, 0.f);
+            EXPECT_LE(100.f - c->lives, 5.f);
+            most = std::max(most, 100.f - c->lives);
+        }
+    }
+    EXPECT_GT(most, 0.f) << "it does hurt";
+}
+
 struct BlastSideCase {
     const char* name;
     bool isArmy, isZombie;
