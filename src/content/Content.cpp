@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/FigureShapes.h"
+#include "content/LooksScene.h"
 
 #include "content/Armies.h"
 #include "content/Bases.h"
@@ -35,6 +36,7 @@ void RegisterAllContent() {
     GetCastleData();
     RegisterGameScene();
     RegisterDemoScene();
+    RegisterLooksScene();
     RegisterMenuScenes();
 }
 

@@ -58,9 +58,11 @@ FigureShape Humanoid(std::string name, float thick, float headRadius) {
     return shape;
 }
 
-// Hunched, arms reaching forward, a sickly cast over the side's colour.
+// Hunched, arms reaching forward, a sickly cast over the side's colour; it claws bare-handed
+// unless its kind gives it a weapon.
 FigureShape Zombie(std::string name, float thick) {
     FigureShape shape = Humanoid(std::move(name), thick, 0.14f);
+    shape.autoProps.clear();
     shape.adjustPose = [](engine::Pose& p) {
         p.spinePitch += 0.3f;
         p.headPitch -= 0.2f;
