@@ -35,7 +35,7 @@ struct Family {
 
 const std::vector<Family>& Families() {
     static const std::vector<Family> f = {
-        {{"Knight", "MeleeA", "ShieldKnight", "Archer", "Rifleman", "PistolA", "Wizard"}},
+        {{"Knight", "ShieldKnight", "MeleeA", "Archer", "Rifleman", "PistolA", "Wizard"}},
         {{"Zombie3", "Zombie1Weapon", "ZombieBarbarian", "MuscleZombieArmoredWeapon",
           "SpikyZombie"}},
         {{"Giant", "GiantSpikyZombie", "Golem"}, 10.f, 5.f},
@@ -44,6 +44,8 @@ const std::vector<Family>& Families() {
         {{"Wasp1", "Fly1", "Mosquito2"}, 4.5f, 3.f},
         // Side on, so the tails show.
         {{"LandShark", "ZombieDog", "GiantDemon"}, 8.f, 2.5f, 80.f},
+        // Close: a clean blade beside a bloodied one.
+        {{"Knight", "Knight"}, 2.5f, 2.6f},
     };
     return f;
 }
@@ -59,8 +61,8 @@ float RowWidth(const Family& f) {
     return f.spacing * static_cast<float>(f.kinds.size() - 1);
 }
 
-// Keeps every unit of the parade at its attack clip, its blades turning, the second half of each
-// row with bloodied weapons; moves the camera from stop to stop; sets off the blasts and fells the
+// Keeps every unit of the parade at its attack clip, its blades turning, every other one with
+// bloodied weapons; moves the camera from stop to stop; sets off the blasts and fells the
 // last row.
 class LooksParade : public engine::Component {
 public:
@@ -96,6 +98,10 @@ public:
         }
         if (!_settled && !units.empty() && units.front() && units.front()->Started()) {
             _settled = true;
+        }
+        // Once their weapons are in hand (they are picked when the units start).
+        if (!_bloodied && _time > 0.5f) {
+            _bloodied = true;
             for (auto& ref : bloodied) {
                 if (game::Character* c = ref.Get()) {
                     for (auto& m : c->_bloodyMeleeMeshes) {
@@ -143,6 +149,7 @@ private:
     float _time = 0.f;
     float _nextBlast = 0.f;
     bool _settled = false;
+    bool _bloodied = false;
     bool _felled = false;
     bool _watchdogsOff = false;
 };
@@ -202,7 +209,7 @@ void Build(engine::World& world) {
             if (engine::Object* o = Place(world, fam.kinds[i], at, yaw, enemy)) {
                 engine::Ref<game::Character> c(o->GetComponent<game::Character>());
                 parade.units.push_back(c);
-                if (2 * i >= fam.kinds.size()) {
+                if (i % 2 == 1) {
                     parade.bloodied.push_back(c);
                 }
             }
