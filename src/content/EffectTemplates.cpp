@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "audio/AmbientSounds.h"
 #include "audio/GameSounds.h"
+#include "audio/ShotSounds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -206,11 +208,15 @@ void BuildExplosion(engine::Object& root, float scale) {
     s.drag = 1.f;
     AddEffect(smoke, std::move(s));
     root.AddComponent<ExplosionSound>();
+    root.AddComponent<PlayExplosionSound>();
     RemoveAfter(root, 3.f);
 }
 
 void BuildEnergyBall(engine::Object& root) {
     NoRaycasts(root);
+    // Each ball whooshes off with the wizards' magic.
+    root.AddComponent<PlayPlayAttackSoundGroup>()._soundsGroup =
+        GameSounds::AttackGroupIndex("Magic");
     auto& mesh = root.AddComponent<engine::MeshRenderer>();
     mesh.SetKind(engine::MeshKind::Sphere);
     mesh.SetSize(glm::vec3(0.45f));

@@ -9,7 +9,8 @@
 //                           smoke and the explosion sound (self-destruct, the units' rockets, the
 //                           player's rockets and airstrike shells)
 //   "Game/Explosion3"       the same blast, bigger, for grenades
-//   "Game/EnergyBall"       a homing ball (EnergyBall with a trail that fades when it ends)
+//   "Game/EnergyBall"       a homing ball (EnergyBall with a trail that fades when it ends) that
+//                           whooshes off with the magic attack sound
 //   "Game/HitSparks", "Game/HitDust", "Game/HitLaser", "Game/HitFlame", "Game/HitBlood"
 //                           projectile hit effects (Arrow::_hitFx, `_hitFxUnit`)
 //   "Game/BulletHit"        a bullet striking the ground: sparks and a puff of dust

@@ -136,6 +136,12 @@ TEST(CommandLine, ParsesEachCommandsOptions) {
          with(Sim(), [](CommandLine& l) { l.sim.allLocations = true; })},
         {{"play", "--location", "0_0"},
          with(CommandLine{}, [](CommandLine& l) { l.play.location = "0_0"; })},
+        {{"play", "--headless", "--record-audio", "out.wav"},
+         with(CommandLine{},
+              [](CommandLine& l) {
+                  l.play.headless = true;
+                  l.play.recordAudio = "out.wav";
+              })},
     };
     for (const Good& c : cases) {
         const ParseResult result = Parse(c.args);
@@ -261,6 +267,9 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
         {{"sim", "--location", "03"}, "option '--location' " + location + ", got '03'"},
         {{"play", "--location="}, "option '--location' " + location + ", got ''"},
         {{"sim", "--locations", "1"}, "option '--locations' needs 'all', got '1'"},
+        {{"play", "--record-audio="}, "option '--record-audio' needs a file name, got ''"},
+        {{"play", "--headless", "--screenshot", "a.png"},
+         "a '--headless' run draws nothing to take a '--screenshot' of"},
         {{"sim", "--location", "0_1", "--locations", "all"},
          "options '--location' and '--locations' cannot be used together"},
         {{"sim", "--location", "0_1", "--level", "3"},

@@ -1,6 +1,6 @@
 // Sounds units make besides their weapons' shots: ten swordsmen striking in one frame are heard
-// once, the winners' steps stop with them, creatures that growl or buzz call out now and then, and
-// a flamer's jet roars while it burns and falls quiet when it stops.
+// once, the winners' steps stop with them, creatures that growl or buzz call out now and then, a
+// flamer's jet roars while it burns and falls quiet when it stops, and an energy ball whooshes off.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "audio/GameSounds.h"
 #include "audio/PlaySoundsAtInterval.h"
 #include "audio/SoundsGroup.h"
+#include "content/EffectTemplates.h"
 #include "content/SoundBoard.h"
 #include "content/UnitArena.h"
 #include "content/UnitData.h"
@@ -139,6 +140,24 @@ TEST_F(UnitVoices, AFlamersJetRoarsWhileItBurns) {
     c->SetShootParticles(false);
     StepSeconds(1.0);
     EXPECT_EQ(roar->Volume(), 0.f);
+}
+
+TEST_F(UnitVoices, AnEnergyBallWhooshesOffWithTheMagicSound) {
+    game::RegisterEffectTemplates();
+    GameSounds* board = GameSounds::Instance.Get();
+    const game::SoundsGroup& magic =
+        *board->_attackSounds[static_cast<size_t>(GameSounds::AttackGroupIndex("Magic"))];
+    auto playing = [&magic] {
+        int n = 0;
+        for (const auto& s : magic._audioSource) {
+            n += s->IsPlaying();
+        }
+        return n;
+    };
+    StepSeconds(0.5);
+    ASSERT_EQ(playing(), 0);
+    ASSERT_NE(World().Instantiate(game::kEnergyBallTemplate, {60.f, 2.f, 10.f}), nullptr);
+    EXPECT_EQ(playing(), 1);
 }
 
 }  // namespace
