@@ -16,7 +16,10 @@
 //   "Game/BulletHit"        a bullet striking the ground: sparks and a puff of dust
 //   "Game/ArrowStuck"       an arrow standing where it landed, with a little dust; it stays 4 s
 //   "Game/MuzzleFlash", "Game/LaserFlash"
-//                           muzzle flashes, built inactive: archer switches them on and off
+//                           muzzle flashes, built inactive: archer switches them on for each
+//                           shot and each goes out by itself 0.1 s later (DeactivateAfterTime),
+//                           so the next shot lights it anew; the unit templates hang the shot's
+//                           sound (PlayRifleSound, PlayLazerRifleSound) on that lighting
 // Every effect but the health bar, the grenade and the muzzle flashes removes itself after a few
 // seconds.
 
