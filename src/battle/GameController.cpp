@@ -170,6 +170,10 @@ void GameController::OnBattlePlay() {
     }
     _action = &GameController::ActionGame;
     InterstitialIntegration::ShowBanner();
+    // The horn that sends both armies off.
+    if (GameSounds* sounds = GameSounds::Instance.Get()) {
+        sounds->BattleStartSound(1.f);
+    }
 }
 
 void GameController::SetFightOrder() {

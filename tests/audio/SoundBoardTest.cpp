@@ -202,6 +202,17 @@ TEST_F(GameSceneSounds, TheBattleSceneHasAFilledBoardAndKeepsOneMusic) {
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(GameSceneSounds, TheBattleButtonSoundsTheHorn) {
+    Load(1);
+    GameSounds* b = GameSounds::Instance.Get();
+    ASSERT_NE(b, nullptr);
+    PlaceUnits("MeleeA", 2);
+    StepSeconds(0.5);
+    EXPECT_EQ(Playing(b->_battleStartSound), 0);
+    PressBattle();
+    EXPECT_EQ(Playing(b->_battleStartSound), 1);
+}
+
 TEST_F(GameSceneSounds, TheMusicSinksAfterAVictoryAndRisesAgainAtTheNextStart) {
     Load(1);
     engine::Object* music = World().Find(game::kMusicObjectName);
