@@ -143,6 +143,19 @@ TEST_F(TutorialBattle, StepsInOrderWithTheirDelayedCalls) {
     EXPECT_TRUE(gamePanel.ActiveSelf());
 }
 
+TEST_F(TutorialBattle, ListensForTheAttackOrderOnlyInTheTutorialBattleAndStopsWhenGone) {
+    using Event = game::GameModel::Event;
+    for (const auto& [stem, listens] : {std::pair{"0_0", true}, std::pair{"0_1", false}}) {
+        SCOPED_TRACE(stem);
+        LoadCastle(stem);
+        const size_t with = game::GameModel::SubscriberCount(Event::OnPlayerAttackStart);
+        World().Destroy(CastleScene().tutorial->GetObject());
+        Step();
+        EXPECT_EQ(game::GameModel::SubscriberCount(Event::OnPlayerAttackStart),
+                  with - (listens ? 1u : 0u));
+    }
+}
+
 class OtherLocations : public testsupport::GameSceneTest,
                        public ::testing::WithParamInterface<std::string> {};
 
