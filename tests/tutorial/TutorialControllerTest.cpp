@@ -178,6 +178,7 @@ TEST_P(OtherLocations, NeverShowTheGuide) {
 }
 
 // 0_1: the first zone's second location; 1_0: another zone's first.
-INSTANTIATE_TEST_SUITE_P(Castles, OtherLocations, ::testing::Values("0_1", "1_0", "3_0"));
+INSTANTIATE_TEST_SUITE_P(Castles, OtherLocations, ::testing::Values("0_1", "1_0", "3_0"),
+                         [](const auto& c) { return "Location" + c.param; });
 
 }  // namespace
