@@ -679,7 +679,16 @@ int RunReplay(const CommandLine& commandLine) {
         return 2;
     }
     if (!commandLine.replay.check) {
-        return WatchReplay(*replay, commandLine);
+        // The battle's own log lines are the recording's, not news: only with --verbose.
+        engine::LogSink previous;
+        if (!commandLine.verbose) {
+            previous = engine::SetLogSink([](std::string_view) {});
+        }
+        const int status = WatchReplay(*replay, commandLine);
+        if (!commandLine.verbose) {
+            engine::SetLogSink(std::move(previous));
+        }
+        return status;
     }
     std::string differs;
     {
