@@ -17,11 +17,14 @@
 #include "battle/VictoryStars.h"
 #include "campaign/ButtonSelectCharacter.h"
 #include "campaign/EnableTabOnLevel.h"
+#include "campaign/UnitCard.h"
 #include "campaign/UnitsSelectTabs.h"
 #include "campaign/UnitsSelectUI.h"
 #include "campaign/WeaponContainerUI.h"
 #include "content/FreeCameraStart.h"
 #include "content/UiAnchors.h"
+#include "content/UnitCards.h"
+#include "content/UnitData.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/QualitySettings.h"
@@ -58,6 +61,7 @@ constexpr float kPanelTop = 92.f;
 constexpr vec2 kTabSize{132.f, 52.f};
 constexpr float kTabGap = 8.f;
 constexpr vec2 kUnitButtonSize{100.f, 124.f};
+constexpr vec2 kUnitCardSize{360.f, 196.f};
 constexpr float kUnitButtonGap = 8.f;
 constexpr int kUnitColumns = 3;
 constexpr float kPanelPadding = 10.f;
@@ -571,6 +575,19 @@ void Builder::BuildUnitPanel(Object& parent) {
     tabs._squareNewTabProjectile = marker(static_cast<int>(UnitTab::Projectile));
     tabs._squareNewTabRifle = marker(static_cast<int>(UnitTab::Rifle));
 
+    // The card of the unit under the pointer, left of the panel.
+    Object& cardObject =
+        Placed(parent, "Unit Card", kTopRight, {-24.f - panelSize.x, -kPanelTop}, kUnitCardSize);
+    Image(cardObject, PanelSprite(), kModalColor).SetRaycastTarget(false);
+    auto& card = panel.AddComponent<game::UnitCard>();
+    card._card = &cardObject;
+    card._title = &Label(cardObject, "Title", "", kLabelText + 2.f, kTopCenter, {0.f, -10.f},
+                         {kUnitCardSize.x - 24.f, 34.f}, TextAlignment::MiddleCenter, true);
+    card._title->SetColor(kGold);
+    card._text = &Label(cardObject, "Text", "", kSmallText, kTopLeft, {16.f, -50.f},
+                        {kUnitCardSize.x - 32.f, kUnitCardSize.y - 60.f}, TextAlignment::UpperLeft);
+    out.unitCard = RefOf(card);
+
     std::array<int, kUnitTabCount> slots{};
     out.unitButtons.clear();
     for (const UnitButtonInfo& u : in.units) {
@@ -579,6 +596,12 @@ void Builder::BuildUnitPanel(Object& parent) {
         select._unitsButtons.emplace_back(&button);
         select._unitUnlockLevel.push_back(u.unlockLevel);
         out.unitButtons.push_back(RefOf(*button.GetComponent<engine::UiButton>()));
+        if (const game::UnitData* data =
+                u.kind.empty() ? nullptr : game::GetUnitData().Find(u.kind)) {
+            const UnitCardLines lines =
+                MakeUnitCard(u.name, u.price * game::GameModel::GoldFakeMultiplier, *data);
+            card._entries.push_back({&button, lines.title, lines.text});
+        }
     }
 }
 
@@ -596,11 +619,18 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int s
     select.index = info.index;
     select._neededLevel = info.unlockLevel;
 
-    engine::UiImage& portrait = Image(Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
-                                      PortraitSprite(), kTabColors[static_cast<size_t>(info.tab)]);
+    // The kind's own figure in the player's colour; a plain figure in the tab's colour without.
+    engine::UiImage& portrait =
+        info.portrait ? Image(Placed(o, "Portrait", kTopCenter, {0.f, -4.f}, {64.f, 64.f}),
+                              info.portrait, engine::colors::kWhite)
+                      : Image(Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
+                              PortraitSprite(), kTabColors[static_cast<size_t>(info.tab)]);
     select._unitImage = &portrait;
     Object& weapon = Placed(o, "Weapon", kTopRight, {-4.f, -32.f}, {30.f, 30.f});
-    Image(weapon, WeaponSprite(), kTextColor);
+    // A portrait holds the kind's own weapon already; the plain figure gets the sword beside it.
+    if (!info.portrait) {
+        Image(weapon, WeaponSprite(), kTextColor);
+    }
     select._weaponContainerUI = &weapon.AddComponent<game::WeaponContainerUI>();
     // Two lines for the longer names.
     Label(o, "Name", info.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},

@@ -13,7 +13,9 @@
 
 #include <array>
 #include <string>
+
 #include <vector>
+#include "engine/render/Sprite.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -29,6 +31,7 @@ class GameUI;
 class NotificationUI;
 class Settings;
 class UnitActionsButtons;
+class UnitCard;
 class UnitsSelectTabs;
 class UnitsSelectUI;
 }  // namespace game
@@ -46,6 +49,9 @@ struct UnitButtonInfo {
     UnitTab tab = UnitTab::Melee;
     int unlockLevel = 1;
     std::string name;
+    std::string kind;            // its unit data's kind: the unit card's numbers (none without)
+    int price = 0;               // in internal gold (shown × 3)
+    engine::SpriteRef portrait;  // the kind's figure; none: a plain stick figure
 };
 
 struct GameSceneUiInputs {
@@ -79,6 +85,7 @@ struct GameSceneUi {
     std::array<engine::Ref<engine::UiButton>, kUnitTabCount> tabButtons;
     // By troop index; a button locked at start loses its click component, so its ref reads empty.
     std::vector<engine::Ref<engine::UiButton>> unitButtons;
+    engine::Ref<game::UnitCard> unitCard;
     // Battle panel.
     engine::Ref<engine::UiButton> pauseButton;
     // 1×, 2×, 4×.

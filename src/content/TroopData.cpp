@@ -7,7 +7,9 @@
 
 #include "content/DataFieldReader.h"
 #include "content/UnitData.h"
+#include "content/UnitTemplates.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFigure.h"
 #include "production/Troop.h"
 
 namespace content {
@@ -21,16 +23,21 @@ constexpr int kHighestPrice = 10000;
 constexpr size_t kMaxTroops = 500;
 
 // The button picture: a disc in the unit's colour on a dark square.
-engine::SpriteRef TroopSprite(const std::string& kind, const glm::vec3& colour) {
-    const engine::Color c{colour.r, colour.g, colour.b, 1.f};
-    return engine::MakeSprite(
-        "Troops/" + kind, {96, 96},
-        {{engine::SpriteShape::RoundedRectangle,
-          {0, 0, 1, 1},
-          {0.1f, 0.1f, 0.12f, 1.f},
-          0.f,
-          0.15f},
-         {engine::SpriteShape::Circle, {0.2f, 0.2f, 0.6f, 0.6f}, c, 0.f, 0.2f}});
+// A troop's portrait: its kind's own figure (look, size, weapon in its attack pose) in the
+// player's colour with the kind's touch, as the battle draws it, on a dark plate.
+engine::SpriteRef TroopSprite(const std::string& kind, const game::UnitData* unit) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Troops/" + kind;
+    sprite->size = {96, 96};
+    sprite->parts = {{engine::SpriteShape::RoundedRectangle,
+                      {0, 0, 1, 1},
+                      {0.1f, 0.1f, 0.12f, 1.f},
+                      0.f,
+                      0.15f}};
+    if (unit) {
+        sprite->figure = std::make_shared<const engine::SpriteFigure>(game::UnitPortrait(*unit));
+    }
+    return sprite;
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ std::vector<game::Troop> MakeTroops(const TroopDataSet& data) {
         t.deployableTroops = "Units/" + e.kind;
         t.troopCosts = e.price;
         const game::UnitData* unit = units.Find(e.type);
-        t.buttonImage = TroopSprite(e.kind, unit ? unit->colour : glm::vec3(0.5f));
+        t.buttonImage = TroopSprite(e.kind, unit);
         t.UnitType = e.type;
         t.buildTime = e.buildTime;
         troops.push_back(std::move(t));
@@ -141,7 +148,8 @@ std::vector<UnitButtonInfo> MakeUnitButtons(const TroopDataSet& data) {
     std::vector<UnitButtonInfo> buttons;
     int index = 0;
     for (const TroopEntry& e : data.troops) {
-        buttons.push_back({index++, e.tab, e.unlockLevel, e.name});
+        buttons.push_back({index++, e.tab, e.unlockLevel, e.name, e.kind, e.price});
+        buttons.back().portrait = TroopSprite(e.kind, game::GetUnitData().Find(e.kind));
     }
     return buttons;
 }

@@ -28,6 +28,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/SpriteFigure.h"
 #include "engine/sound/SoundLibrary.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/sound/SoundSynth.h"
@@ -148,6 +149,28 @@ struct Figure {
     engine::StickFigureRenderer& renderer;
     CharacterFigure& poser;
 };
+
+}  // namespace
+
+engine::SpriteFigure UnitPortrait(const UnitData& u) {
+    engine::SpriteFigure f;
+    f.look = LookOf(u.figure);
+    f.color = engine::Color(glm::mix(PlayerColour(), u.colour, kKindTint), 1.f);
+    // Caught mid-attack, so the weapon the clip holds shows.
+    if (!u.attackClips.empty()) {
+        f.pose = UnitClipLibraryName(u.clips, u.attackClips.front());
+        if (const auto* clips = GetUnitData().Clips(u.clips)) {
+            for (const ClipData& c : *clips) {
+                if (c.name == u.attackClips.front()) {
+                    f.poseTime = 0.4f * c.length;
+                }
+            }
+        }
+    }
+    return f;
+}
+
+namespace {
 
 // The figure, its clips and how it is drawn.
 Figure AddFigure(engine::Object& root, const UnitData& u) {

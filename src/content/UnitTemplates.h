@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+struct SpriteFigure;
+}
+
 namespace game {
 
 struct UnitData;
@@ -25,5 +29,9 @@ inline constexpr std::string_view kUnitRagdollTemplate = "Game/Ragdoll";
 // data file when none is given).
 void RegisterUnitTemplates();
 void RegisterUnitTemplates(const UnitDataSet& data);
+
+// A kind's portrait: its figure and look as the template draws it, in the player's colour with
+// the kind's touch, caught mid-attack so its weapon shows.
+engine::SpriteFigure UnitPortrait(const UnitData& unit);
 
 }  // namespace game

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +16,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SpriteFigure.h"
 #include "platform/GlCore.h"
 #include "platform/GlFigures.h"
 #include "platform/GlMeshes.h"
@@ -127,6 +131,13 @@ struct GlRenderer::Impl {
     gl::VertexArray shapeVao;
     gl::Buffer shapeVertices, shapeIndices;
     gl::Texture atlas;
+    // Unit portraits: each distinct figure drawn once into a cell of one picture texture.
+    gl::Framebuffer portraitFbo;
+    gl::Texture portraitColor, portraitDepth;
+    bool portraitsReady = false, portraitsFailed = false;
+    int portraitNext = 0;
+    std::unordered_map<std::string, engine::Rect> portraitCells;            // by figure key
+    std::unordered_map<const engine::Sprite*, engine::Rect> framePictures;  // this frame's
 
     engine::RenderFrame frame;
     FontAtlas font;
@@ -154,6 +165,9 @@ struct GlRenderer::Impl {
                           RenderStats& stats);
     void DrawTransparentMeshes(RenderStats& stats);
     void DrawUi(const std::vector<std::string>& overlay, glm::ivec2 size, RenderStats& stats);
+    bool ReadyPortraits();
+    void DrawPortrait(const engine::SpriteFigure& figure, int cell);
+    void DrawPortraits();
 };
 
 bool GlRenderer::Impl::Init(std::string* error) {
@@ -332,6 +346,9 @@ void GlRenderer::Impl::DrawShapes(const glm::mat4& matrix, bool fog, RenderStats
     shape.Use();
     glUniformMatrix4fv(shape.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(shape.Uniform("uAtlas"), 0);
+    glUniform1i(shape.Uniform("uPictures"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, portraitColor.Id());
     SetFog(shape, fog);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas.Id());
@@ -369,6 +386,149 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
 
 // Sorts the frame's meshes: opaque ones (and shadow casters) by kind for instanced draws,
 // transparent ones with their distance to the camera.
+constexpr int kPortraitCell = 128;
+constexpr int kPortraitColumns = 8;  // a 1024 × 1024 texture of 64 cells
+
+bool GlRenderer::Impl::ReadyPortraits() {
+    if (portraitsReady || portraitsFailed) {
+        return portraitsReady;
+    }
+    constexpr int size = kPortraitCell * kPortraitColumns;
+    glBindTexture(GL_TEXTURE_2D, portraitColor.Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, portraitDepth.Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, portraitFbo.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, portraitColor.Id(),
+                           0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, portraitDepth.Id(),
+                           0);
+    portraitsReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!portraitsReady) {
+        portraitsFailed = true;
+        engine::LogWarning("Renderer: no picture target on this driver; unit portraits show plain");
+    }
+    return portraitsReady;
+}
+
+// One figure into its cell, framed to its own bounds: lit from the viewer's side, no fog, no
+// shadow, on a clear background.
+void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
+    engine::FigureDraw draw;
+    draw.look = f.look;
+    draw.weapon = f.weapon;
+    draw.color = f.color;
+    draw.pose = f.pose;
+    draw.poseTime = f.poseTime;
+    // Its front (+z) turned towards a viewer standing on -z.
+    draw.world = glm::rotate(glm::mat4(1.f), glm::radians(180.f + f.yawDegrees), {0.f, 1.f, 0.f});
+    figures.Clear();
+    AddFigure(draw, 0.f, figures);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const BoneInstance& b : figures.bones) {
+        for (const glm::vec4& e : {b.start, b.end}) {
+            lo = glm::min(lo, glm::vec3(e) - glm::vec3(e.w));
+            hi = glm::max(hi, glm::vec3(e) + glm::vec3(e.w));
+        }
+    }
+    for (const BallInstance& b : figures.balls) {
+        const glm::vec4& c = b.centerRadius;
+        lo = glm::min(lo, glm::vec3(c) - glm::vec3(c.w));
+        hi = glm::max(hi, glm::vec3(c) + glm::vec3(c.w));
+    }
+    if (lo.x > hi.x) {
+        return;
+    }
+    const glm::vec3 centre = 0.5f * (lo + hi);
+    const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) * 1.08f;
+    const float fov = glm::radians(30.f);
+    const float distance = extent / std::tan(0.5f * fov) + extent;
+    const glm::vec3 eye = centre - glm::vec3(0.f, 0.f, distance);
+    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.f), eye));
+    const glm::mat4 viewProj =
+        glm::perspectiveLH_NO(fov, 1.f, 0.05f, distance + 4.f * extent) * view;
+
+    const int x = (cell % kPortraitColumns) * kPortraitCell;
+    const int y = (cell / kPortraitColumns) * kPortraitCell;
+    glBindFramebuffer(GL_FRAMEBUFFER, portraitFbo.Id());
+    glViewport(x, y, kPortraitCell, kPortraitCell);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, kPortraitCell, kPortraitCell);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.6f, 0.7f));
+    for (const gl::Program* p : {&bone, &ball}) {
+        p->Use();
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->Uniform("uLightDir"), 1, glm::value_ptr(light));
+        glUniform3f(p->Uniform("uLightColor"), 0.9f, 0.9f, 0.88f);
+        glUniform3f(p->Uniform("uAmbient"), 0.5f, 0.52f, 0.55f);
+        glUniform1i(p->Uniform("uShadowMap"), 1);
+        glUniform1f(p->Uniform("uShadowStrength"), 0.f);
+        glUniform4f(p->Uniform("uFog"), 0.f, 1.f, 0.f, 0.f);
+        glUniform3fv(p->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+        if (p == &bone && !figures.bones.empty()) {
+            StreamInstances(bones, figures.bones);
+            bones.vao.Bind();
+            glDrawElementsInstanced(GL_TRIANGLES, bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(figures.bones.size()));
+        } else if (p == &ball && !figures.balls.empty()) {
+            StreamInstances(balls, figures.balls);
+            balls.vao.Bind();
+            glDrawElementsInstanced(GL_TRIANGLES, balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(figures.balls.size()));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    figures.Clear();
+}
+
+// The portraits this frame's UI shows: each figure is drawn the first time it is seen.
+void GlRenderer::Impl::DrawPortraits() {
+    framePictures.clear();
+    constexpr int kCells = kPortraitColumns * kPortraitColumns;
+    constexpr float kCellUv = 1.f / static_cast<float>(kPortraitColumns);
+    for (const engine::UiDraw& d : frame.ui) {
+        if (d.kind != engine::UiDrawKind::Image || !d.sprite || !d.sprite->figure) {
+            continue;
+        }
+        const std::string key = d.sprite->figure->Key();
+        auto it = portraitCells.find(key);
+        if (it == portraitCells.end()) {
+            if (!ReadyPortraits()) {
+                return;
+            }
+            if (portraitNext == kCells) {  // full: start over with the figures in use now
+                portraitCells.clear();
+                framePictures.clear();
+                portraitNext = 0;
+            }
+            const int cell = portraitNext++;
+            DrawPortrait(*d.sprite->figure, cell);
+            const engine::Rect uv{static_cast<float>(cell % kPortraitColumns) * kCellUv,
+                                  static_cast<float>(cell / kPortraitColumns) * kCellUv, kCellUv,
+                                  kCellUv};
+            it = portraitCells.emplace(key, uv).first;
+        }
+        framePictures[d.sprite.get()] = it->second;
+    }
+}
+
 void GlRenderer::Impl::SortMeshes() {
     for (size_t k = 0; k < opaque.size(); ++k) {
         opaque[k].clear();
@@ -551,9 +711,11 @@ void GlRenderer::Impl::DrawUi(const std::vector<std::string>& overlay, glm::ivec
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shapes.Clear();
+    shapes.pictures = &framePictures;
     for (const engine::UiDraw& d : frame.ui) {
         shapes.AddUi(d, font);
     }
+    shapes.pictures = nullptr;
     if (!overlay.empty()) {
         std::vector<engine::TextRun> runs;
         std::string text;
@@ -585,6 +747,7 @@ void GlRenderer::Render(engine::World& world) {
     _size = glm::max(g.frame.screenSize, glm::ivec2(1));
     _stats = {};
 
+    g.DrawPortraits();
     g.SortMeshes();
     g.DrawShadowMap(_stats);
     glActiveTexture(GL_TEXTURE1);

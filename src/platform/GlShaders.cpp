@@ -190,6 +190,7 @@ in vec4 vColor;
 flat in vec4 vShape;
 in vec4 vExtent;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
@@ -274,8 +275,14 @@ void main() {
     } else if (mode == 3) {
         alpha = 1.0 - smoothstep(vShape.z, 1.0, length(vLocal));
     }
+    vec3 base = vColor.rgb;
+    if (mode == 4) {
+        vec4 picture = texture(uPictures, vLocal);
+        alpha = picture.a;
+        base *= picture.rgb / max(picture.a, 1e-3);
+    }
     if (alpha <= 0.0) discard;
-    vec3 c = mix(uFogColor, vColor.rgb, FogFactor(distance(vWorld, uCameraPos)));
+    vec3 c = mix(uFogColor, base, FogFactor(distance(vWorld, uCameraPos)));
     oColor = vec4(c, vColor.a * alpha);
 }
 )";

@@ -95,6 +95,25 @@ void ShapeBatch::AddImage(const engine::UiDraw& d, glm::vec2 offset,
               0.f},
              half, u, fill);
     }
+    if (pictures && sprite.figure) {
+        if (auto it = pictures->find(&sprite); it != pictures->end()) {
+            const engine::Rect& uv = it->second;
+            const glm::vec3 corners[4] = {{box.x, box.y, 0.f},
+                                          {box.x + box.width, box.y, 0.f},
+                                          {box.x + box.width, box.y + box.height, 0.f},
+                                          {box.x, box.y + box.height, 0.f}};
+            const glm::vec2 locals[4] = {{uv.x, uv.y},
+                                         {uv.x + uv.width, uv.y},
+                                         {uv.x + uv.width, uv.y + uv.height},
+                                         {uv.x, uv.y + uv.height}};
+            float u[4];
+            for (int k = 0; k < 4; ++k) {
+                u[k] = imageU(corners[k].x);
+            }
+            Quad(corners, locals, tint, {static_cast<float>(ShapeMode::Picture), 0, 0, 0}, {0, 0},
+                 u, fill);
+        }
+    }
 }
 
 void ShapeBatch::AddText(const TextBlock& text, glm::vec2 offset, const glm::vec4* colorOverride) {

@@ -6,6 +6,7 @@
 // vertices and draws them in order.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -18,7 +19,7 @@
 
 namespace platform {
 
-enum class ShapeMode { Fill = 0, Shape = 1, Glyph = 2, SoftDisc = 3 };
+enum class ShapeMode { Fill = 0, Shape = 1, Glyph = 2, SoftDisc = 3, Picture = 4 };
 
 struct ShapeVertex {
     glm::vec3 position;
@@ -36,6 +37,9 @@ public:
         indices.clear();
     }
     bool Empty() const { return indices.empty(); }
+    // Where each portrait sprite's picture lies in the renderer's picture texture (uv), for the
+    // UI images that show one; a sprite without an entry shows only its shapes.
+    const std::unordered_map<const engine::Sprite*, engine::Rect>* pictures = nullptr;
 
     // One UI draw: an image (plain or its sprite's shapes), text, or a slider bar, with its
     // outline.

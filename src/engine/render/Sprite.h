@@ -2,6 +2,7 @@
 // Sprites are drawn shapes, not pictures: a name, a size in pixels and a few layered shapes that a
 // renderer fills in. Content builds them once and shares them (SpriteRef); UI images and sprite
 // renderers hold a SpriteRef, and comparing two refs tells whether they show the same sprite.
+// A portrait sprite also holds a figure (SpriteFigure.h), drawn over its shapes in UI images.
 
 #include <memory>
 #include <string>
@@ -34,11 +35,14 @@ struct SpritePart {
     float thickness = 0.2f;
 };
 
+struct SpriteFigure;
+
 struct Sprite {
     std::string name;
     glm::vec2 size{64.f, 64.f};   // pixels
     float pixelsPerUnit = 100.f;  // world size of a sprite renderer = size / pixelsPerUnit
     std::vector<SpritePart> parts;
+    std::shared_ptr<const SpriteFigure> figure;  // a portrait's figure, over the parts
 
     glm::vec2 WorldSize() const { return size / pixelsPerUnit; }
 };
