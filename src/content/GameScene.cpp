@@ -16,6 +16,7 @@
 #include "content/FieldLayout.h"
 #include "content/MenuScenes.h"
 #include "content/Obstacles.h"
+#include "content/OpponentPreview.h"
 #include "content/PlaceHint.h"
 #include "content/SoundBoard.h"
 #include "content/TroopData.h"
@@ -244,6 +245,8 @@ void BuildGameScene(engine::World& world) {
     ads.AddComponent<game::InterstitialIntegration>();
     // Consent switches the advertising object on; Escape's question and the review invitation.
     BuildBattleServices(world, ads);
+    // The opponent's lines, to look at before BATTLE.
+    BuildOpponentPreview(world);
 
     GameSceneUiInputs inputs;
     inputs.controller = &controller;
