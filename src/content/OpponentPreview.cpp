@@ -56,7 +56,7 @@ void FillPreview(engine::Object& root) {
                 o.GetTransform().SetRotation(
                     glm::angleAxis(glm::radians(-90.f), glm::vec3(0, 1, 0)));
                 auto& figure = o.AddComponent<engine::StickFigureRenderer>();
-                figure.SetLook(look.look);
+                figure.SetShape(look.shape);
                 figure.SetScale(unit->scale * kLookScale);
                 figure.SetBodyColor(engine::Color(glm::mix(side, unit->colour, 0.25f), 1.f));
                 // Standing as the kind stands before it moves.

@@ -154,7 +154,7 @@ struct Figure {
 
 engine::SpriteFigure UnitPortrait(const UnitData& u) {
     engine::SpriteFigure f;
-    f.look = LookOf(u.figure);
+    f.shape = FigureShapeName(u);
     f.color = engine::Color(glm::mix(PlayerColour(), u.colour, kKindTint), 1.f);
     // Caught mid-attack, so the weapon the clip holds shows.
     if (!u.attackClips.empty()) {

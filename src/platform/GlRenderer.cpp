@@ -421,8 +421,12 @@ bool GlRenderer::Impl::ReadyPortraits() {
 // shadow, on a clear background.
 void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
     engine::FigureDraw draw;
-    draw.look = f.look;
-    draw.weapon = f.weapon;
+    draw.shape = engine::FigureShapeLibrary::Find(f.shape);
+    if (!draw.shape) {
+        return;
+    }
+    draw.propMode = f.propMode;
+    draw.prop = f.prop;
     draw.color = f.color;
     draw.pose = f.pose;
     draw.poseTime = f.poseTime;
