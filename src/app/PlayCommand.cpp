@@ -105,7 +105,8 @@ int RunSimInstead(const CommandLine& commandLine, const std::string& why) {
                   << *commandLine.play.location << " instead\n";
         return RunSim(sim);
     }
-    sim.sim.level = std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
+    // The stored level may hold the campaign's zone just now; the formation level is asked for.
+    sim.sim.level = std::clamp(game::GameModel::FormationLevel(), 1, kHighestLevel);
     std::cout << "battlestrip: " << why << "; running sim at level " << *sim.sim.level
               << " instead\n";
     return RunSim(sim);
@@ -211,7 +212,7 @@ void ChooseLocation(const std::string& stem) {
             game::LocationMissionRegistry::FindLocation(stem, &zone, &index)) {
         game::GameModel::LocationInfo = *l;
         game::GameModel::CurrentLocationIndex = index;
-        game::Manager::FormationLevel = game::GameModel::Level();
+        game::GameModel::EnterCampaign();
         game::GameModel::SetLevel(zone);
     }
 }
@@ -383,11 +384,6 @@ int FinishRun(engine::World& world, WindowFrames& frames, const PlayOptions& opt
         const std::string result = "Played " + std::to_string(played) + " frames";
         engine::Log(result);
         std::cout << result << '\n';
-    }
-    // Left during a castle battle: the formation battle keeps its level.
-    if (game::Manager::FormationLevel) {
-        game::GameModel::SetLevel(*game::Manager::FormationLevel);
-        game::Manager::FormationLevel.reset();
     }
     if (options.screenshot) {
         // The game quit before the last frame: the screenshot shows where it stopped.

@@ -258,8 +258,8 @@ int RunSim(const CommandLine& commandLine) {
         StoreScope store(commandLine.dataDir ? nullptr : engine::Preferences::InMemory());
         return RunCastleSim(options);
     }
-    const int storedLevel =
-        std::clamp(engine::Preferences::Current().GetInt("LEVEL", 1), 1, kHighestLevel);
+    // The formation level, wherever it is kept while the campaign uses the stored level.
+    const int storedLevel = std::clamp(game::GameModel::FormationLevel(), 1, kHighestLevel);
 
     std::optional<std::vector<FormationPlacement>> formation;
     if (options.formation) {

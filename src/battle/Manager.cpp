@@ -352,25 +352,11 @@ void Manager::ShowVictory() {
 }
 
 void Manager::LoadMap() {
-    if (engine::FindScene("Map")) {
-        GetWorld().LoadScene("Map");
-        return;
-    }
-    // No campaign map yet: back to the formation battle, at its own level.
-    GameModel::LocationInfo.reset();
-    if (FormationLevel) {
-        GameModel::SetLevel(*FormationLevel);
-        FormationLevel.reset();
-    }
-    GetWorld().LoadScene("Game");
+    GetWorld().LoadScene("Map");
 }
 
 void Manager::LoadOutro() {
-    if (engine::FindScene("Outro0")) {
-        GetWorld().LoadScene("Outro0");
-        return;
-    }
-    LoadMap();
+    GetWorld().LoadScene("Outro0");
 }
 
 void Manager::DescribeMethods(engine::MethodTable<Manager> m) {

@@ -14,8 +14,8 @@
 // kills in one frame that jump past the target still win.
 //
 // Player units are the objects tagged "Knight", opponent units those tagged "Enemy"; their
-// producers give them the tags. Until the campaign map exists, "back" means the formation battle
-// (the location is cleared first).
+// producers give them the tags. Back means the campaign map; after the last locations of the last
+// zone, the outro.
 
 #include <optional>
 #include <string>
@@ -85,11 +85,6 @@ public:
     float _addGoldTimer = kFirstGoldSeconds;
     inline static thread_local engine::Ref<Manager>& Instance =
         engine::PerWorld<Manager, engine::Ref<Manager>>();
-    // The formation battle's level when a castle battle was chosen from outside the campaign map
-    // (the zone then took its place in the stored level); put back on the way to the formation
-    // battle, so that a castle battle costs no formation progress.
-    inline static thread_local std::optional<int>& FormationLevel =
-        engine::PerWorld<Manager, std::optional<int>>();
     bool _showedVictory = false;
     bool _setGameUIAfterAlpha = false;
 

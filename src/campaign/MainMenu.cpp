@@ -19,6 +19,10 @@ void MainMenu::OnButtonFormationBattle() {
     GetWorld().LoadScene(kColorScene);
 }
 
+void MainMenu::OnButtonCampaign() {
+    GetWorld().LoadScene(kMapScene);
+}
+
 void MainMenu::OnButtonSettings() {
     if (engine::Object* panel = _settingsPanel.Get()) {
         panel->SetActive(true);

@@ -2,7 +2,7 @@
 // MainMenu: the title screen's buttons. The formation battle goes through the colour screen
 // (which forwards at once once a colour was confirmed) and first forgets any campaign location,
 // so the Game scene builds a formation battle. The settings panel offers choosing the colour
-// again. The campaign button stays greyed until the campaign map exists.
+// again. The campaign button opens the campaign map.
 // BackOnEscape: Escape loads `_scene` (one step back from a screen to the menu).
 
 #include <string>
@@ -16,11 +16,13 @@ namespace game {
 class MainMenu : public engine::Component {
 public:
     static constexpr const char* kColorScene = "CharacterCustomization";
+    static constexpr const char* kMapScene = "Map";
 
     engine::Ref<engine::Object> _settingsPanel;
 
     void OnStart() override;
     void OnButtonFormationBattle();
+    void OnButtonCampaign();
     void OnButtonSettings();
     void OnButtonCloseSettings();
     void OnButtonChooseColorAgain();

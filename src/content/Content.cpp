@@ -10,6 +10,8 @@
 #include "content/EffectTemplates.h"
 #include "content/GameScene.h"
 #include "content/GoldTemplates.h"
+#include "content/LocalizedTexts.h"
+#include "content/MapScenes.h"
 #include "content/MenuScenes.h"
 #include "content/ModeTemplates.h"
 #include "content/Obstacles.h"
@@ -23,6 +25,7 @@ namespace content {
 void RegisterAllContent() {
     game::PhysicsLayers::Register();
     RegisterFigureShapes();
+    RegisterLocalizedTexts();
     game::RegisterEffectTemplates();
     RegisterModeTemplates();
     game::RegisterRagdollTemplates();
@@ -38,6 +41,7 @@ void RegisterAllContent() {
     RegisterDemoScene();
     RegisterLooksScene();
     RegisterMenuScenes();
+    RegisterMapScenes();
 }
 
 }  // namespace content

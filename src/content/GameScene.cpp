@@ -187,6 +187,8 @@ void BuildGameScene(engine::World& world) {
         BuildCastleBattleScene(world);
         return;
     }
+    // Before anything reads the level: it may still hold the campaign's zone.
+    game::GameModel::EnterFormationBattle();
     GameSceneRefs refs;
     engine::World::BuildScope build(world);
 

@@ -1014,8 +1014,6 @@ void Builder::BuildSettingsMenu() {
         HideRow(o);
     }
     out.settingsPageButtons[3]->GetObject().SetActive(false);
-    // There is no map screen to go back to yet.
-    map.GetObject().SetActive(false);
 
     menu.SetActive(false);
 }

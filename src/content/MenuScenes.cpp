@@ -60,7 +60,6 @@ const Color kButtonColor = ColorFromHex(0x2d4f73);
 const Color kGreen = ColorFromHex(0x3cb043);
 const Color kRed = ColorFromHex(0xc0392b);
 const Color kGold = ColorFromHex(0xffd23f);
-const Color kGrey = ColorFromHex(0x55606b);
 const Color kTextColor = engine::colors::kWhite;
 const Color kHintColor = ColorFromHex(0xb8c4d0);
 
@@ -480,12 +479,9 @@ void BuildMainMenuScene(engine::World& world) {
     engine::UiButton& formation = Button(canvas, "Formation Battle Button", "Formation battle",
                                          kTopCenter, {0.f, -310.f}, size, kGreen);
     formation.BindClick(menu, &game::MainMenu::OnButtonFormationBattle);
-    engine::UiButton& campaign =
-        Button(canvas, "Campaign Button", "Campaign", kTopCenter, {0.f, -400.f}, size, kGrey);
-    // Greyed until the campaign map exists.
-    campaign.SetInteractable(false);
-    Label(canvas, "Campaign Hint", "The campaign map is on its way", kSmallText, kTopCenter,
-          {0.f, -448.f}, {420.f, 24.f}, TextAlignment::MiddleCenter, false, kHintColor);
+    engine::UiButton& campaign = Button(canvas, "Campaign Button", "Campaign", kTopCenter,
+                                        {0.f, -400.f}, size, ColorFromHex(0xb8860b));
+    campaign.BindClick(menu, &game::MainMenu::OnButtonCampaign);
     engine::UiButton& settingsButton = Button(canvas, "Settings Button", "Settings", kTopCenter,
                                               {0.f, -490.f}, size, kButtonColor);
     settingsButton.BindClick(menu, &game::MainMenu::OnButtonSettings);
@@ -668,6 +664,11 @@ void BuildLeaveDialog(Object& canvas, MenuSceneRefs& refs) {
 }
 
 }  // namespace
+
+game::PrivacyPolicy& BuildPrivacyWindows(engine::World& world) {
+    MenuSceneRefs refs;
+    return BuildPrivacy(world, nullptr, refs);
+}
 
 void RegisterMenuScenes() {
     engine::RegisterScene(kPrivacyScene, BuildPrivacyScene);

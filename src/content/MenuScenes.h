@@ -72,5 +72,7 @@ const MenuSceneRefs& LastMenuScene();
 void BuildBattleServices(engine::World& world, engine::Object& adsObject);
 // The castle battle's share: the question before leaving it with Escape.
 void BuildLeaveBattleDialog(engine::World& world);
+// The privacy windows alone, over a canvas of their own (the campaign map's share).
+game::PrivacyPolicy& BuildPrivacyWindows(engine::World& world);
 
 }  // namespace content

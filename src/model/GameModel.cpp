@@ -214,6 +214,41 @@ void GameModel::SetLevel(int level) {
     engine::Preferences::Current().SetInt("LEVEL", std::clamp(level, 0, HighestLevel));
 }
 
+// The writes go in an order that leaves the formation level recoverable if the program stops
+// between two of them: the value put aside is stored before the flag that says it is.
+void GameModel::EnterCampaign() {
+    if (LevelHoldsZone()) {
+        return;
+    }
+    engine::Preferences& prefs = engine::Preferences::Current();
+    prefs.SetInt("FORMATION_LEVEL", Level());
+    WriteFlag("LEVEL_HOLDS_ZONE", true);
+    if (prefs.HasKey("CAMPAIGN_ZONE")) {
+        SetLevel(prefs.GetInt("CAMPAIGN_ZONE", 0));
+    }
+}
+
+void GameModel::EnterFormationBattle() {
+    if (!LevelHoldsZone()) {
+        return;
+    }
+    engine::Preferences& prefs = engine::Preferences::Current();
+    prefs.SetInt("CAMPAIGN_ZONE", Level());
+    SetLevel(prefs.GetInt("FORMATION_LEVEL", 1));
+    WriteFlag("LEVEL_HOLDS_ZONE", false);
+}
+
+bool GameModel::LevelHoldsZone() {
+    return ReadFlag("LEVEL_HOLDS_ZONE", 0);
+}
+
+int GameModel::FormationLevel() {
+    if (!LevelHoldsZone()) {
+        return Level();
+    }
+    return std::clamp(engine::Preferences::Current().GetInt("FORMATION_LEVEL", 1), 0, HighestLevel);
+}
+
 bool GameModel::TutorialFinished() {
     return ReadFlag("TUTORIAL_FINISHEDA", 0);
 }

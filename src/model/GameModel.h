@@ -263,6 +263,17 @@ public:
     // ---- persisted progress ----
     static int Level();  // "LEVEL", default 1, within 0..HighestLevel
     static void SetLevel(int level);
+    // "LEVEL" is the formation battle's level in that battle and the zone on the campaign map.
+    // Entering the campaign (the map opens) puts the formation level aside under
+    // "FORMATION_LEVEL" and brings back the zone the campaign last stored ("CAMPAIGN_ZONE"; the
+    // first time, the stored value stays as it is); entering the formation battle does the
+    // reverse. Either call does nothing when "LEVEL" already holds its mode's value
+    // ("LEVEL_HOLDS_ZONE"). So a campaign mission never costs formation progress.
+    static void EnterCampaign();
+    static void EnterFormationBattle();
+    static bool LevelHoldsZone();
+    // The formation battle's level whichever mode "LEVEL" serves now.
+    static int FormationLevel();
     static bool TutorialFinished();  // "TUTORIAL_FINISHEDA"
     static void SetTutorialFinished(bool value);
     static int PlayerColor();  // "PLAYER_COLOR", default 0

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -232,6 +233,27 @@ void OpenAlAudio::Update(const engine::AudioFrame& frame) {
             alSourcePlay(id);
         } else if (state == AL_PAUSED) {
             alSourcePlay(id);
+        }
+    }
+
+    if (frame.releaseUnused) {
+        std::unordered_set<ALuint> bound;
+        for (const Al::Source& s : al.sources) {
+            ALint buffer = 0;
+            alGetSourcei(s.id, AL_BUFFER, &buffer);
+            if (s.voice != 0) {
+                bound.insert(static_cast<ALuint>(buffer));
+            } else if (buffer != 0) {
+                alSourcei(s.id, AL_BUFFER, 0);
+            }
+        }
+        for (auto it = al.buffers.begin(); it != al.buffers.end();) {
+            if (bound.count(it->second.buffer) == 0) {
+                alDeleteBuffers(1, &it->second.buffer);
+                it = al.buffers.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 

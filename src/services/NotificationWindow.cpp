@@ -6,7 +6,8 @@ namespace game {
 
 void NotificationWindow::OnStart() {
     Instance = this;
-    if (engine::Object* window = _window.Get()) {
+    // A message shown before this start (another component's start may come first) stays.
+    if (engine::Object* window = _window.Get(); window && !_shownBeforeStart) {
         window->SetActive(false);
     }
 }
@@ -18,6 +19,9 @@ void NotificationWindow::OnDestroy() {
 }
 
 void NotificationWindow::ShowNotification(const std::string& text) {
+    if (!Started()) {
+        _shownBeforeStart = true;
+    }
     if (engine::Object* window = _window.Get()) {
         window->SetActive(true);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // NotificationWindow: a one-button message window that informs without pausing (the battle goes
-// on). One per scene, published in `Instance` when it starts, which also hides the window.
+// on). One per scene, published in `Instance` when it starts, which also hides the window unless
+// a message was shown before that start.
 
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     void ShowNotification(const std::string& text);
     bool IsNotificationShowing() const;
     void OnButtonOk();
+
+private:
+    bool _shownBeforeStart = false;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "battle/GameController.h"
 #include "battle/Manager.h"
 #include "campaign/LocationMissionRegistry.h"
+#include "campaign/MapScreenController.h"
 #include "content/Bases.h"
 #include "content/CastleField.h"
 #include "engine/core/World.h"
@@ -187,11 +188,11 @@ TEST_F(CastleBattleTest, DestroyingTheOpponentsBaseWinsAndStoresTheStar) {
     EXPECT_EQ(game::AnalyticsIntegration::LoggedEvents(),
               std::vector<std::string>{"Completed 0_2"});
     EXPECT_FALSE(GameModel::TutorialFinished());
-    // Four seconds later, with no campaign map yet, back to the formation battle.
+    // Four seconds later, back on the campaign map.
     StepSeconds(4.1);
-    EXPECT_FALSE(GameModel::LocationInfo);
     EXPECT_FALSE(Manager::Instance);
-    EXPECT_TRUE(game::GameController::Instance);
+    EXPECT_EQ(World().SceneName(), "Map");
+    EXPECT_TRUE(game::MapScreenController::Instance);
 }
 
 TEST_F(CastleBattleTest, WinningTheFirstLocationFinishesTheGuide) {
@@ -292,9 +293,9 @@ TEST_F(CastleBattleTest, KillsAndTimeTogetherNeedBoth) {
 }
 
 TEST_F(CastleBattleTest, LosingTheOwnBaseIsADefeatBackAfterThreeSeconds) {
+    // The formation battle had reached level 12 before the campaign.
+    GameModel::SetLevel(12);
     LoadCastle("1_0");
-    // Chosen from outside the campaign: the formation battle had level 12 before.
-    Manager::FormationLevel = 12;
     Break(Castle::kPlayerCastleTag);
     Step(2);
     EXPECT_TRUE(Manager::gameOver);
@@ -304,11 +305,11 @@ TEST_F(CastleBattleTest, LosingTheOwnBaseIsADefeatBackAfterThreeSeconds) {
     EXPECT_TRUE(Manager::Instance);
     StepSeconds(0.3);
     EXPECT_FALSE(Manager::Instance);
-    EXPECT_TRUE(game::GameController::Instance);
-    EXPECT_FALSE(game::GameModel::LocationInfo);
+    EXPECT_TRUE(game::MapScreenController::Instance);
     EXPECT_FALSE(game::LocationMissionRegistry::GetLocationInfo(1, 0).IsCompleted());
-    EXPECT_EQ(GameModel::Level(), 12);
-    EXPECT_FALSE(Manager::FormationLevel);
+    // The map shows the zone fought in; the formation level waits aside.
+    EXPECT_EQ(GameModel::Level(), 1);
+    EXPECT_EQ(GameModel::FormationLevel(), 12);
 }
 
 TEST_F(CastleBattleTest, SurrenderFreezesTheBattleOnTheGameOverPanel) {
@@ -325,7 +326,7 @@ TEST_F(CastleBattleTest, SurrenderFreezesTheBattleOnTheGameOverPanel) {
     TapOn(CastleScene().gameOverButton);
     Step(2);
     EXPECT_FALSE(Manager::Instance);
-    EXPECT_TRUE(game::GameController::Instance);
+    EXPECT_TRUE(game::MapScreenController::Instance);
 }
 
 TEST_F(CastleBattleTest, GoldTricklesOnlyWhileThePlayerHasNoMiners) {

@@ -231,16 +231,16 @@ TEST_F(SettingsMenu, EachPageShowsAloneAndTheMenuStartsHiddenOnTheGeneralPage) {
     }
 }
 
-TEST_F(SettingsMenu, BackToTheMapIsHiddenUntilThereIsAMapAndStillLoadsIt) {
-    BuildUi();
+TEST_F(SettingsMenu, BackToTheMapShowsTheGreyCoverAndOpensTheMap) {
+    Load(3);
     StepSeconds(content::kCoverFadeSeconds + 0.1);
     TapOn(*Ui().settingsButtons[0]);
-    EXPECT_FALSE(Ui().settingsMapButton->GetObject().ActiveInHierarchy());
-    engine::LogCapture log;
+    EXPECT_TRUE(Ui().settingsMapButton->GetObject().ActiveInHierarchy());
     S().ButtonBackToMap();
-    Step();
-    EXPECT_TRUE(log.Contains("Scene not found: Map"));
     EXPECT_TRUE(S()._greyLoading->ActiveSelf());
+    Step(2);
+    EXPECT_EQ(World().SceneName(), "Map");
+    EXPECT_TRUE(game::MapScreenController::Instance);
 }
 
 TEST_F(SettingsMenu, OnlyTheSettingsTheGameAppliesAreShown) {

@@ -303,7 +303,7 @@ TEST_F(AppFlow, AScriptedFirstLaunchAndASecondOne) {
     TapOn(LastMenuScene().acceptButton);
     Settle();
     ASSERT_EQ(SceneName(), content::kMainMenuScene);
-    EXPECT_FALSE(LastMenuScene().campaignButton->Interactable()) << "no campaign map yet";
+    EXPECT_TRUE(LastMenuScene().campaignButton->Interactable());
     TapOn(LastMenuScene().formationButton);
     Settle();
     ASSERT_EQ(SceneName(), content::kColorScene);

@@ -29,11 +29,13 @@
 #include "battle/GameUI.h"
 #include "battle/Manager.h"
 #include "campaign/LocationMissionRegistry.h"
+#include "campaign/MapScreenController.h"
 #include "content/AppSettingsFile.h"
 #include "content/CastleScene.h"
 #include "content/Content.h"
 #include "content/GameScene.h"
 #include "content/GameSceneUi.h"
+#include "content/MapScenes.h"
 #include "content/TroopData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -79,7 +81,6 @@ protected:
         game::Manager::gameOver = false;
         game::Manager::victory = false;
         game::Manager::enemiesKilled = 0;
-        game::Manager::FormationLevel.reset();
         game::GameModel::Gold = 0;
         game::GameModel::PlayerTactic = game::TacticTypes::Defend;
         game::FreeCameraSpeeds::Live() = {};
@@ -106,9 +107,9 @@ protected:
     }
 
     // Chooses the campaign location as the map does (the location, its index inside its zone, the
-    // zone as the level) and loads the real scene, a castle battle. Steps one frame (the battle
-    // controller has started: the bases stand, the start panel begins to fade) and, with
-    // `pastStart`, on past the fade.
+    // zone as the level, the formation level put aside) and loads the real scene, a castle battle.
+    // Steps one frame (the battle controller has started: the bases stand, the start panel begins
+    // to fade) and, with `pastStart`, on past the fade.
     void LoadCastle(const std::string& stem, bool pastStart = true) {
         int zone = 0;
         int index = 0;
@@ -117,6 +118,7 @@ protected:
         ASSERT_NE(l, nullptr) << stem;
         game::GameModel::LocationInfo = *l;
         game::GameModel::CurrentLocationIndex = index;
+        game::GameModel::EnterCampaign();
         game::GameModel::SetLevel(zone);
         ASSERT_TRUE(World().LoadSceneNow(content::kGameScene));
         Step();
@@ -126,6 +128,23 @@ protected:
         }
     }
     const content::CastleSceneRefs& CastleScene() const { return content::LastCastleScene(); }
+
+    // --- The campaign map -----------------------------------------------------------------------
+
+    // Loads the Map scene with the stored level as it is and steps one frame: the map has
+    // started, its zone template is built and its buttons start in the next frame (StepMap()).
+    void LoadMap() {
+        ASSERT_TRUE(World().LoadSceneNow(content::kMapScene));
+        Step(2);
+        ASSERT_TRUE(game::MapScreenController::Instance);
+    }
+    const content::MapSceneRefs& MapScene() const { return content::LastMapScene(); }
+    game::MapScreenController& TheMap() { return *game::MapScreenController::Instance; }
+    // The zone template the map shows now.
+    const content::MapZoneRefs& ShownZone() const { return content::LastZone(); }
+    engine::UiButton& LocationButtonOf(int location) {
+        return *ShownZone().locationButtons.at(static_cast<size_t>(location));
+    }
     game::Manager& TheManager() { return *game::Manager::Instance; }
 
     // What the latest load built; after a reload, the fresh scene's parts.

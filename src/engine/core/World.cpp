@@ -568,6 +568,12 @@ bool World::LoadSceneNow(std::string_view name) {
     return true;
 }
 
+void World::ReleaseUnusedAssets() {
+    for (System* s : SystemsSnapshot()) {
+        s->OnReleaseUnusedAssets();
+    }
+}
+
 void World::DoSceneLoad(const std::string& name) {
     const SceneBuilder* builder = FindScene(name);
     if (!builder) {

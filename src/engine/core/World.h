@@ -48,6 +48,8 @@ public:
     virtual void OnFrame(float /*dt*/) {}
     // Everything but the surviving objects was just destroyed.
     virtual void OnSceneUnloaded() {}
+    // Device copies of content (sound buffers, …) that no object of the world holds may go.
+    virtual void OnReleaseUnusedAssets() {}
     // Lower runs first within a phase.
     virtual int Order() const { return 0; }
 };
@@ -175,6 +177,9 @@ public:
     glm::ivec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(glm::ivec2 size) { _screenSize = size; }
     void OpenUrl(std::string_view url);
+    // Asks every system to let go of device copies of content that nothing in the world uses any
+    // more (a screen that starts after a heavy one calls it); they come back when next used.
+    void ReleaseUnusedAssets();
     void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     int TargetFrameRate() const { return _targetFrameRate; }

@@ -53,6 +53,8 @@ struct AudioFrame {
     glm::quat listenerRotation{1.f, 0.f, 0.f, 0.f};
     std::span<const AudioVoice> voices;
     std::span<const AudioVoiceEnd> ended;
+    // Drop the device's copies of clips that no voice of this frame plays.
+    bool releaseUnused = false;
 };
 
 class AudioBackend {

@@ -37,11 +37,13 @@ void SoundSystem::OnFrame(float dt) {
         frame.voices = _voices;
         _endedSent.swap(_ended);
         frame.ended = _endedSent;
+        frame.releaseUnused = _releaseUnused;
         _backend->Update(frame);
         _endedSent.clear();
     } else {
         _ended.clear();
     }
+    _releaseUnused = false;
     for (size_t i = 0; i < count; ++i) {
         if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
             s->Advance(dt);

@@ -22,6 +22,9 @@ public:
 
     void OnFrame(float dt) override;
     int Order() const override { return 300; }
+    // The next frame tells the backend to drop the buffers of clips no voice plays.
+    void OnReleaseUnusedAssets() override { _releaseUnused = true; }
+    bool ReleasePending() const { return _releaseUnused; }
 
     // 0 silences everything, 1 is full volume; clamped to [0, 1].
     void SetListenerVolume(float volume);
@@ -48,6 +51,7 @@ private:
     std::vector<AudioVoiceEnd> _endedSent;
     AudioBackend* _backend = nullptr;
     float _listenerVolume = 1.f;
+    bool _releaseUnused = false;
 };
 
 }  // namespace engine
