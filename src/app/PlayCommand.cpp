@@ -438,10 +438,6 @@ int PlayHeadless(const CommandLine& commandLine, const std::string& scene,
     const std::string result = "Played " + std::to_string(played) + " frames";
     engine::Log(result);
     std::cout << result << '\n';
-    if (game::Manager::FormationLevel) {
-        game::GameModel::SetLevel(*game::Manager::FormationLevel);
-        game::Manager::FormationLevel.reset();
-    }
     return FinishRecording(world, recorder.get()) ? 0 : 1;
 }
 
