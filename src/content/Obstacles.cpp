@@ -1,6 +1,7 @@
 #include "content/Obstacles.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -57,17 +58,20 @@ struct Spec {
     std::vector<Part> parts;
 };
 
-// One material per obstacle part, shared by every copy (many copies draw as one batch).
-const engine::MaterialRef& PartMaterial(const std::string& key, unsigned color, unsigned glow) {
-    static std::map<std::string, engine::MaterialRef> cache;
-    engine::MaterialRef& m = cache[key];
-    if (!m) {
-        m = engine::MakeMaterial(engine::ColorFromHex(color), key);
-        if (glow) {
-            m->emission = engine::ColorFromHex(glow);
+// One material per obstacle part, shared by every copy (many copies draw as one batch). Made when
+// the templates are registered: battles on worker threads only read them.
+std::vector<engine::MaterialRef> PartMaterials(const Spec& spec) {
+    std::vector<engine::MaterialRef> out;
+    int index = 0;
+    for (const Part& part : spec.parts) {
+        auto m = engine::MakeMaterial(engine::ColorFromHex(part.color),
+                                      std::string(spec.name) + "/" + std::to_string(index++));
+        if (part.glow) {
+            m->emission = engine::ColorFromHex(part.glow);
         }
+        out.push_back(std::move(m));
     }
-    return m;
+    return out;
 }
 
 std::vector<Part> Car(unsigned body, unsigned cabin) {
@@ -429,7 +433,8 @@ const std::vector<Spec>& Specs() {
     return specs;
 }
 
-void BuildObstacle(Object& root, const Spec& spec) {
+void BuildObstacle(Object& root, const Spec& spec,
+                   const std::vector<engine::MaterialRef>& materials) {
     root.SetTag(spec.tag);
     root.SetLayer(game::PhysicsLayers::kObstacleLayer);
     auto& box = root.AddComponent<engine::BoxCollider>();
@@ -455,16 +460,15 @@ void BuildObstacle(Object& root, const Spec& spec) {
         case Clearing::None:
             break;
     }
-    int index = 0;
-    for (const Part& part : spec.parts) {
+    for (size_t i = 0; i < spec.parts.size(); ++i) {
+        const Part& part = spec.parts[i];
         Object& o = root.GetWorld().CreateObject(spec.name, &root.GetTransform());
         o.GetTransform().SetLocalPosition(part.at);
         o.GetTransform().SetLocalEulerAngles(part.turn);
         auto& mesh = o.AddComponent<engine::MeshRenderer>();
         mesh.SetKind(part.kind);
         mesh.SetSize(part.size);
-        mesh.SetSharedMaterial(PartMaterial(std::string(spec.name) + "/" + std::to_string(index++),
-                                            part.color, part.glow));
+        mesh.SetSharedMaterial(materials[i]);
     }
 }
 
@@ -620,7 +624,9 @@ Object& BuildObstacleClearZone(engine::World& world, const char* name, float min
 void RegisterObstacleTemplates() {
     for (const Spec& spec : Specs()) {
         engine::RegisterTemplate(std::string(kPrefix) + spec.name,
-                                 [&spec](Object& root) { BuildObstacle(root, spec); });
+                                 [&spec, materials = PartMaterials(spec)](Object& root) {
+                                     BuildObstacle(root, spec, materials);
+                                 });
     }
     engine::RegisterTemplate(kObstacleGeneratorPaths[0], BuildGeneratorA);
     engine::RegisterTemplate(kObstacleGeneratorPaths[1], BuildGeneratorB);

@@ -142,6 +142,16 @@ TEST(CommandLine, ParsesEachCommandsOptions) {
                   l.play.headless = true;
                   l.play.recordAudio = "out.wav";
               })},
+        // Background kinds by their names, in any case.
+        {{"play", "--background", "IceSpikes"},
+         with(CommandLine{},
+              [](CommandLine& l) { l.play.background = game::BackgroundTypes::IceSpikes; })},
+        {{"sim", "--background=cityzombies", "--level", "4"},
+         with(Sim(),
+              [](CommandLine& l) {
+                  l.sim.background = game::BackgroundTypes::CityZombies;
+                  l.sim.level = 4;
+              })},
     };
     for (const Good& c : cases) {
         const ParseResult result = Parse(c.args);
@@ -275,6 +285,18 @@ TEST(CommandLine, RefusesBadInputWithAOneLineReason) {
         {{"sim", "--location", "0_1", "--level", "3"},
          "a castle battle ('--location', '--locations') takes no '--level', '--levels' or "
          "'--formation'"},
+        {{"sim", "--background", "Desert"},
+         "option '--background' needs a background kind: Forest, Ice, IceSpikes, CityZombies, "
+         "Grass, Alien or Rocky, got 'Desert'"},
+        {{"play", "--background="},
+         "option '--background' needs a background kind: Forest, Ice, IceSpikes, CityZombies, "
+         "Grass, Alien or Rocky, got ''"},
+        {{"sim", "--location", "0_1", "--background", "Ice"},
+         "a castle battle is fought on its location's background; '--background' is for the "
+         "formation battle"},
+        {{"play", "--location", "0_1", "--background", "Ice"},
+         "a castle battle is fought on its location's background; '--background' is for the "
+         "formation battle"},
         {{"--level", "3"}, "option '--level' belongs to the 'sim' command"},
         {{"sim", "--window", "10x10"}, "option '--window' belongs to the 'play' command"},
     };
