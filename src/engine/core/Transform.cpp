@@ -133,6 +133,19 @@ void Transform::RotateAroundUp(float degrees) {
     SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * Rotation());
 }
 
+void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+    Translate(relativeTo == Space::Self ? Rotation() * delta : delta);
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat turn = FromEuler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(_localRotation * turn);
+    } else {
+        SetRotation(glm::normalize(turn * Rotation()));
+    }
+}
+
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position();
     if (glm::dot(dir, dir) < 1e-12f) {

@@ -15,6 +15,9 @@ namespace engine {
 
 class Object;
 
+// The axes a relative rotation or translation is measured in.
+enum class Space { Self, World };
+
 class Transform {
 public:
     explicit Transform(Object& owner) : _owner(owner) {}
@@ -53,6 +56,11 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& local) const;
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+    // Moves by delta along the object's own axes (Self, scaled by nothing) or the world's.
+    void Translate(const glm::vec3& delta, Space relativeTo);
+    // Turns by Euler angles in degrees (z, then x, then y) about the object's own axes or the
+    // world's.
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     // Turns about the world up axis.
     void RotateAroundUp(float degrees);
     // Turns so that +z points at the target, keeping +y up.
