@@ -15,4 +15,53 @@ enum class BackgroundTypes : int {
     Rocky = 6,
 };
 
+// The names of scenery and road kinds; no behaviour branches on them.
+enum class BackgroundSceneryTypes : int {
+    Buildings,
+    Trees,
+    Cliffs,
+    Empty,
+    SpaceBuildings,
+    City,
+    GrassHills,
+    Port,
+    Industrial,
+    MythicalWheatField,
+    MythicalCornField,
+    MythicalTown,
+    SciFi,
+    SciFi2,
+    SciFi3,
+    PostApoc1,
+    PostApoc2,
+    SciFiA,
+};
+
+enum class RoadTypes : int {
+    Empty,
+    Normal,
+    ManyCars,
+    ManyCarsNBarricades,
+    SpaceManyCars,
+    Forest,
+    Test,
+    ManyCarsNDumpsters,
+    Port,
+    CityPark,
+    Industrial,
+    MythicalWheatFieldRoad,
+    MythicalCornFieldRoad,
+    MythicalTownRoad,
+    ManyCarsNPostBoxes,
+    ManyCarsNObelisks,
+    SciFi,
+    PostApoc,
+    PostApoc2,
+    PostApoc3,
+    PostApocObelisks,
+    SciFi2,
+    SciFiCars,
+    PostApocManyObelisks,
+};
+
 }  // namespace game
