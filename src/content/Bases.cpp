@@ -9,6 +9,7 @@
 
 #include "battle/Castle.h"
 #include "content/CastleField.h"
+#include "content/Terrain.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "model/PhysicsLayers.h"
 #include "production/CastleVisuals.h"
@@ -37,20 +37,6 @@ using engine::Object;
 using glm::vec3;
 namespace cf = castlefield;
 
-// A small generator of its own, so a template looks the same every time whatever the battle drew.
-class Scatter {
-public:
-    explicit Scatter(uint32_t seed) : _state(seed * 2654435761u + 12345u) {}
-    float Next(float lo, float hi) {
-        _state = _state * 1664525u + 1013904223u;
-        const float u = static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
-        return lo + (hi - lo) * u;
-    }
-
-private:
-    uint32_t _state;
-};
-
 Object& MeshObject(Object& parent, const std::string& name, MeshKind kind, const vec3& at,
                    const vec3& size, const Color& color) {
     Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
@@ -62,158 +48,37 @@ Object& MeshObject(Object& parent, const std::string& name, MeshKind kind, const
     return o;
 }
 
-Color Scaled(const Color& c, float k) {
-    return {c.r * k, c.g * k, c.b * k, 1.f};
-}
-
 // ---------------------------------------------------------------- scenery
 
-enum class Theme { Meadow, Desert, Alien, Hell };
-
-Theme ThemeOf(int background) {
-    if (background >= 35) {
-        return Theme::Hell;
-    }
-    if (background == 24 || background == 25 || (background >= 30 && background <= 33)) {
-        return Theme::Alien;
-    }
-    if (background >= 7) {
-        return Theme::Desert;
-    }
-    return Theme::Meadow;
-}
-
-struct Look {
-    Color ground, farGround, road, fog, ambient, skyTop, skyHorizon;
-};
-
-Look LookOf(Theme theme) {
-    switch (theme) {
-        case Theme::Meadow:
-            return {ColorFromHex(0x6aa84f), ColorFromHex(0x62a047),    ColorFromHex(0xb8a77a),
-                    ColorFromHex(0xbfd9f2), {0.45f, 0.47f, 0.5f, 1.f}, ColorFromHex(0x5b8fd9),
-                    ColorFromHex(0xbfd9f2)};
-        case Theme::Desert:
-            return {ColorFromHex(0xd9b779), ColorFromHex(0xcfae70),    ColorFromHex(0xa88a5a),
-                    ColorFromHex(0xf0dcb4), {0.55f, 0.5f, 0.45f, 1.f}, ColorFromHex(0x6fa6e0),
-                    ColorFromHex(0xf0dcb4)};
-        case Theme::Alien:
-            return {ColorFromHex(0x5a5a8c), ColorFromHex(0x4e4e7e),     ColorFromHex(0x8a8ab8),
-                    ColorFromHex(0x9a7fc0), {0.42f, 0.38f, 0.55f, 1.f}, ColorFromHex(0x2a1a4a),
-                    ColorFromHex(0x9a7fc0)};
-        case Theme::Hell:
-            return {ColorFromHex(0x5a2a22), ColorFromHex(0x4a221c),    ColorFromHex(0x7a5040),
-                    ColorFromHex(0x8a3020), {0.5f, 0.32f, 0.28f, 1.f}, ColorFromHex(0x2a0a08),
-                    ColorFromHex(0x9a3a20)};
-    }
-    return {};
-}
-
-// Applies its location's light, fog and sky when the scenery is placed.
-class SceneryLook : public engine::Component {
-public:
-    Look look;
-    void OnCreate() override {
-        engine::RenderSettings& s = GetWorld().GetSystem<engine::RenderSystem>().Settings();
-        s.ambientLight = look.ambient;
-        s.fog = true;
-        s.fogColor = look.fog;
-        s.fogStart = 120.f;
-        s.fogEnd = 480.f;
-        s.skybox.top = look.skyTop;
-        s.skybox.horizon = look.skyHorizon;
-    }
-};
-
-void Prop(Object& root, Theme theme, Scatter& r, const vec3& at) {
-    const float s = r.Next(0.7f, 1.5f);
-    switch (theme) {
-        case Theme::Meadow: {
-            if (r.Next(0.f, 1.f) < 0.75f) {
-                MeshObject(root, "Tree trunk", MeshKind::Cylinder, at + vec3(0.f, 2.5f * s, 0.f),
-                           vec3(0.9f, 5.f, 0.9f) * s, ColorFromHex(0x6b4a2b));
-                MeshObject(root, "Tree crown", MeshKind::Sphere, at + vec3(0.f, 6.5f * s, 0.f),
-                           vec3(5.f, 5.5f, 5.f) * s, ColorFromHex(0x2f7a32));
-            } else {
-                MeshObject(root, "Hill", MeshKind::Sphere, at, vec3(28.f, 9.f, 18.f) * s,
-                           ColorFromHex(0x5d9c45));
-            }
-            break;
-        }
-        case Theme::Desert: {
-            if (r.Next(0.f, 1.f) < 0.5f) {
-                MeshObject(root, "Palm trunk", MeshKind::Cylinder, at + vec3(0.f, 4.f * s, 0.f),
-                           vec3(0.6f, 8.f, 0.6f) * s, ColorFromHex(0x8a6a3a));
-                MeshObject(root, "Palm leaves", MeshKind::Cone, at + vec3(0.f, 8.5f * s, 0.f),
-                           vec3(5.f, 1.6f, 5.f) * s, ColorFromHex(0x4f8a3a));
-            } else {
-                MeshObject(root, "Dune", MeshKind::Sphere, at, vec3(34.f, 8.f, 20.f) * s,
-                           ColorFromHex(0xe0c08a));
-            }
-            break;
-        }
-        case Theme::Alien: {
-            const Color crystal =
-                r.Next(0.f, 1.f) < 0.5f ? ColorFromHex(0x7fe0ff) : ColorFromHex(0xd07fff);
-            Object& c = MeshObject(root, "Crystal", MeshKind::Cone, at + vec3(0.f, 4.f * s, 0.f),
-                                   vec3(2.5f, 8.f, 2.5f) * s, crystal);
-            c.GetComponent<engine::MeshRenderer>()->SharedMaterial()->emission =
-                Scaled(crystal, 0.3f);
-            if (r.Next(0.f, 1.f) < 0.3f) {
-                MeshObject(root, "Dome", MeshKind::Sphere, at + vec3(6.f, 0.f, 4.f),
-                           vec3(12.f, 8.f, 12.f) * s, ColorFromHex(0xb0b8d0));
-            }
-            break;
-        }
-        case Theme::Hell: {
-            MeshObject(root, "Spike", MeshKind::Cone, at + vec3(0.f, 3.5f * s, 0.f),
-                       vec3(2.f, 7.f, 2.f) * s, ColorFromHex(0x2a1410));
-            if (r.Next(0.f, 1.f) < 0.35f) {
-                Object& lava = MeshObject(root, "Lava", MeshKind::Box, at + vec3(5.f, 0.02f, 3.f),
-                                          vec3(9.f, 0.05f, 6.f) * s, ColorFromHex(0xff6a1a));
-                lava.GetComponent<engine::MeshRenderer>()->SharedMaterial()->emission =
-                    Scaled(ColorFromHex(0xff4a00), 0.8f);
-            }
-            break;
-        }
-    }
-}
-
 void BuildBackground(Object& root, int index) {
-    const Theme theme = ThemeOf(index);
-    const Look look = LookOf(theme);
-    root.AddComponent<SceneryLook>().look = look;
-
     const float length = cf::kWalkMaxX - cf::kWalkMinX;
     const float depth = cf::kWalkMaxZ - cf::kWalkMinZ;
     const vec3 center{0.5f * (cf::kWalkMinX + cf::kWalkMaxX), -0.5f,
                       0.5f * (cf::kWalkMinZ + cf::kWalkMaxZ)};
     const vec3 size{length, 1.f, depth};
-    Object& ground = MeshObject(root, "Ground", MeshKind::Box, center, size, look.ground);
+    Object& ground =
+        MeshObject(root, "Ground", MeshKind::Box, center, size, ColorFromHex(0x6aa84f));
     ground.SetTag("Battle ground");
     ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
     ground.AddComponent<engine::NavSurface>().size = size;
+    // Seen below the camera, nearer than the walkable strip.
+    Object& apron =
+        MeshObject(root, "Foreground", MeshKind::Box, {center.x, -0.51f, cf::kWalkMinZ - 40.f},
+                   {length + 400.f, 1.f, 80.f}, ColorFromHex(0x62a047));
 
-    // What the view shows around the walkable strip.
-    MeshObject(root, "Far ground", MeshKind::Box, {center.x, -0.52f, 60.f}, {1400.f, 1.f, 300.f},
-               look.farGround);
-    MeshObject(root, "Road", MeshKind::Box, {center.x, -0.49f, cf::kBaseZ}, {length, 1.f, 12.f},
-               look.road);
-
-    Scatter r(static_cast<uint32_t>(index) + 1u);
-    // Behind the strip, and beyond both ends.
-    for (int i = 0; i < 44; ++i) {
-        const float x = r.Next(cf::kWalkMinX - 120.f, cf::kWalkMaxX + 120.f);
-        const float z = r.Next(cf::kWalkMaxZ + 4.f, cf::kWalkMaxZ + 110.f);
-        Prop(root, theme, r, {x, 0.f, z});
-    }
-    for (int i = 0; i < 12; ++i) {
-        const bool left = i % 2 == 0;
-        const float x = left ? r.Next(cf::kWalkMinX - 90.f, cf::kWalkMinX - 10.f)
-                             : r.Next(cf::kWalkMaxX + 10.f, cf::kWalkMaxX + 90.f);
-        Prop(root, theme, r, {x, 0.f, r.Next(cf::kWalkMinZ, cf::kWalkMaxZ)});
-    }
+    TerrainField field;
+    field.minX = cf::kWalkMinX;
+    field.maxX = cf::kWalkMaxX;
+    field.minZ = cf::kWalkMinZ;
+    field.maxZ = cf::kWalkMaxZ;
+    field.roadMinZ = cf::kBaseZ - 6.f;
+    field.roadMaxZ = cf::kBaseZ + 6.f;
+    field.houseX = cf::kEnemyBaseX + 22.f;
+    field.ground = {ground.GetComponent<engine::MeshRenderer>(),
+                    apron.GetComponent<engine::MeshRenderer>()};
+    field.seed = static_cast<uint32_t>(index) + 1u;
+    BuildTerrain(root, BackgroundKindOf(index), field, BackgroundVariantOf(index));
 }
 
 // ---------------------------------------------------------------- bases

@@ -33,6 +33,9 @@ inline constexpr float kEnemyFrontX = -560.f;
 inline constexpr float kEnemyFilterX = -500.f;
 inline constexpr float kEnemyRearX = -480.f;
 
+// The enemy's house, behind the strip past the opponent's rear.
+inline constexpr float kEnemyHouseX = -455.f;
+
 // The pan root; the camera hangs below it at CameraAspect's local offset (about x -112, y -2,
 // z -42). From there the first view holds every grid marker on the left of the screen, clear of
 // the unit panel on the right, at 16:9 and at 4:3 alike.

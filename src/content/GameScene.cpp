@@ -19,6 +19,7 @@
 #include "content/OpponentPreview.h"
 #include "content/PlaceHint.h"
 #include "content/SoundBoard.h"
+#include "content/Terrain.h"
 #include "content/TroopData.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -98,17 +99,27 @@ void BuildGround(engine::World& world) {
     auto& walk = ground.AddComponent<engine::NavSurface>();
     walk.size = size;
 
-    const float band = field::kPavementMaxZ - field::kPavementMinZ;
-    Mesh(world, "Pavement", engine::MeshKind::Box,
-         {center.x, -0.49f, 0.5f * (field::kPavementMinZ + field::kPavementMaxZ)},
-         {length, 1.f, band}, ColorFromHex(0xb8a77a));
-
     // Grass below the camera, only seen: the view reaches nearer than the walkable strip, and
     // without it the bottom of the screen shows the void.
     constexpr float kApronDepth = 60.f;
-    Mesh(world, "Foreground", engine::MeshKind::Box,
-         {center.x, -0.51f, field::kGroundMinZ - 0.5f * kApronDepth},
-         {length + 400.f, 1.f, kApronDepth}, ColorFromHex(0x62a047));
+    engine::Object& apron = Mesh(world, "Foreground", engine::MeshKind::Box,
+                                 {center.x, -0.51f, field::kGroundMinZ - 0.5f * kApronDepth},
+                                 {length + 400.f, 1.f, kApronDepth}, ColorFromHex(0x62a047));
+
+    // The battle's background kind dresses the field: ground colour, road, light and fog,
+    // scenery, water and the enemy's house.
+    TerrainField terrain;
+    terrain.minX = field::kGroundMinX;
+    terrain.maxX = field::kGroundMaxX;
+    terrain.minZ = field::kGroundMinZ;
+    terrain.maxZ = field::kGroundMaxZ;
+    terrain.roadMinZ = field::kPavementMinZ;
+    terrain.roadMaxZ = field::kPavementMaxZ;
+    terrain.houseX = field::kEnemyHouseX;
+    terrain.ground = {ground.GetComponent<engine::MeshRenderer>(),
+                      apron.GetComponent<engine::MeshRenderer>()};
+    terrain.seed = 7u;
+    BuildTerrain(world.CreateObject("Scenery"), game::GameModel::BackgroundType, terrain);
 }
 
 }  // namespace
