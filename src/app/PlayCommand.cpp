@@ -55,6 +55,8 @@ public:
         _renderSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
 
+    int MaxMultisamples() const override { return _renderer.MaxMultisamples(); }
+
     void CaptureNextFrame() { _captureNext = true; }
     const platform::Image& Captured() const { return _captured; }
     double RenderSeconds() const { return _renderSeconds; }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/GameSounds.h"
 #include "battle/FreeCameraSpeeds.h"
 #include "battle/Inertia.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -115,6 +117,10 @@ void Settings::OnStart() {
     }
     ShowOption(shadowProjectionDropdown, projection);
 
+    // A stored count the renderer cannot draw falls back to the largest it can.
+    quality.antiAliasing = std::clamp(prefs.GetInt(kAntiAliasing, quality.antiAliasing), 0, 8);
+    ShowAntiAliasing();
+
     Show(musicPanel, false);
     Show(lightingPanel, false);
     Show(cameraPanel, false);
@@ -128,6 +134,57 @@ void Settings::ApplyStoredCameraSpeeds() {
     camera.zoomSpeed = StoredFloat(prefs, kCamZoomSpeed, 1.f, 100.f);
     camera.mouseSensitivity = StoredFloat(prefs, kCamMouseSensitivity, 10.f, 300.f);
     camera.clampAngle = StoredFloat(prefs, kCamClampAngle, 10.f, 89.f);
+}
+
+std::vector<int> Settings::AntiAliasingChoices() const {
+    const engine::RenderBackend* backend = GetWorld().GetRenderBackend();
+    const int available = backend ? backend->MaxMultisamples() : 0;
+    std::vector<int> choices{0};
+    for (int samples : {2, 4, 8}) {
+        if (samples <= available) {
+            choices.push_back(samples);
+        }
+    }
+    return choices;
+}
+
+void Settings::ShowAntiAliasing() {
+    engine::Object* o = antiAliasingDropdown.Get();
+    auto* dropdown = o ? o->GetComponent<engine::UiDropdown>() : nullptr;
+    if (!dropdown) {
+        return;
+    }
+    const std::vector<int> choices = AntiAliasingChoices();
+    if (choices.size() < 2) {
+        dropdown->SetOptions({kAntiAliasingUnavailable});
+        dropdown->SetValueWithoutNotify(0);
+        dropdown->SetInteractable(false);
+        return;
+    }
+    std::vector<std::string> names;
+    int shown = 0;
+    const int used = engine::UsableAntiAliasing(
+        GetWorld().GetSystem<engine::RenderSystem>().Quality().antiAliasing, choices.back());
+    for (size_t i = 0; i < choices.size(); ++i) {
+        names.push_back(choices[i] == 0 ? "Off" : std::to_string(choices[i]) + "x");
+        if (choices[i] == used) {
+            shown = static_cast<int>(i);
+        }
+    }
+    dropdown->SetOptions(std::move(names));
+    dropdown->SetValueWithoutNotify(shown);
+    dropdown->SetInteractable(true);
+}
+
+void Settings::OnSelectAntiAliasing(int option) {
+    const std::vector<int> choices = AntiAliasingChoices();
+    if (choices.size() < 2 || option < 0 || option >= static_cast<int>(choices.size())) {
+        return;
+    }
+    const int samples = choices[static_cast<size_t>(option)];
+    GetWorld().GetSystem<engine::RenderSystem>().Quality().antiAliasing = samples;
+    engine::Preferences::Current().SetInt(kAntiAliasing, samples);
+    ShowAntiAliasing();
 }
 
 void Settings::StoreSettings() {

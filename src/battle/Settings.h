@@ -8,6 +8,11 @@
 // The sliders show the stored values; moving one stores nothing by itself — the reset stores what
 // they show. The quality dropdowns are not driven by code; the shadow dropdowns show the stored
 // values. One per battle scene; the menu panel of the current scene is `settingsMenuStatic`.
+//
+// Anti-aliasing reaches the renderer: the stored "AntiAliasing" samples are applied when the
+// scene starts, and the dropdown offers the sample counts the renderer can draw ("Off", "2x",
+// ...); choosing one applies and stores it at once. Where the renderer cannot multisample the
+// dropdown says so and cannot be opened.
 
 #include <string_view>
 #include <vector>
@@ -90,8 +95,13 @@ public:
     // The colour screen again (its choice is asked anew), and the privacy window over the menu.
     void ButtonChooseColour();
     void ButtonPrivacy();
-    // Does nothing: the quality dropdowns are not driven by code.
+    // Does nothing: the other quality dropdowns are not driven by code.
     void SetQuality() {}
+    // The anti-aliasing dropdown's choice: its option index among AntiAliasingChoices().
+    void OnSelectAntiAliasing(int option);
+    // The sample counts offered, "Off" (0) first; only 0 where the renderer cannot multisample.
+    std::vector<int> AntiAliasingChoices() const;
+    static constexpr const char* kAntiAliasingUnavailable = "Unavailable on this display";
     void LoadMapScreen();
     void ReloadGame();
 
@@ -101,6 +111,7 @@ private:
     // Writes the current render settings and the sliders' values to the store.
     void StoreSettings();
     void ShowPage(const engine::Ref<engine::Object>& page);
+    void ShowAntiAliasing();
 };
 
 }  // namespace game

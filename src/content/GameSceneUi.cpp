@@ -940,8 +940,15 @@ void Builder::BuildSettingsMenu() {
     };
     settings->qualityDropdown =
         qualityChoice("Quality", 0, engine::QualitySettings::LevelNames(), quality.qualityLevel);
-    settings->antiAliasingDropdown =
-        qualityChoice("Anti-aliasing", 1, {"Off", "2x", "4x", "8x"}, aaIndex(quality.antiAliasing));
+    // The settings fill in the counts the renderer offers when the scene starts.
+    settings->antiAliasingDropdown = dropdown(
+        general, "Anti-aliasing", 1, {"Off", "2x", "4x", "8x"}, aaIndex(quality.antiAliasing));
+    settings->antiAliasingDropdown->GetComponent<engine::UiDropdown>()->onValueChanged.AddListener(
+        [ref = engine::Ref<game::Settings>(settings)](int option) {
+            if (game::Settings* s = ref.Get()) {
+                s->OnSelectAntiAliasing(option);
+            }
+        });
     settings->VsyncDropdown = qualityChoice(
         "V-sync", 0, {"Off", "Every frame", "Every second frame"}, quality.vSyncCount);
     settings->textureQualityDropdown = qualityChoice(
@@ -1003,14 +1010,13 @@ void Builder::BuildSettingsMenu() {
         slider(cameraPage, "Pitch limit", 3, 10.f, 89.f, kStartCamClampAngle);
 
     // Only what the game applies is shown: the renderer has no use yet for the quality level,
-    // anti-aliasing, texture size, skin weights, anisotropic filtering, shadow cascades or
+    // texture size, skin weights, anisotropic filtering, shadow cascades or
     // projection, and the camera page belongs to the free camera, which is not built yet. The
     // hidden controls still hold the values the settings store.
     for (Object* o :
-         {settings->qualityDropdown.Get(), settings->antiAliasingDropdown.Get(),
-          settings->textureQualityDropdown.Get(), settings->blendWeightsDropdown.Get(),
-          settings->anisotropicFilteringDropdown.Get(), settings->shadowCascadesDropdown.Get(),
-          settings->shadowProjectionDropdown.Get()}) {
+         {settings->qualityDropdown.Get(), settings->textureQualityDropdown.Get(),
+          settings->blendWeightsDropdown.Get(), settings->anisotropicFilteringDropdown.Get(),
+          settings->shadowCascadesDropdown.Get(), settings->shadowProjectionDropdown.Get()}) {
         HideRow(o);
     }
     out.settingsPageButtons[3]->GetObject().SetActive(false);

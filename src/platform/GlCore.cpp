@@ -104,6 +104,13 @@ Texture::~Texture() {
     glDeleteTextures(1, &_id);
 }
 
+Renderbuffer::Renderbuffer() {
+    glGenRenderbuffers(1, &_id);
+}
+Renderbuffer::~Renderbuffer() {
+    glDeleteRenderbuffers(1, &_id);
+}
+
 Framebuffer::Framebuffer() {
     glGenFramebuffers(1, &_id);
 }

@@ -67,6 +67,18 @@ private:
     unsigned _id = 0;
 };
 
+class Renderbuffer {
+public:
+    Renderbuffer();
+    ~Renderbuffer();
+    Renderbuffer(const Renderbuffer&) = delete;
+    Renderbuffer& operator=(const Renderbuffer&) = delete;
+    unsigned Id() const { return _id; }
+
+private:
+    unsigned _id = 0;
+};
+
 class Framebuffer {
 public:
     Framebuffer();

@@ -119,6 +119,50 @@ glm::vec3 Rgb(const engine::Color& c) {
 
 constexpr int kShadowMapSize = 1024;
 
+// The frame drawn with several samples per pixel, resolved into the window at the end. Made
+// again when the window's size or the sample count changes.
+struct MultisampleTarget {
+    gl::Framebuffer fbo;
+    gl::Renderbuffer color, depth;
+    glm::ivec2 size{0};
+    int samples = 0;
+    bool complete = false;
+
+    bool Prepare(glm::ivec2 want, int wantSamples) {
+        if (want == size && wantSamples == samples) {
+            return complete;
+        }
+        size = want;
+        samples = wantSamples;
+        glBindRenderbuffer(GL_RENDERBUFFER, color.Id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.Id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x,
+                                         size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.Id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  color.Id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth.Id());
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            engine::LogWarning("Renderer: no multisampled target at " + std::to_string(samples) +
+                               " samples; drawing without anti-aliasing");
+        }
+        return complete;
+    }
+
+    void Resolve() const {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.Id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+};
+
 struct GlRenderer::Impl {
     gl::Program mesh, bone, ball, sky, shape, depth;
     gl::Framebuffer shadowFbo;
@@ -138,6 +182,8 @@ struct GlRenderer::Impl {
     int portraitNext = 0;
     std::unordered_map<std::string, engine::Rect> portraitCells;            // by figure key
     std::unordered_map<const engine::Sprite*, engine::Rect> framePictures;  // this frame's
+    MultisampleTarget multisample;
+    int maxSamples = 0;
 
     engine::RenderFrame frame;
     FontAtlas font;
@@ -230,6 +276,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     font.LoadDefault();
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    maxSamples = samples > 1 ? samples : 0;
     return true;
 }
 
@@ -754,6 +803,11 @@ void GlRenderer::Render(engine::World& world) {
     g.DrawPortraits();
     g.SortMeshes();
     g.DrawShadowMap(_stats);
+    // Drawn into the multisampled target when anti-aliasing is on and the context has it.
+    const int samples = engine::UsableAntiAliasing(g.frame.quality.antiAliasing, g.maxSamples);
+    const bool multisampled = samples > 0 && g.multisample.Prepare(_size, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.multisample.fbo.Id() : 0);
+    _stats.samples = multisampled ? samples : 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowMap.Id());
     glActiveTexture(GL_TEXTURE0);
@@ -780,6 +834,13 @@ void GlRenderer::Render(engine::World& world) {
     }
     g.DrawUi(_overlay, _size, _stats);
     glBindVertexArray(0);
+    if (multisampled) {
+        g.multisample.Resolve();
+    }
+}
+
+int GlRenderer::MaxMultisamples() const {
+    return _impl->maxSamples;
 }
 
 void GlRenderer::Finish() const {

@@ -20,6 +20,7 @@ struct RenderStats {
     int figures = 0;       // stick figures drawn
     int figuresAlive = 0;  // of those, not in a death pose
     int particles = 0;
+    int samples = 0;  // multisampling of the frame (0: none)
 };
 
 class GlRenderer : public engine::RenderBackend {
@@ -31,6 +32,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(engine::World& world) override;
+    // What the context offers for multisampled drawing (GL_MAX_SAMPLES; 0 without it).
+    int MaxMultisamples() const override;
 
     // Waits until the GPU has drawn everything asked of it (for timing).
     void Finish() const;

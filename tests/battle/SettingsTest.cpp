@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "battle/Inertia.h"
 #include "battle/Settings.h"
 #include "controls/CamController.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundSystem.h"
@@ -249,9 +251,9 @@ TEST_F(SettingsMenu, OnlyTheSettingsTheGameAppliesAreShown) {
     TapOn(*Ui().settingsButtons[0]);
     auto shown = [](const engine::Ref<engine::Object>& o) { return o && o->ActiveInHierarchy(); };
     EXPECT_TRUE(shown(S().VsyncDropdown));
-    for (const auto* hidden :
-         {&S().qualityDropdown, &S().antiAliasingDropdown, &S().textureQualityDropdown,
-          &S().blendWeightsDropdown, &S().anisotropicFilteringDropdown}) {
+    EXPECT_TRUE(shown(S().antiAliasingDropdown));
+    for (const auto* hidden : {&S().qualityDropdown, &S().textureQualityDropdown,
+                               &S().blendWeightsDropdown, &S().anisotropicFilteringDropdown}) {
         EXPECT_FALSE(shown(*hidden)) << (*hidden)->Name();
     }
     TapOn(Ui().settingsPageButtons[2]);  // lighting
@@ -261,6 +263,73 @@ TEST_F(SettingsMenu, OnlyTheSettingsTheGameAppliesAreShown) {
     EXPECT_FALSE(shown(S().shadowProjectionDropdown));
     // The free camera's page is not offered.
     EXPECT_FALSE(Ui().settingsPageButtons[3]->GetObject().ActiveInHierarchy());
+}
+
+// A renderer that can multisample up to four samples a pixel, drawing nothing.
+class FourSamples : public engine::RenderBackend {
+public:
+    void Render(engine::World&) override {}
+    int MaxMultisamples() const override { return 4; }
+};
+
+engine::UiDropdown& AntiAliasing(Settings& s) {
+    return *s.antiAliasingDropdown->GetComponent<engine::UiDropdown>();
+}
+
+TEST_F(SettingsMenu, AntiAliasingOffersWhatTheRendererDrawsAndTheChoiceReachesIt) {
+    static FourSamples renderer;
+    World().SetRenderBackend(&renderer);
+    BuildUi();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    engine::UiDropdown& d = AntiAliasing(S());
+    EXPECT_EQ(d.Options(), (std::vector<std::string>{"Off", "2x", "4x"}));
+    EXPECT_TRUE(d.Interactable());
+    // The first start stored the running 4 samples, and shows them.
+    EXPECT_EQ(Quality().antiAliasing, 4);
+    EXPECT_EQ(d.Value(), 2);
+    d.SetValue(1);
+    EXPECT_EQ(Quality().antiAliasing, 2);
+    EXPECT_EQ(Prefs().GetInt("AntiAliasing"), 2);
+    d.SetValue(0);
+    EXPECT_EQ(Quality().antiAliasing, 0);
+    EXPECT_EQ(Prefs().GetInt("AntiAliasing"), 0);
+    World().SetRenderBackend(&h.backend);
+}
+
+TEST_F(SettingsMenu, AStoredAntiAliasingIsAppliedAtStartAndShownAsTheMostTheRendererCanDo) {
+    static FourSamples renderer;
+    World().SetRenderBackend(&renderer);
+    Prefs().SetFloat("camMoveSpeed", 30.f);  // the settings were stored before
+    Prefs().SetInt("AntiAliasing", 8);
+    BuildUi();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    EXPECT_EQ(Quality().antiAliasing, 8);
+    EXPECT_EQ(engine::UsableAntiAliasing(Quality().antiAliasing, renderer.MaxMultisamples()), 4);
+    EXPECT_EQ(AntiAliasing(S()).Options()[static_cast<size_t>(AntiAliasing(S()).Value())], "4x");
+    World().SetRenderBackend(&h.backend);
+}
+
+TEST_F(SettingsMenu, WithoutMultisamplingTheAntiAliasingChoiceSaysSoAndCannotBeUsed) {
+    BuildUi();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    engine::UiDropdown& d = AntiAliasing(S());
+    EXPECT_EQ(d.Options(), (std::vector<std::string>{Settings::kAntiAliasingUnavailable}));
+    EXPECT_FALSE(d.Interactable());
+    const int before = Quality().antiAliasing;
+    S().OnSelectAntiAliasing(1);
+    EXPECT_EQ(Quality().antiAliasing, before);
+}
+
+TEST(AntiAliasingSamples, TheLargestCountWithinTheRequestAndTheRenderer) {
+    struct Case {
+        int requested, available, used;
+    };
+    for (const Case& c :
+         {Case{4, 16, 4}, Case{8, 4, 4}, Case{2, 8, 2}, Case{4, 0, 0}, Case{0, 8, 0}, Case{3, 8, 2},
+          Case{8, 6, 4}, Case{1, 8, 0}, Case{-2, 8, 0}}) {
+        SCOPED_TRACE(std::to_string(c.requested) + " of " + std::to_string(c.available));
+        EXPECT_EQ(engine::UsableAntiAliasing(c.requested, c.available), c.used);
+    }
 }
 
 }  // namespace

@@ -51,11 +51,6 @@ std::string At(glm::vec2 p) {
     return std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
-// Pixel rows are top-down in the PNG; screen points are bottom-up.
-int Row(const Image& image, float screenY) {
-    return image.height - 1 - static_cast<int>(screenY);
-}
-
 class BattleViewShots : public testsupport::GameSceneTest {
 protected:
     void Open(glm::ivec2 window) {
@@ -197,8 +192,8 @@ TEST_F(BattleViewShots, AtFourByThreeTheGridsCornersShowClearOfTheUnitPanel) {
         SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
         EXPECT_LT(p.x + 12.f, panel.x);
         EXPECT_GT(p.x, 8.f);
-        const engine::Rect around{p.x - 10.f, static_cast<float>(Row(*image, p.y)) - 8.f, 20.f,
-                                  16.f};
+        // Screen pixels, as the marker's point (CountIn reads from the bottom-left).
+        const engine::Rect around{p.x - 10.f, p.y - 8.f, 20.f, 16.f};
         EXPECT_GT(testsupport::CountIn(*image, around, MarkerPale), 5)
             << "the marker is not seen at " << p.x << ", " << p.y;
     }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "GameSceneFixture.h"
 #include "ProgramRunner.h"
+#include "engine/core/Preferences.h"
 #include "platform/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +211,48 @@ TEST_F(GameSceneShots, AfterBattleBothArmiesAreOnTheField) {
     EXPECT_GT(blue, 150);
     EXPECT_GT(red, 150);
     EXPECT_LT(MeanX(*image, field, PlayerBlue), MeanX(*image, field, OpponentRed));
+}
+
+// The grid's front edge over the grass: a 450 × 70 crop whose marker edges, with multisampling,
+// blend into the ground instead of stepping between two colours. Off, it has fewer colours.
+TEST_F(GameSceneShots, AntiAliasingBlendsTheGridsEdgesIntoTheGrass) {
+    glm::vec2 front{1e9f, 1e9f};
+    for (const auto& b : TheGrid().Buttons) {
+        if (engine::Object* o = b.Get()) {
+            const glm::vec2 p = ScreenPointOf(*o);
+            front = {std::min(front.x, p.x), std::min(front.y, p.y)};
+        }
+    }
+    const engine::Rect crop{front.x - 10.f, front.y - 35.f, 450.f, 70.f};
+    auto colours = [&](const Image& image) {
+        std::set<int> seen;
+        CountIn(image, crop, [&](Pixel p) {
+            seen.insert((p.r << 16) | (p.g << 8) | p.b);
+            return false;
+        });
+        return seen.size();
+    };
+    SHOOT_OR_SKIP(on, "aa-on", 30, "# nothing pressed\n");
+    if (last.output.find("no multisampled target") != std::string::npos) {
+        GTEST_SKIP() << "this GL offers no multisampling:\n" << last.output;
+    }
+    const size_t withAa = colours(*on);
+    // The same screen with anti-aliasing stored as off (and the settings stored, so that the
+    // first start does not write its defaults over it).
+    fs::remove_all(dir / "data");
+    auto stored = engine::Preferences::Open(dir / "data");
+    stored->SetInt("AGREED_START_POLICY", 1);
+    stored->SetFloat("camMoveSpeed", 30.f);
+    stored->SetFloat("ambientLight", 0.55f);
+    stored->SetFloat("volume", 1.f);
+    stored->SetInt("shadowDistance", 40);
+    stored->SetInt("shadowCascades", 1);
+    stored->SetInt("AntiAliasing", 0);
+    stored.reset();
+    SHOOT_OR_SKIP(off, "aa-off", 30, "# nothing pressed\n");
+    const size_t withoutAa = colours(*off);
+    EXPECT_GT(withAa, 9u);
+    EXPECT_GT(withAa, withoutAa) << "on " << withAa << ", off " << withoutAa;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Render(World& world) = 0;
+    // The most samples per pixel it can draw with for anti-aliasing; 0 when it cannot
+    // multisample (the headless backend draws nothing at all).
+    virtual int MaxMultisamples() const { return 0; }
 };
 
 // Platform services the game calls: opening a web address, quitting.

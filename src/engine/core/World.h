@@ -173,6 +173,7 @@ public:
     const Input& GetInput() const { return _input; }
     void SetInputSource(InputSource* source) { _inputSource = source; }
     void SetRenderBackend(RenderBackend* render) { _render = render; }
+    RenderBackend* GetRenderBackend() const { return _render; }
     void SetPlatformServices(PlatformServices* services) { _services = services; }
     glm::ivec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(glm::ivec2 size) { _screenSize = size; }

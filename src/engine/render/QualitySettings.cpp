@@ -22,7 +22,7 @@ constexpr std::array<Preset, 6> kPresets{{
     {0, 0, 1, SkinWeights::OneBone, AF::Disable, 15.f, 1},
     {0, 0, 0, SkinWeights::TwoBones, AF::Disable, 20.f, 1},
     {0, 1, 0, SkinWeights::TwoBones, AF::Enable, 20.f, 1},
-    {2, 1, 0, SkinWeights::TwoBones, AF::Enable, 40.f, 2},
+    {4, 1, 0, SkinWeights::TwoBones, AF::Enable, 40.f, 2},
     {4, 1, 0, SkinWeights::FourBones, AF::ForceEnable, 150.f, 2},
     {4, 1, 0, SkinWeights::FourBones, AF::ForceEnable, 150.f, 4},
 }};
@@ -45,6 +45,16 @@ void QualitySettings::SetQualityLevel(int level) {
     anisotropicFiltering = p.anisotropicFiltering;
     shadowDistance = p.shadowDistance;
     shadowCascades = p.shadowCascades;
+}
+
+int UsableAntiAliasing(int requested, int available) {
+    const int limit = std::min(requested, available);
+    for (int samples : {8, 4, 2}) {
+        if (samples <= limit) {
+            return samples;
+        }
+    }
+    return 0;
 }
 
 }  // namespace engine

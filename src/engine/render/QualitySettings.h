@@ -16,7 +16,7 @@ enum class ShadowProjection { CloseFit, StableFit };
 
 struct QualitySettings {
     int qualityLevel = 3;
-    int antiAliasing = 2;        // samples: 0, 2, 4 or 8
+    int antiAliasing = 4;        // samples: 0, 2, 4 or 8
     int vSyncCount = 1;          // 0 off, 1 every blank, 2 every second one
     int masterTextureLimit = 0;  // 0 full size, 1 half, 2 quarter, 3 eighth
     SkinWeights skinWeights = SkinWeights::TwoBones;
@@ -30,5 +30,9 @@ struct QualitySettings {
     // Clamped to the levels; loads the level's preset.
     void SetQualityLevel(int level);
 };
+
+// The samples a renderer that can draw at most `available` per pixel uses for a requested
+// anti-aliasing: the largest of 8, 4 and 2 within both, else 0 (off).
+int UsableAntiAliasing(int requested, int available);
 
 }  // namespace engine
