@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "model/GameFactory.h"
@@ -96,7 +97,8 @@ void TerrainVisuals::OnStart() {
         }
         g = nullptr;
         for (const char* path : kGeneratorPaths) {
-            if (engine::Random::Value() > 0.5f) {
+            // A template the content does not have is skipped quietly: fields may go without.
+            if (engine::Random::Value() > 0.5f && engine::FindTemplate(path)) {
                 if (engine::Object* made = GameFactory::CreateSceneObject(path, {0.f, 0.f, 0.f})) {
                     g = made;
                 }
