@@ -32,6 +32,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/UiRect.h"
+#include "fx/FirstSecond.h"
 #include "model/GameModel.h"
 #include "modes/HealingBuffController.h"
 #include "production/CharacterManager.h"
@@ -286,6 +287,11 @@ void BuildGameScene(engine::World& world) {
 
 void RegisterGameScene() {
     game::PhysicsLayers::Register();
+    // The facing components wait for the formation battle's first second.
+    game::FirstSecond::FirstSecondPassed = [] {
+        const game::GameController* controller = game::GameController::Instance.Get();
+        return !controller || controller->Game1SecPassed();
+    };
     engine::RegisterTemplate(kFormationButtonTemplate, BuildFormationButton);
     engine::RegisterScene(kGameScene, BuildGameScene);
 }

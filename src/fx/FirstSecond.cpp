@@ -1,12 +1,9 @@
 #include "fx/FirstSecond.h"
 
-#include "battle/GameController.h"
-
 namespace game {
 
 bool BattleFirstSecondPassed() {
-    const GameController* controller = GameController::Instance.Get();
-    return !controller || controller->Game1SecPassed();
+    return !FirstSecond::FirstSecondPassed || FirstSecond::FirstSecondPassed();
 }
 
 }  // namespace game
