@@ -359,7 +359,7 @@ void EnemyHouse(Object& root, BackgroundTypes kind, const TerrainField& field, c
 }  // namespace
 
 engine::Color GroundColor(int slot) {
-    static const Color colors[kGroundSlots] = {ColorFromHex(0x6aa84f), ColorFromHex(0xe3ebf2),
+    static const Color colors[kGroundSlots] = {ColorFromHex(0x6aa84f), ColorFromHex(0xb4c3d2),
                                                ColorFromHex(0x74777a), ColorFromHex(0x6a4e8c),
                                                ColorFromHex(0xa08a6c)};
     return colors[slot >= 0 && slot < kGroundSlots ? slot : 0];
@@ -402,8 +402,8 @@ TerrainLook LookOf(BackgroundTypes kind, TerrainVariant variant) {
             l.skyTop = ColorFromHex(0x8fb4d9);
             l.skyHorizon = ColorFromHex(0xe8f0f8);
             l.sun = ColorFromHex(0xeaf2ff);
-            l.sunIntensity = 0.8f;
-            l.ambientIntensity = 1.15f;
+            l.sunIntensity = 0.75f;
+            l.ambientIntensity = 0.85f;
             l.fogStart = 80.f;
             l.fogEnd = 360.f;
             l.road = ColorFromHex(0xb4cadb);
@@ -414,8 +414,8 @@ TerrainLook LookOf(BackgroundTypes kind, TerrainVariant variant) {
             l.skyTop = ColorFromHex(0x6f8fc0);
             l.skyHorizon = ColorFromHex(0xd6e4f2);
             l.sun = ColorFromHex(0xdde8ff);
-            l.sunIntensity = 0.8f;
-            l.ambientIntensity = 1.2f;
+            l.sunIntensity = 0.75f;
+            l.ambientIntensity = 0.85f;
             l.fogMode = engine::FogMode::Exponential;
             l.fogDensity = 0.0045f;
             l.fogStart = 0.f;
@@ -568,8 +568,11 @@ void BuildTerrain(Object& root, BackgroundTypes kind, const TerrainField& field,
     Mesh(root, "Road", MeshKind::Box, {midX, -0.49f, 0.5f * (field.roadMinZ + field.roadMaxZ)},
          {length, 1.f, field.roadMaxZ - field.roadMinZ}, road)
         .SetCastShadows(false);
-    Mesh(root, "Far ground", MeshKind::Box, {midX, -0.53f, field.maxZ + 150.f},
-         {length + 800.f, 1.f, 300.f}, palette.farGround)
+    // Under the strip too, so that the view past either end of it shows ground, not sky.
+    const float farNear = field.minZ - 120.f;
+    const float farBack = field.maxZ + 300.f;
+    Mesh(root, "Far ground", MeshKind::Box, {midX, -0.53f, 0.5f * (farNear + farBack)},
+         {length + 800.f, 1.f, farBack - farNear}, palette.farGround)
         .SetCastShadows(false);
 
     Scatter r(field.seed);
