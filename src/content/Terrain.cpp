@@ -360,7 +360,7 @@ void EnemyHouse(Object& root, BackgroundTypes kind, const TerrainField& field, c
 
 engine::Color GroundColor(int slot) {
     static const Color colors[kGroundSlots] = {ColorFromHex(0x6aa84f), ColorFromHex(0xb4c3d2),
-                                               ColorFromHex(0x74777a), ColorFromHex(0x6a4e8c),
+                                               ColorFromHex(0x74777a), ColorFromHex(0x5a4478),
                                                ColorFromHex(0xa08a6c)};
     return colors[slot >= 0 && slot < kGroundSlots ? slot : 0];
 }
@@ -439,8 +439,8 @@ TerrainLook LookOf(BackgroundTypes kind, TerrainVariant variant) {
             l.skyTop = ColorFromHex(0x1e1240);
             l.skyHorizon = ColorFromHex(0x9a7fc0);
             l.sun = ColorFromHex(0xd0b8ff);
-            l.sunIntensity = 0.85f;
-            l.ambientIntensity = 1.1f;
+            l.sunIntensity = 0.8f;
+            l.ambientIntensity = 0.9f;
             l.fogStart = 100.f;
             l.fogEnd = 400.f;
             l.road = ColorFromHex(0x8a8ab8);
@@ -593,7 +593,8 @@ void BuildTerrain(Object& root, BackgroundTypes kind, const TerrainField& field,
 
     // Water beside the house, behind the strip.
     const float lakeX = field.houseX - r.Next(60.f, 110.f);
-    Water(root, look, {lakeX, -0.42f, field.maxZ + 22.f}, {r.Next(50.f, 80.f), 0.f, 20.f},
+    // On the far ground (its top is just below the strip's), beside the house.
+    Water(root, look, {lakeX, 0.02f, field.maxZ + 22.f}, {r.Next(50.f, 80.f), 0.f, 20.f},
           variant == TerrainVariant::Scorched ? 0.5f : 0.35f);
     if (kind == BackgroundTypes::Grass) {
         Windmill(root, palette, {field.houseX - 160.f, 0.f, field.maxZ + 40.f});

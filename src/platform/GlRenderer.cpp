@@ -589,6 +589,10 @@ void GlRenderer::Impl::SortMeshes() {
     }
     transparent.clear();
     for (const engine::MeshDraw& m : frame.meshes) {
+        if (m.transparent && m.color.a <= 0.f &&
+            m.emission.r + m.emission.g + m.emission.b <= 0.f) {
+            continue;  // fully clear: nothing to blend
+        }
         if (m.transparent && m.color.a < 1.f) {
             const float d = glm::length(glm::vec3(m.world[3]) - frame.camera.position);
             transparent.emplace_back(d, &m);
@@ -744,14 +748,22 @@ void GlRenderer::Impl::DrawTransparentMeshes(RenderStats& stats) {
     mesh.Use();
     SetLighting(mesh);
     glEnable(GL_CULL_FACE);
-    for (const auto& [distance, m] : transparent) {
-        GpuMesh& gm = meshes[static_cast<size_t>(m->kind)];
-        single.assign(1, {m->world, m->color, m->emission});
+    // Runs of the same shape in that order go in one instanced draw: instances are drawn in
+    // order, so the blending comes out as with one draw each (water ripples, glass, smoke).
+    for (size_t i = 0; i < transparent.size();) {
+        const MeshKind kind = transparent[i].second->kind;
+        single.clear();
+        for (; i < transparent.size() && transparent[i].second->kind == kind; ++i) {
+            const engine::MeshDraw* m = transparent[i].second;
+            single.push_back({m->world, m->color, m->emission});
+        }
+        GpuMesh& gm = meshes[static_cast<size_t>(kind)];
         StreamInstances(gm, single);
         gm.vao.Bind();
-        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(single.size()));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(gm.triangles);
+        stats.triangles += static_cast<int>(gm.triangles * single.size());
     }
     glDisable(GL_CULL_FACE);
 }

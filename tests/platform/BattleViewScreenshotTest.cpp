@@ -19,6 +19,7 @@
 #include "GameSceneFixture.h"
 #include "ProgramRunner.h"
 #include "campaign/UnitsSelectUI.h"
+#include "engine/core/Preferences.h"
 #include "platform/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,19 @@ TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealth
     // has moved in and the unit runs (its bar shows from then on).
     std::string script = "10 tap " + At(MarkerPoint(6, 0)) + "\n";
     script += "20 tap " + At(CenterOf(Ui().battleButton->GetObject())) + "\n";
+    // Sizes are counted in whole pixels of the plate's colour: drawn without multisampling, whose
+    // blended edges would fall outside the colour tests (the settings stored as after a first
+    // start, so that it does not write its defaults over the choice).
+    {
+        auto stored = engine::Preferences::Open(dir / "data");
+        stored->SetInt("AGREED_START_POLICY", 1);
+        stored->SetFloat("camMoveSpeed", 30.f);
+        stored->SetFloat("ambientLight", 0.55f);
+        stored->SetFloat("volume", 1.f);
+        stored->SetInt("shadowDistance", 40);
+        stored->SetInt("shadowCascades", 1);
+        stored->SetInt("AntiAliasing", 0);
+    }
     SHOOT_OR_SKIP(image, 100, script);
 
     // The figure: the longest stretch of rows holding its blue, gaps of a few rows (thin limbs)

@@ -46,12 +46,13 @@ protected:
         "Game/ObstaclesGeneratorA", "Game/ObstaclesGeneratorB", "Game/ObstaclesGeneratorC"};
     void SetUp() override {
         WorldTest::SetUp();
+        kind = BackgroundTypes::Forest;
         for (int i = 0; i < 3; ++i) {
             if (const engine::TemplateBuilder* real = engine::FindTemplate(kPaths[i])) {
                 _saved[i] = *real;
             }
             const std::string letter(1, "ABC"[i]);
-            engine::RegisterTemplate(kPaths[i], [this, letter](Object& root) {
+            engine::RegisterTemplate(kPaths[i], [letter](Object& root) {
                 root.SetName(TerrainVisuals::kGeneratorName);
                 root.AddComponent<game::ObstacleGeneratorRoot>().BackgroundType = kind;
                 Object& tag =
@@ -96,7 +97,8 @@ protected:
         return made;
     }
 
-    BackgroundTypes kind = BackgroundTypes::Forest;
+    // The kind the test's templates carry (the templates may outlive the fixture).
+    inline static BackgroundTypes kind = BackgroundTypes::Forest;
 
 private:
     std::optional<engine::TemplateBuilder> _saved[3];
