@@ -11,6 +11,7 @@
 #include "battle/GameUI.h"
 #include "battle/Inertia.h"
 #include "battle/MoveCamera.h"
+#include "engine/core/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "services/NotificationUI.h"
 
@@ -195,6 +196,16 @@ TEST_F(Controller, ABigArmyFromLevel16MeetsAWaveAroundTheCameraInsteadOfVictory)
     Step();
     ASSERT_TRUE(GameModel::PlayerTargets.empty());
     const float cx = engine::Camera::Main(World())->GetTransform().Position().x;
+    // The wave comes on nine draws in ten: the evaluation starts from a seed whose next draw
+    // gives it, whatever the scene drew before (its scenery's random looks, for one).
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        engine::Random::Seed(seed);
+        if (engine::Random::Value() < 0.5f) {
+            break;
+        }
+    }
+    engine::Random::Seed(seed);
     StepUntil(pressed, 1.05);
     ASSERT_TRUE(InState(&GameController::ActionGame)) << "this seed's draw gives the victory";
     EXPECT_EQ(GameModel::Level(), 16);
