@@ -49,7 +49,7 @@ struct Part {
     unsigned glow = 0;
 };
 
-struct Spec {
+struct Blueprint {
     const char* name;
     const char* tag;
     vec3 box;  // the clearing box, standing on the root
@@ -60,12 +60,12 @@ struct Spec {
 
 // One material per obstacle part, shared by every copy (many copies draw as one batch). Made when
 // the templates are registered: battles on worker threads only read them.
-std::vector<engine::MaterialRef> PartMaterials(const Spec& spec) {
+std::vector<engine::MaterialRef> PartMaterials(const Blueprint& blueprint) {
     std::vector<engine::MaterialRef> out;
     int index = 0;
-    for (const Part& part : spec.parts) {
+    for (const Part& part : blueprint.parts) {
         auto m = engine::MakeMaterial(engine::ColorFromHex(part.color),
-                                      std::string(spec.name) + "/" + std::to_string(index++));
+                                      std::string(blueprint.name) + "/" + std::to_string(index++));
         if (part.glow) {
             m->emission = engine::ColorFromHex(part.glow);
         }
@@ -102,8 +102,8 @@ std::vector<Part> Pine(unsigned crown, unsigned cap) {
     return p;
 }
 
-const std::vector<Spec>& Specs() {
-    static const std::vector<Spec> specs = {
+const std::vector<Blueprint>& Blueprints() {
+    static const std::vector<Blueprint> blueprints = {
         // ---- trees and plants
         {"Pine",
          kRoadItem,
@@ -430,23 +430,23 @@ const std::vector<Spec>& Specs() {
            {0.f, 0.f, 0.f},
            0x6a3a8a}}},
     };
-    return specs;
+    return blueprints;
 }
 
-void BuildObstacle(Object& root, const Spec& spec,
+void BuildObstacle(Object& root, const Blueprint& blueprint,
                    const std::vector<engine::MaterialRef>& materials) {
-    root.SetTag(spec.tag);
+    root.SetTag(blueprint.tag);
     root.SetLayer(game::PhysicsLayers::kObstacleLayer);
     auto& box = root.AddComponent<engine::BoxCollider>();
     box.SetTrigger(true);
-    box.SetCenter({0.f, 0.5f * spec.box.y, 0.f});
-    box.SetSize(spec.box);
-    if (spec.nav.x > 0.f) {
+    box.SetCenter({0.f, 0.5f * blueprint.box.y, 0.f});
+    box.SetSize(blueprint.box);
+    if (blueprint.nav.x > 0.f) {
         auto& nav = root.AddComponent<engine::NavObstacle>();
-        nav.center = {0.f, 0.5f * spec.nav.y, 0.f};
-        nav.size = spec.nav;
+        nav.center = {0.f, 0.5f * blueprint.nav.y, 0.f};
+        nav.size = blueprint.nav;
     }
-    switch (spec.clearing) {
+    switch (blueprint.clearing) {
         case Clearing::KeepNearer:
             root.AddComponent<game::DestroyOverlappingForward>()._useMinDist = false;
             break;
@@ -460,9 +460,9 @@ void BuildObstacle(Object& root, const Spec& spec,
         case Clearing::None:
             break;
     }
-    for (size_t i = 0; i < spec.parts.size(); ++i) {
-        const Part& part = spec.parts[i];
-        Object& o = root.GetWorld().CreateObject(spec.name, &root.GetTransform());
+    for (size_t i = 0; i < blueprint.parts.size(); ++i) {
+        const Part& part = blueprint.parts[i];
+        Object& o = root.GetWorld().CreateObject(blueprint.name, &root.GetTransform());
         o.GetTransform().SetLocalPosition(part.at);
         o.GetTransform().SetLocalEulerAngles(part.turn);
         auto& mesh = o.AddComponent<engine::MeshRenderer>();
@@ -600,7 +600,7 @@ const ObstacleSet& ObstaclesOf(BackgroundTypes kind) {
 
 std::vector<std::string> ObstacleTemplatePaths() {
     std::vector<std::string> out;
-    for (const Spec& s : Specs()) {
+    for (const Blueprint& s : Blueprints()) {
         out.push_back(std::string(kPrefix) + s.name);
     }
     return out;
@@ -622,10 +622,10 @@ Object& BuildObstacleClearZone(engine::World& world, const char* name, float min
 }
 
 void RegisterObstacleTemplates() {
-    for (const Spec& spec : Specs()) {
-        engine::RegisterTemplate(std::string(kPrefix) + spec.name,
-                                 [&spec, materials = PartMaterials(spec)](Object& root) {
-                                     BuildObstacle(root, spec, materials);
+    for (const Blueprint& blueprint : Blueprints()) {
+        engine::RegisterTemplate(std::string(kPrefix) + blueprint.name,
+                                 [&blueprint, materials = PartMaterials(blueprint)](Object& root) {
+                                     BuildObstacle(root, blueprint, materials);
                                  });
     }
     engine::RegisterTemplate(kObstacleGeneratorPaths[0], BuildGeneratorA);
