@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -66,8 +67,13 @@ struct Physics::Impl {
         bool trigger = false;
         int layer = 0;
         uint64_t stamp = 0;
+        uint64_t seen = 0;  // the object's stamp as this sync found it
         glm::vec3 scale{1.f};
-        float size = 0.f;  // smallest half extent, for the automatic sweep
+        float size = 0.f;         // smallest half extent, for the automatic sweep
+        bool boundsStale = true;  // moved (or new) since Bullet last computed its bounds
+        // Meets no layer and is not dynamic: it can never touch anything, so only queries that
+        // ask for its layer need it where its object is, and only they bring it up to date.
+        bool queryOnly = false;
         glm::vec3 prevCenter{0.f};
         glm::vec3 prevVelocity{0.f};
         size_t index = 0;  // in Impl::bodies
@@ -127,11 +133,47 @@ struct Physics::Impl {
         }
     };
 
+    // Bullet refreshes every body's bounds each step; only moving dynamic bodies and the bodies
+    // the sync moved (or just made) need it, so the others are skipped.
+    struct StepWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* o = m_collisionObjects[i];
+                auto* b = static_cast<Body*>(o->getUserPointer());
+                if (!b || b->kind == Kind::Dynamic || b->boundsStale) {
+                    if (b) {
+                        b->boundsStale = false;
+                    }
+                    updateSingleAabb(o);
+                    ++boundsSent;
+                }
+            }
+        }
+        // Bullet measures every kinematic body's velocity for the solver; one that pushes
+        // nothing (a trigger, or a body that meets no layer) is left out.
+        void saveKinematicState(btScalar timeStep) override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+                if (!body || !body->isKinematicObject() ||
+                    body->getActivationState() == ISLAND_SLEEPING) {
+                    continue;
+                }
+                const auto* b = static_cast<const Body*>(body->getUserPointer());
+                if (b && (b->trigger || b->queryOnly)) {
+                    continue;
+                }
+                body->saveKinematicState(timeStep);
+            }
+        }
+        uint64_t boundsSent = 0;  // bodies whose bounds went to the broadphase, for tests
+    };
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    std::unique_ptr<btBroadphaseInterface> broadphase = physics_detail::MakeLayerBroadphase();
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, broadphase.get(), &solver, &config};
     Filter filter;
 
     std::unordered_map<Object*, ObjectRec> objects;
@@ -228,6 +270,7 @@ struct Physics::Impl {
         const Transform& t = object.GetTransform();
         body->scale = t.LossyScale();
         body->stamp = t.ChangeStamp();
+        body->seen = body->stamp;
         body->trigger = !members.empty() && std::all_of(members.begin(), members.end(),
                                                         [](Collider* c) { return c->IsTrigger(); });
 
@@ -298,6 +341,7 @@ struct Physics::Impl {
         }
         int group = static_cast<int>(1u << body->layer);
         int mask = static_cast<int>(members.empty() ? 0u : layerMasks[body->layer]);
+        body->queryOnly = mask == 0 && !dynamic;
         world.addRigidBody(&bt, group, mask);
         if (dynamic) {
             if (!rb->UseGravity()) {
@@ -364,13 +408,29 @@ struct Physics::Impl {
     }
 
     // Bodies follow objects that game code moved. In a step (dt > 0) kinematic velocities are
-    // measured and dynamic bodies get the forces and velocity changes asked for.
-    void SyncBodies(float dt, const uint32_t* layerMasks, const glm::vec3& gravity) {
-        // A new layer or scale needs a new Bullet body.
+    // measured and dynamic bodies get the forces and velocity changes asked for. Query-only
+    // bodies follow only for a query on their layers (bit n of queryLayers = layer n).
+    void SyncBodies(float dt, const uint32_t* layerMasks, const glm::vec3& gravity,
+                    uint32_t queryLayers) {
+        auto skipped = [queryLayers](const Body& b) {
+            return b.queryOnly && ((queryLayers >> b.layer) & 1u) == 0;
+        };
+        // A new layer or scale needs a new Bullet body. The stamps read here serve the pass
+        // below too: rebuilding moves nothing.
         for (Body* b : bodies) {
+            if (b->object->Layer() != b->layer) {
+                auto it = objects.find(b->object);
+                if (it != objects.end()) {
+                    MarkDirty(b->object, it->second);
+                }
+                continue;
+            }
+            if (skipped(*b)) {
+                continue;
+            }
             const Transform& t = b->object->GetTransform();
-            if (b->object->Layer() != b->layer ||
-                (t.ChangeStamp() != b->stamp && t.LossyScale() != b->scale)) {
+            b->seen = t.ChangeStamp();
+            if (b->seen != b->stamp && t.LossyScale() != b->scale) {
                 auto it = objects.find(b->object);
                 if (it != objects.end()) {
                     MarkDirty(b->object, it->second);
@@ -381,8 +441,11 @@ struct Physics::Impl {
 
         for (size_t i = 0; i < bodies.size(); ++i) {
             Body& b = *bodies[i];
+            const uint64_t stamp = b.seen;
+            if ((stamp == b.stamp && b.kind == Kind::Static) || skipped(b)) {
+                continue;  // never moved (nothing to send, no velocity to measure), or not asked
+            }
             const Transform& t = b.object->GetTransform();
-            const uint64_t stamp = t.ChangeStamp();
             btRigidBody& bt = *b.bt;
             if (stamp != b.stamp) {
                 b.stamp = stamp;
@@ -407,6 +470,9 @@ struct Physics::Impl {
                 }
                 if (dt <= 0.f) {
                     world.updateSingleAabb(&bt);
+                    ++world.boundsSent;
+                } else {
+                    b.boundsStale = true;
                 }
             }
             if (dt <= 0.f) {
@@ -459,11 +525,10 @@ struct Physics::Impl {
     }
 
     void WriteBack() {
+        // Kinematic and static bodies stay where the sync put them (their last centre is already
+        // noted); sleeping bodies did not move.
         for (Body* b : bodies) {
             if (b->kind != Kind::Dynamic) {
-                if (b->kind == Kind::Kinematic) {
-                    b->prevCenter = ToGlm(b->bt->getWorldTransform().getOrigin());
-                }
                 continue;
             }
             btRigidBody& bt = *b->bt;
@@ -482,6 +547,7 @@ struct Physics::Impl {
             // Bullet refreshes bounds before it moves bodies; queries until the next step must
             // find them where they are now.
             world.updateSingleAabb(&bt);
+            ++world.boundsSent;
         }
     }
 
@@ -560,7 +626,7 @@ struct Physics::Impl {
     // general convex cast is either slow or millimetres off on capsules.
     template <class Accept>
     void CastRay(const glm::vec3& from, const glm::vec3& dir, float length, bool nearestOnly,
-                 Accept&& accept, std::vector<RayHit>& hits) {
+                 uint32_t layers, Accept&& accept, std::vector<RayHit>& hits) {
         hits.clear();
         rayCandidates.clear();
         BroadphaseRay cb;
@@ -573,10 +639,19 @@ struct Physics::Impl {
         const glm::vec3 to = from + dir * length;
         if (length < kShortRay) {
             // A short segment's bounding box finds the same candidates for less than a ray walk.
-            broadphase.aabbTest(ToBt(glm::min(from, to)), ToBt(glm::max(from, to)), cb);
+            physics_detail::LayerAabbTest(*broadphase, ToBt(glm::min(from, to)),
+                                          ToBt(glm::max(from, to)), layers, cb);
         } else {
-            broadphase.rayTest(ToBt(from), ToBt(to), cb);
+            physics_detail::LayerRayTest(*broadphase, ToBt(from), ToBt(to), layers, cb);
         }
+        // Nearest first; of two at the same distance, the collider enabled first, so the answer
+        // never depends on the order the broadphase lists its candidates in.
+        auto before = [](const RayHit& x, const RayHit& y) {
+            if (x.t != y.t) {
+                return x.t < y.t;
+            }
+            return x.body->ColliderAt(x.child)->_order < y.body->ColliderAt(y.child)->_order;
+        };
         for (Body* b : rayCandidates) {
             if (b->colliders.empty() || !accept(*b)) {
                 continue;
@@ -585,19 +660,14 @@ struct Physics::Impl {
             RayHit hit{b, -1, 0.f, glm::vec3(0.f)};
             if (RayShape(*b->bt->getCollisionShape(), b->bt->getWorldTransform(), from, dir, limit,
                          hit)) {
-                if (nearestOnly) {
-                    hits.assign(1, hit);
-                } else {
+                if (!nearestOnly) {
                     hits.push_back(hit);
+                } else if (hits.empty() || before(hit, hits[0])) {
+                    hits.assign(1, hit);
                 }
             }
         }
-        std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
-            if (x.t != y.t) {
-                return x.t < y.t;
-            }
-            return x.body->ColliderAt(x.child)->_order < y.body->ColliderAt(y.child)->_order;
-        });
+        std::sort(hits.begin(), hits.end(), before);
     }
 
     static bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r,
@@ -826,7 +896,7 @@ struct Physics::Impl {
                        (layerMasks[other.layer] & (1u << self->layer)) != 0;
             };
             const glm::vec3 dir = (to - from) / travelled;
-            CastRay(from, dir, travelled, false, accept, sweepHits);
+            CastRay(from, dir, travelled, false, layerMasks[self->layer], accept, sweepHits);
             for (const RayHit& hit : sweepHits) {
                 ContactPoint c;
                 c.point = from + dir * hit.t;
@@ -1012,8 +1082,25 @@ size_t Physics::ContactPairCount() const {
     return _impl->previous.size();
 }
 
+size_t Physics::BroadphasePairCount() const {
+    return static_cast<size_t>(
+        _impl->broadphase->getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
+uint64_t Physics::BoundsSent() const {
+    return _impl->world.boundsSent;
+}
+
+uint64_t Physics::BroadphasePairTests() const {
+    return physics_detail::LayerPairTests(*_impl->broadphase);
+}
+
 void Physics::SyncTransforms() const {
-    _impl->SyncBodies(0.f, _layerMasks, _gravity);
+    SyncTransforms(kAllLayers);
+}
+
+void Physics::SyncTransforms(uint32_t layerMask) const {
+    _impl->SyncBodies(0.f, _layerMasks, _gravity, layerMask);
 }
 
 // ---------------------------------------------------------------- registration
@@ -1122,7 +1209,7 @@ Rigidbody* BodyOf(Collider& c) {
 
 void Physics::OnFixedStep(float dt) {
     Impl& impl = *_impl;
-    impl.SyncBodies(dt, _layerMasks, _gravity);
+    impl.SyncBodies(dt, _layerMasks, _gravity, 0u);
     impl.world.stepSimulation(dt, 0, dt);
     ++_stepCount;
     impl.WriteBack();
@@ -1210,7 +1297,7 @@ std::vector<RaycastHit> Physics::CastRay(const Ray& ray, float maxDistance, uint
     if (!(maxDistance > 0.f) || !(dirLength > 0.f)) {
         return out;
     }
-    SyncTransforms();
+    SyncTransforms(layerMask);
     const float length = std::min(maxDistance, kMaxRayLength);
     const glm::vec3 dir = ray.direction / dirLength;
     auto accept = [layerMask, hitTriggers](const Impl::Body& b) {
@@ -1218,7 +1305,7 @@ std::vector<RaycastHit> Physics::CastRay(const Ray& ray, float maxDistance, uint
                !b.object->IsDestroying() && b.object->ActiveInHierarchy();
     };
     std::vector<Impl::RayHit> hits;
-    _impl->CastRay(ray.origin, dir, length, nearestOnly, accept, hits);
+    _impl->CastRay(ray.origin, dir, length, nearestOnly, layerMask, accept, hits);
     out.reserve(hits.size());
     for (const auto& h : hits) {
         RaycastHit hit;
@@ -1238,13 +1325,13 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     if (!(radius > 0.f)) {
         return out;
     }
-    SyncTransforms();
+    SyncTransforms(layerMask);
     Impl& impl = *_impl;
     impl.rayCandidates.clear();
     Impl::BroadphaseRay cb;
     cb.out = &impl.rayCandidates;
-    impl.broadphase.aabbTest(ToBt(center - glm::vec3(radius)), ToBt(center + glm::vec3(radius)),
-                             cb);
+    physics_detail::LayerAabbTest(*impl.broadphase, ToBt(center - glm::vec3(radius)),
+                                  ToBt(center + glm::vec3(radius)), layerMask, cb);
     for (Impl::Body* b : impl.rayCandidates) {
         if (b->colliders.empty() || (layerMask & (1u << b->layer)) == 0 ||
             b->object->IsDestroying() || !b->object->ActiveInHierarchy()) {

@@ -106,12 +106,22 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
 
     // Brings Bullet's bodies up to date with the scene (done by every step and every query).
+    // Bodies on a layer that meets no layer follow only for queries that ask for their layer
+    // (the second form: bit n = layer n); nothing can touch them in a step.
     void SyncTransforms() const;
+    void SyncTransforms(uint32_t layerMask) const;
 
     // Diagnostics for tests and the benchmark.
     uint64_t StepCount() const { return _stepCount; }
     size_t BodyCount() const;
     size_t ContactPairCount() const;
+    // Pairs Bullet's pair cache holds now (only pairs the layers let meet, with overlapping
+    // bounds), and how many candidate pairs the broadphase has offered it so far.
+    size_t BroadphasePairCount() const;
+    uint64_t BroadphasePairTests() const;
+    // Bodies whose bounds were sent to the broadphase so far: one per moved or new body (and per
+    // moving dynamic body) in a step; a body that did not move is not sent again.
+    uint64_t BoundsSent() const;
 
 private:
     friend class Collider;
