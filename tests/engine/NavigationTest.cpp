@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -423,6 +424,109 @@ TEST_F(Nav, AFullCrowdLogsOnceAndLetsLateAgentsInWhenOthersLeave) {
     StepSeconds(1.0);
     EXPECT_GT(Pos(*agents[2]).x, 6.f);
     EXPECT_GT(Pos(*agents[3]).x, 6.f);
+}
+
+// One crowd scene, scripted by update number: a block of guards standing with nowhere to go, a
+// column walking through them and a slalom of crates, agents sent a few steps (they arrive and
+// stand), the column stopped for a while, then the guards sent off. Returns every agent's position
+// and velocity after each update.
+std::vector<glm::vec3> RunScriptedCrowd(bool skipIdleWork, engine::NavCrowdStats& stats) {
+    testsupport::WorldHarness h;
+    auto& nav = h.world.GetSystem<Navigation>();
+    engine::NavCrowdSettings cs;
+    cs.skipIdleWork = skipIdleWork;
+    nav.SetCrowdSettings(cs);
+    Object& ground = h.world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({30, -0.5f, 10});
+    ground.AddComponent<NavSurface>().size = {60, 1, 20};
+    // Crates in a slalom, so that the field is many polygons and paths have corners to cut.
+    for (int i = 0; i < 6; ++i) {
+        Object& crate = h.world.CreateObject("Crate");
+        crate.GetTransform().SetPosition(
+            {12.f + 6.f * static_cast<float>(i), 1, i % 2 ? 6.f : 14.f});
+        crate.AddComponent<NavObstacle>().size = {1.5f, 2, 5};
+    }
+    auto agent = [&](glm::vec3 at, float speed) -> NavMeshAgent& {
+        Object& o = h.world.CreateObject("Unit");
+        o.GetTransform().SetPosition(at);
+        auto& a = o.AddComponent<NavMeshAgent>();
+        a.SetSpeed(speed);
+        return a;
+    };
+    std::vector<NavMeshAgent*> guards, column, near;
+    for (int i = 0; i < 12; ++i) {
+        guards.push_back(&agent(
+            {29.f + 1.2f * static_cast<float>(i % 3), 0, 8.f + 1.2f * static_cast<float>(i / 3)},
+            3.f));
+    }
+    for (int i = 0; i < 10; ++i) {
+        column.push_back(&agent(
+            {4.f + 1.3f * static_cast<float>(i / 2), 0, 9.f + 1.5f * static_cast<float>(i % 2)},
+            3.5f + 0.25f * static_cast<float>(i % 3)));
+        column.back()->SetDestination({55, 0, i % 2 ? 16.f : 4.f});
+    }
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 at{45.f + 2.f * static_cast<float>(i), 0, 3};
+        near.push_back(&agent(at, 2.f));
+        near.back()->SetStoppingDistance(0.3f);
+        near.back()->SetDestination(at + glm::vec3(1.5f, 0, 1.f));
+    }
+    std::vector<glm::vec3> out;
+    for (int update = 0; update < 300; ++update) {
+        if (update == 90 || update == 110) {
+            for (NavMeshAgent* a : column) {
+                a->SetStopped(update == 90);
+            }
+        }
+        if (update == 150) {
+            for (NavMeshAgent* a : guards) {
+                a->SetDestination(a->GetTransform().Position() + glm::vec3(-12, 0, 0));
+            }
+        }
+        nav.UpdateCrowd(1.f / 30.f);
+        for (const std::vector<NavMeshAgent*>* list : {&guards, &column, &near}) {
+            for (NavMeshAgent* a : *list) {
+                out.push_back(a->GetTransform().Position());
+                out.push_back(a->Velocity());
+            }
+        }
+    }
+    stats = nav.CrowdStats();
+    return out;
+}
+
+TEST(NavCrowdWork, LeavingOutIdleWorkMovesTheCrowdExactlyAsBefore) {
+    engine::NavCrowdStats trimmed, full;
+    const std::vector<glm::vec3> a = RunScriptedCrowd(true, trimmed);
+    const std::vector<glm::vec3> b = RunScriptedCrowd(false, full);
+    ASSERT_EQ(a.size(), b.size());
+    size_t firstDiff = a.size();
+    for (size_t i = 0; i < a.size() && firstDiff == a.size(); ++i) {
+        if (std::memcmp(&a[i], &b[i], sizeof(glm::vec3)) != 0) {
+            firstDiff = i;
+        }
+    }
+    EXPECT_EQ(firstDiff, a.size()) << "the first difference, bit for bit, at value " << firstDiff;
+    // The scene has both kinds of idle work, or the comparison would show nothing.
+    EXPECT_GT(trimmed.avoidanceSkipped, trimmed.updates / 10);
+    EXPECT_GT(trimmed.straighteningSkipped, 0);
+    EXPECT_EQ(full.avoidanceSkipped + full.straighteningSkipped, 0);
+    EXPECT_EQ(trimmed.updates, full.updates);
+}
+
+TEST_F(Nav, AStandingAgentWithoutAvoidanceIsStillPushedAsideNotWalkedThrough) {
+    Ground();
+    NavMeshAgent& stander = Agent({30, 0, 10});
+    NavMeshAgent& walker = Agent({10, 0, 10});
+    walker.SetDestination({50, 0, 10});  // straight through where the other stands
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step();
+        closest = std::min(closest, Horizontal(Pos(stander), Pos(walker)));
+    }
+    EXPECT_GT(N().CrowdStats().avoidanceSkipped, 0) << "the stander sat out avoidance";
+    EXPECT_GE(closest, 0.8f * 1.f);
+    EXPECT_LT(Horizontal(Pos(walker), {50, 0, 10}), 0.5f) << "the walker got past";
 }
 
 }  // namespace

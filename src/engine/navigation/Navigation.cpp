@@ -385,6 +385,15 @@ std::optional<NavRaycastHit> Navigation::Raycast(const glm::vec3& from, const gl
 
 namespace {
 
+unsigned char UpdateFlags(const NavCrowdSettings& cs) {
+    unsigned char f = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                      DT_CROWD_SEPARATION;
+    if (cs.avoidance != NavAvoidance::Off) {
+        f |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    return f;
+}
+
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speedCap, const NavCrowdSettings& cs) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
@@ -397,10 +406,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speedCap, const NavCrow
     // a strip where the next corner is rarely far.
     p.pathOptimizationRange = std::max(10.f, p.radius * 20.f);
     p.separationWeight = 2.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = UpdateFlags(cs);
     if (cs.avoidance != NavAvoidance::Off) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(cs.avoidance) - 1);
     }
     return p;
@@ -598,15 +605,48 @@ void Navigation::Brake(NavMeshAgent& a) {
     }
 }
 
+void Navigation::TrimWork(const NavMeshAgent& a, unsigned char allFlags) {
+    dtCrowdAgent* ag = _impl->crowd->getEditableAgent(a._crowdIndex);
+    unsigned char flags = allFlags;
+    ++_crowdStats.updates;
+    if (_crowdSettings.skipIdleWork && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            // Asked for a velocity of exactly zero: the update gives it a desired speed of zero,
+            // scales its desired velocity (separation included) to zero, and avoidance with a zero
+            // speed limit samples nothing but zero. Nothing the path checks do touches a
+            // velocity request, so it is still one when avoidance would run.
+            const float* v = ag->targetPos;
+            if (v[0] == 0.f && v[1] == 0.f && v[2] == 0.f &&
+                (flags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+                flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+                ++_crowdStats.avoidanceSkipped;
+            }
+        } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                   ag->corridor.getPathCount() == 1 &&
+                   ag->corridor.getFirstPoly() == ag->targetRef &&
+                   _impl->query->isValidPolyRef(ag->targetRef, &_impl->filter)) {
+            // Standing in the polygon of its target, on a mesh that has not changed: the path
+            // checks leave the corridor alone (nothing to replan, too short to re-search), and a
+            // straightening ray starts in the corridor's only polygon, so the corridor it would
+            // splice back is the one there is.
+            flags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+            ++_crowdStats.straighteningSkipped;
+        }
+    }
+    ag->params.updateFlags = flags;
+}
+
 void Navigation::StepCrowd(float dt) {
     dtCrowd* crowd = _impl->crowd;
     if (!crowd || dt <= 0.f) {
         return;
     }
+    const unsigned char allFlags = UpdateFlags(_crowdSettings);
     for (NavMeshAgent* a : _agents) {
         a->_previous = a->_current;
         if (a->_crowdIndex >= 0) {
             Brake(*a);
+            TrimWork(*a, allFlags);
         }
     }
     crowd->update(dt, nullptr);

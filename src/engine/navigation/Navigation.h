@@ -84,6 +84,19 @@ struct NavCrowdSettings {
     float placementRange = 1.f;
     // How far from the mesh a destination is looked for.
     float destinationRange = 25.f;
+    // Each update leaves out, agent by agent, work whose result is known to change nothing:
+    // avoidance for an agent asked to stand (its speed limit is zero, so the only velocity it can
+    // pick is zero, which is what it is given without avoidance), and straightening a corridor of
+    // one polygon (there is no corner to cut). The crowd moves exactly as with it off; off only to
+    // compare.
+    bool skipIdleWork = true;
+};
+
+// Work the crowd left out so far (see NavCrowdSettings::skipIdleWork), counted in agent updates.
+struct NavCrowdStats {
+    int64_t updates = 0;           // agent updates in all
+    int64_t avoidanceSkipped = 0;  // of agents standing
+    int64_t straighteningSkipped = 0;
 };
 
 struct NavRaycastHit {
@@ -137,6 +150,7 @@ public:
     // Moves the crowd by dt right now and puts the objects where their agents are (no
     // interpolation). OnFrame does the same at the fixed rate.
     void UpdateCrowd(float dt);
+    const NavCrowdStats& CrowdStats() const { return _crowdStats; }
 
     void OnFrame(float dt) override;
     void OnSceneUnloaded() override;
@@ -171,6 +185,8 @@ private:
     void UnplaceAgent(NavMeshAgent& agent);
     void RetryRefused();
     void Brake(NavMeshAgent& agent);
+    // Sets which parts of the next update the agent takes part in.
+    void TrimWork(const NavMeshAgent& agent, unsigned char allFlags);
     void StepCrowd(float dt);
     void WriteObjects(float alpha, float frameDt);
 
@@ -194,6 +210,7 @@ private:
     bool _builtFromSources = false;
     bool _fullLogged = false;
 
+    NavCrowdStats _crowdStats;
     float _accumulator = 0.f;
     int _polygons = 0;
     uint64_t _builds = 0;
