@@ -101,6 +101,7 @@ void BM_GameBattleFrame(benchmark::State& state) {
         state.counters["units_last"] = LiveUnits();
         state.counters["figures"] = renderer->Stats().figures;
         state.counters["draw_calls"] = renderer->Stats().drawCalls;
+        state.counters["triangles"] = renderer->Stats().triangles;
     }
     engine::SetLogSink(std::move(oldLog));
     engine::Preferences::SetCurrent(std::move(oldPrefs));

@@ -4,8 +4,10 @@
 //
 // Each benchmark iteration is one frame: the world's step (the simulation, no drawing) and the
 // render (building the frame's description, drawing it, glFinish) are timed apart, and the
-// medians over the run are reported as counters (sim_ms, render_ms, frame_ms); the shadows
-// argument shows what the shadow map costs. Skips when no GL context can be made.
+// medians over the run are reported as counters (sim_ms, render_ms, frame_ms) with the figures,
+// draw calls and triangles of the last frame; the shadows argument shows what the shadow map
+// costs, the samples argument what multisampling does (0: off). Skips when no GL context can be
+// made.
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 
 #include "FrameTiming.h"
 
+#include "content/FigureShapes.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Object.h"
@@ -55,6 +58,8 @@ private:
 };
 
 void BuildBattle(engine::World& world, int units, bool shadows) {
+    // The figures' bodies are the content's: without them a figure draws nothing.
+    content::RegisterFigureShapes();
     engine::ClipLibrary::Add(engine::AnimationClip("Bench/Run", 0.7f, true, engine::PoseKind::Run));
     engine::ClipLibrary::Add(
         engine::AnimationClip("Bench/Swing", 0.9f, true, engine::PoseKind::AttackSwing));
@@ -110,6 +115,7 @@ void BuildBattle(engine::World& world, int units, bool shadows) {
 void BM_BattleFrame(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     const bool shadows = state.range(1) != 0;
+    const int samples = static_cast<int>(state.range(2));
     std::string error;
     platform::WindowOptions options;
     options.vsync = false;
@@ -124,6 +130,7 @@ void BM_BattleFrame(benchmark::State& state) {
     world.SetInputSource(window.get());
     world.SetScreenSize(window->ScreenSize());
     BuildBattle(world, units, shadows);
+    world.GetSystem<engine::RenderSystem>().Quality().antiAliasing = samples;
     // Warm up: starts, the font atlas, the driver's shader compiles.
     for (int i = 0; i < 10; ++i) {
         world.Step(1.f / 60.f);
@@ -133,13 +140,16 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["figures"] = renderer->Stats().figures;
     state.counters["triangles"] = renderer->Stats().triangles;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
+    state.counters["samples"] = renderer->Stats().samples;
 }
-// Arguments: figures, shadows (a shadow map of the meshes and blob shadows) on or off.
+// Arguments: figures, shadows (a shadow map of the meshes and blob shadows) on or off, and the
+// multisampling asked for (the game's default is 4; the counter says what the frame used).
 BENCHMARK(BM_BattleFrame)
-    ->Args({100, 1})
-    ->Args({400, 1})
-    ->Args({400, 0})
-    ->ArgNames({"figures", "shadows"})
+    ->Args({100, 1, 4})
+    ->Args({400, 1, 4})
+    ->Args({400, 0, 4})
+    ->Args({400, 1, 0})
+    ->ArgNames({"figures", "shadows", "samples"})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 

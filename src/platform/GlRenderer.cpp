@@ -89,6 +89,18 @@ void StreamInstances(GpuMesh& mesh, const std::vector<T>& items) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data());
 }
 
+// What the figure shaders need of the view: the eye (xyz, w = 1) or, for an orthographic view,
+// the way it looks (w = 0); a pixel's size at distance 1 (or anywhere, orthographic) for a view
+// `height` pixels tall; and whether outlines fade into sample coverage.
+void SetFigureView(const gl::Program& p, const glm::vec4& eye, const glm::mat4& projection,
+                   int height, bool smooth) {
+    const float pixel = 2.f / (std::max(std::abs(projection[1][1]), 1e-6f) *
+                               static_cast<float>(std::max(height, 1)));
+    glUniform4fv(p.Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform1f(p.Uniform("uPixel"), pixel);
+    glUniform1f(p.Uniform("uSmooth"), smooth ? 1.f : 0.f);
+}
+
 MeshShape ShapeOf(MeshKind kind) {
     switch (kind) {
         case MeshKind::Box:
@@ -218,8 +230,8 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init(std::string* error) {
     mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error);
-    bone = gl::Program::Build("bone", shaders::kBoneVertex, shaders::kLitFragment, error);
-    ball = gl::Program::Build("ball", shaders::kBallVertex, shaders::kLitFragment, error);
+    bone = gl::Program::Build("bone", shaders::kBoneVertex, shaders::kFigureFragment, error);
+    ball = gl::Program::Build("ball", shaders::kBallVertex, shaders::kFigureFragment, error);
     sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     shape = gl::Program::Build("shape", shaders::kShapeVertex, shaders::kShapeFragment, error);
     depth = gl::Program::Build("depth", shaders::kMeshVertex, shaders::kDepthFragment, error);
@@ -250,9 +262,10 @@ bool GlRenderer::Impl::Init(std::string* error) {
         Upload(meshes[static_cast<size_t>(k)], BuildMesh(ShapeOf(static_cast<MeshKind>(k))));
         InstanceLayout(meshes[static_cast<size_t>(k)], 6);
     }
-    Upload(bones, BuildMesh(MeshShape::Bone));
+    // Figure pieces are quads facing the eye, the solid ray-cast inside (GlShaders.cpp).
+    Upload(bones, BuildMesh(MeshShape::Quad));
     InstanceLayout(bones, 3);
-    Upload(balls, BuildMesh(MeshShape::Ball));
+    Upload(balls, BuildMesh(MeshShape::Quad));
     InstanceLayout(balls, 2);
 
     shapeVao.Bind();
@@ -504,8 +517,8 @@ void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
     const float distance = extent / std::tan(0.5f * fov) + extent;
     const glm::vec3 eye = centre - glm::vec3(0.f, 0.f, distance);
     const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.f), eye));
-    const glm::mat4 viewProj =
-        glm::perspectiveLH_NO(fov, 1.f, 0.05f, distance + 4.f * extent) * view;
+    const glm::mat4 projection = glm::perspectiveLH_NO(fov, 1.f, 0.05f, distance + 4.f * extent);
+    const glm::mat4 viewProj = projection * view;
 
     const int x = (cell % kPortraitColumns) * kPortraitCell;
     const int y = (cell / kPortraitColumns) * kPortraitCell;
@@ -533,6 +546,7 @@ void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
         glUniform1f(p->Uniform("uShadowStrength"), 0.f);
         glUniform4f(p->Uniform("uFog"), 0.f, 1.f, 0.f, 0.f);
         glUniform3fv(p->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+        SetFigureView(*p, {eye, 1.f}, projection, kPortraitCell, false);
         if (p == &bone && !figures.bones.empty()) {
             StreamInstances(bones, figures.bones);
             bones.vao.Bind();
@@ -649,7 +663,8 @@ void GlRenderer::Impl::DrawOpaqueMeshes(RenderStats& stats) {
     }
 }
 
-// Stick figures: every bone in one draw, every ball in another.
+// Stick figures: every bone in one draw, every ball in another. In a multisampled frame their
+// outlines fade into sample coverage, as the edges of triangles would.
 void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     figures.Clear();
     for (const engine::FigureDraw& f : frame.figures) {
@@ -657,9 +672,20 @@ void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     }
     stats.figures = figures.figures;
     stats.figuresAlive = figures.alive;
+    const engine::CameraView& cam = frame.camera;
+    const glm::vec4 eye = cam.orthographic ? glm::vec4(glm::normalize(cam.forward), 0.f)
+                                           : glm::vec4(cam.position, 1.f);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const bool smooth = samples > 1;
+    if (smooth) {
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    }
+    const int height = std::max(frame.screenSize.y, 1);
     if (!figures.bones.empty()) {
         bone.Use();
         SetLighting(bone);
+        SetFigureView(bone, eye, cam.projection, height, smooth);
         StreamInstances(bones, figures.bones);
         bones.vao.Bind();
         glDrawElementsInstanced(GL_TRIANGLES, bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -670,12 +696,16 @@ void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     if (!figures.balls.empty()) {
         ball.Use();
         SetLighting(ball);
+        SetFigureView(ball, eye, cam.projection, height, smooth);
         StreamInstances(balls, figures.balls);
         balls.vao.Bind();
         glDrawElementsInstanced(GL_TRIANGLES, balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(figures.balls.size()));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(balls.triangles * figures.balls.size());
+    }
+    if (smooth) {
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/GlShaders.h"
 
+#include <string>
+
 namespace platform::shaders {
 
 // Instanced meshes: a model matrix and material per instance. The normal is scaled by the
@@ -31,56 +33,191 @@ void main() {
 }
 )";
 
-// A limb between two points with a radius at each end. The mesh runs along y from 0 to 1 with
-// radius 1; its pointed tips (y below 0 or above 1) reach out by the radius, not the length, so
-// short thick bones keep round ends.
-const char* const kBoneVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iStart;
-layout(location = 3) in vec4 iEnd;
-layout(location = 4) in vec4 iColor;
+// Stick-figure pieces are drawn as camera-facing quads, one per bone and one per ball, and the
+// fragment shader ray-casts the solid inside: a bone is a capsule whose radius runs linearly from
+// one end to the other, a ball the same with both ends at its centre. Four vertices per piece
+// instead of dozens keep the vertex stage (serial in software GL) cheap; the written depth keeps
+// pieces intersecting and occluding each other and the scene as solids would.
+//
+// The quad lies in the plane through the piece's middle facing the eye (for a perspective view;
+// across the view direction for an orthographic one), and covers each end's sphere as seen from
+// the eye plus a margin of a pixel and a half for the smoothed edge.
+//   uEye: xyz the eye position, w = 1 (perspective); or xyz the view direction, w = 0.
+//   uPixel: the size of a pixel in world units at distance 1 (perspective) or anywhere (ortho).
+const char* const kFigurePlace = R"(
 uniform mat4 uViewProj;
+uniform vec4 uEye;
+uniform float uPixel;
+flat out vec4 vA;
+flat out vec4 vB;
+flat out vec4 vColor;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-    vec3 axis = iEnd.xyz - iStart.xyz;
+// The end's centre moved along its eye ray onto the plane at depth `plane`, and its radius as
+// seen there (the sphere's outline grows as the eye comes near and off the view axis).
+vec4 OnPlane(vec4 p, vec3 v, float plane) {
+    if (uEye.w < 0.5) return vec4(p.xyz - v * (dot(p.xyz, v) - plane), p.w);
+    vec3 d = p.xyz - uEye.xyz;
+    float depth = max(dot(d, v), 1e-3);
+    float dist2 = max(dot(d, d) - p.w * p.w, 1e-6);
+    float k = plane / depth;
+    return vec4(uEye.xyz + d * k, p.w * plane * sqrt(dot(d, d) / dist2) / depth);
+}
+void Place(vec4 a, vec4 b, vec4 color, vec2 corner) {
+    vA = a;
+    vB = b;
+    vColor = color;
+    vec3 mid = 0.5 * (a.xyz + b.xyz);
+    vec3 v = uEye.w > 0.5 ? normalize(mid - uEye.xyz) : uEye.xyz;
+    float plane = uEye.w > 0.5 ? dot(mid - uEye.xyz, v) : dot(mid, v);
+    vec4 pa = OnPlane(a, v, plane);
+    vec4 pb = OnPlane(b, v, plane);
+    float margin = 1.5 * uPixel * (uEye.w > 0.5 ? max(plane, 1e-3) : 1.0);
+    vec3 axis = pb.xyz - pa.xyz;
     float len = length(axis);
-    vec3 y = len > 1e-5 ? axis / len : vec3(0.0, 1.0, 0.0);
-    vec3 helper = abs(y.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
-    vec3 x = normalize(cross(helper, y));
-    vec3 z = cross(x, y);
-    float t = clamp(aPos.y, 0.0, 1.0);
-    float r = mix(iStart.w, iEnd.w, t);
-    float along = t * len + (aPos.y - t) / 0.15 * r * 0.9;
-    vec3 p = iStart.xyz + y * along + (x * aPos.x + z * aPos.z) * r;
-    vNormal = x * aNormal.x + y * aNormal.y + z * aNormal.z;
+    vec3 u;
+    if (len > 1e-6) {
+        u = axis / len;
+    } else {
+        vec3 helper = abs(v.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+        u = normalize(cross(helper, v));
+    }
+    vec3 w = cross(v, u);
+    float t = corner.x + 0.5;
+    vec3 along = mix(pa.xyz - u * (pa.w + margin), pb.xyz + u * (pb.w + margin), t);
+    vec3 p = along + w * (corner.y * 2.0) * (max(pa.w, pb.w) + margin);
     vWorld = p;
-    vColor = iColor;
-    vEmission = vec3(0.0);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-const char* const kBallVertex = R"(
+// A limb between two points with a radius at each end.
+const std::string kBoneSource = std::string(kFigurePlace) + R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iStart;
+layout(location = 3) in vec4 iEnd;
+layout(location = 4) in vec4 iColor;
+void main() {
+    Place(iStart, iEnd, iColor, aPos.xy);
+}
+)";
+
+// A ball: a centre and a radius.
+const std::string kBallSource = std::string(kFigurePlace) + R"(
+layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 iCenterRadius;
 layout(location = 3) in vec4 iColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
 void main() {
-    vec3 p = iCenterRadius.xyz + aPos * iCenterRadius.w;
-    vNormal = aNormal;
-    vWorld = p;
-    vColor = iColor;
-    vEmission = vec3(0.0);
-    gl_Position = uViewProj * vec4(p, 1.0);
+    Place(iCenterRadius, iCenterRadius, iColor, aPos.xy);
+}
+)";
+
+const char* const kBoneVertex = kBoneSource.c_str();
+const char* const kBallVertex = kBallSource.c_str();
+
+// The solid under a figure piece's quad: the eye ray's nearest point to the piece's axis gives
+// the sphere there (radius taken along the axis), a second step from the first hit brings the
+// point onto the surface of a slanted limb; the normal leans toward the thinner end as the
+// surface does. Lit as the meshes are (one light with a little wrap, the shadow map, ambient,
+// fog). With uSmooth the edge fades over a pixel into alpha, which the renderer turns into
+// sample coverage when the frame is multisampled; without it the outline is cut hard.
+const char* const kFigureFragment = R"(
+flat in vec4 vA;
+flat in vec4 vB;
+flat in vec4 vColor;
+in vec3 vWorld;
+uniform mat4 uViewProj;
+uniform vec4 uEye;
+uniform float uPixel;
+uniform float uSmooth;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+out vec4 oColor;
+float FogFactor(float d) {
+    if (uFog.w < 0.5) return 1.0;
+    if (uFog.w < 1.5) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    if (uFog.w < 2.5) return exp(-uFog.z * d);
+    float k = uFog.z * d;
+    return exp(-k * k);
+}
+float Lightness(vec3 world, vec3 n) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec4 s = uShadowMatrix * vec4(world + n * 0.05, 1.0);
+    vec3 p = s.xyz / s.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return mix(1.0, lit, uShadowStrength);
+}
+// Where along the axis (0 at A, 1 at B) a point or the ray comes nearest.
+float AlongRay(vec3 o, vec3 d, vec3 ba, float len2) {
+    if (len2 < 1e-10) return 0.0;
+    vec3 w0 = vA.xyz - o;
+    float b = dot(ba, d);
+    float denom = len2 - b * b;
+    if (denom < 1e-7 * len2) return b > 0.0 ? 0.0 : 1.0;  // looking along the limb: near end
+    return clamp((b * dot(d, w0) - dot(ba, w0)) / denom, 0.0, 1.0);
+}
+void main() {
+    vec3 o, d;
+    if (uEye.w > 0.5) {
+        o = uEye.xyz;
+        d = normalize(vWorld - uEye.xyz);
+    } else {
+        d = uEye.xyz;
+        o = vWorld - d * (2.0 * (distance(vA.xyz, vB.xyz) + vA.w + vB.w) + 1.0);
+    }
+    vec3 ba = vB.xyz - vA.xyz;
+    float len2 = dot(ba, ba);
+    float s = AlongRay(o, d, ba, len2);
+    vec3 c = vA.xyz + ba * s;
+    float r = mix(vA.w, vB.w, s);
+    vec3 oc = o - c;
+    float bq = dot(oc, d);
+    float miss2 = max(dot(oc, oc) - bq * bq, 0.0);  // squared distance of the ray from c
+    float t = -bq;
+    if (miss2 < r * r) t -= sqrt(r * r - miss2);
+    vec3 hit = o + d * t;
+    // Onto the surface where the limb slants toward or away from the eye.
+    if (len2 > 1e-10 && miss2 < r * r) {
+        float s2 = clamp(dot(hit - vA.xyz, ba) / len2, 0.0, 1.0);
+        vec3 c2 = vA.xyz + ba * s2;
+        float r2 = mix(vA.w, vB.w, s2);
+        vec3 oc2 = o - c2;
+        float bq2 = dot(oc2, d);
+        float miss22 = dot(oc2, oc2) - bq2 * bq2;
+        if (miss22 < r2 * r2) {
+            hit = o + d * (-bq2 - sqrt(r2 * r2 - miss22));
+        }
+    }
+    float pixel = uPixel * (uEye.w > 0.5 ? max(distance(hit, o), 1e-3) : 1.0);
+    float coverage = clamp(0.5 - (sqrt(miss2) - r) / pixel, 0.0, 1.0);
+    float alpha = vColor.a;
+    if (uSmooth > 0.5) {
+        if (coverage <= 0.0) discard;
+        alpha *= coverage;
+    } else if (miss2 >= r * r) {
+        discard;
+    }
+    float sh = len2 > 1e-10 ? clamp(dot(hit - vA.xyz, ba) / len2, 0.0, 1.0) : 0.0;
+    vec3 radial = hit - (vA.xyz + ba * sh);
+    vec3 n = length(radial) > 1e-6 ? normalize(radial) : -d;
+    if (sh > 0.0 && sh < 1.0) {
+        n = normalize(n + ba * ((vA.w - vB.w) / len2));
+    }
+    vec4 clip = uViewProj * vec4(hit, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    float facing = dot(n, -uLightDir);
+    float diffuse = max((facing + 0.15) / 1.15, 0.0);
+    if (facing > 0.0) diffuse *= Lightness(hit, n);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    float f = FogFactor(distance(hit, uCameraPos));
+    oColor = vec4(mix(uFogColor, lit, f), alpha);
 }
 )";
 

@@ -7,6 +7,7 @@ extern const char* const kMeshVertex;
 extern const char* const kBoneVertex;
 extern const char* const kBallVertex;
 extern const char* const kLitFragment;
+extern const char* const kFigureFragment;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
