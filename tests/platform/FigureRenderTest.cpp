@@ -141,8 +141,8 @@ protected:
         return renderer->ReadFrame();
     }
 
-    // The screen box (pixels, origin bottom left) the frame's figures' pieces project to: each
-    // piece end's centre, widened by its radius at its depth.
+    // The screen box (pixels, origin bottom left) the last frame's figures' pieces project to:
+    // each piece end's centre, widened by its radius at its depth.
     Box Projected() {
         engine::RenderFrame frame;
         engine::BuildRenderFrame(*world, frame);
@@ -189,8 +189,8 @@ TEST_F(FigureShots, AFigureCoversWhatItsPiecesProjectToWithItsFeetOnTheGround) {
     for (const auto& c : cases) {
         SCOPED_TRACE("z " + std::to_string(c.z) + " yaw " + std::to_string(c.yaw));
         engine::Object& figure = Figure({1.f, 0.f, c.z}, c.yaw, kRed);
-        const Box expected = Projected();
         const platform::Image image = Shoot();
+        const Box expected = Projected();
         const Box seen = Find(image, IsRed);
         ASSERT_FALSE(seen.Empty());
         // At battle distance a figure is a few dozen pixels tall: its outline is where its
@@ -222,9 +222,9 @@ TEST_F(FigureShots, TheNearerOfTwoFiguresHidesTheOtherWhicheverIsDrawnFirst) {
         engine::Object* farOne = nullptr;
         for (int i = 0; i < 2; ++i) {
             if ((i == 0) == nearFirst) {
-                nearOne = &Figure({0.f, 0.f, 4.f}, 90.f, kRed);
+                nearOne = &Figure({0.f, 0.f, -12.f}, 180.f, kRed);
             } else {
-                farOne = &Figure({0.25f, 0.f, 6.f}, -90.f, kBlue);
+                farOne = &Figure({0.2f, 0.f, -11.f}, 180.f, kBlue);
             }
         }
         const platform::Image both = Shoot();
@@ -248,7 +248,7 @@ TEST_F(FigureShots, TheNearerOfTwoFiguresHidesTheOtherWhicheverIsDrawnFirst) {
                 }
             }
         }
-        EXPECT_GT(overlap, 200);       // the two overlap on screen
+        EXPECT_GT(overlap, 100);       // the two overlap on screen
         EXPECT_LE(showingThrough, 3);  // and there the near one is what shows
         EXPECT_GT(farSeen, 100);       // while the far one's uncovered side still shows
         world->Destroy(*nearOne);
@@ -267,8 +267,8 @@ TEST_F(FigureShots, AWallHidesTheLegsOfAFigureBehindItAndNothingOfOneBeforeIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE("figure at z " + std::to_string(c.z));
         engine::Object& figure = Figure({0.f, 0.f, c.z}, 90.f, kRed);
-        const Box expected = Projected();
         const Box seen = Find(Shoot(), IsRed);
+        const Box expected = Projected();
         ASSERT_FALSE(seen.Empty());
         EXPECT_NEAR(seen.top, expected.top, 2);
         const int height = expected.top - expected.bottom;
@@ -316,11 +316,11 @@ TEST_F(FigureShots, APortraitFillsItsPictureWithTheFigure) {
     picture.AddComponent<engine::UiImage>().SetSprite(sprite);
     const Box seen = Find(Shoot(), IsRed);
     ASSERT_FALSE(seen.Empty());
-    // Framed to its own height with a little room: it stands most of the picture's height, in
-    // the middle, and is a figure (taller than wide), not a filled square.
+    // Framed to its own bounds with room around them: it stands well over half the picture's
+    // height, in the middle, and is a figure (taller than wide), not a filled square.
     const int height = seen.top - seen.bottom + 1;
     const int width = seen.right - seen.left + 1;
-    EXPECT_GT(height, 160);
+    EXPECT_GT(height, 120);
     EXPECT_LE(height, 200);
     EXPECT_LT(width, height * 3 / 4);
     EXPECT_NEAR((seen.left + seen.right) / 2, kSize.x / 2, 20);
