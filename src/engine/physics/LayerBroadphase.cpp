@@ -15,8 +15,9 @@ constexpr int kLayerTrees = 32;
 constexpr int kSharedTree = kLayerTrees;  // bodies whose group is not one layer bit
 constexpr int kTreeCount = kLayerTrees + 1;
 // A moved body's box is padded by this much, so small moves stay inside it and need no new
-// pair search; a body that keeps moving gets its box stretched this many of its last moves ahead
-// (at most kMaxLead per axis), so a walking crowd is re-filed every few steps, not every step.
+// pair search; a slow body that keeps moving gets its box stretched this many of its last moves
+// ahead (when that is at most kMaxLead), so a walking crowd is re-filed every few steps, not
+// every step.
 constexpr btScalar kPadding = btScalar(0.05);
 constexpr btScalar kLeadMoves = btScalar(4);
 constexpr btScalar kMaxLead = btScalar(0.5);
@@ -86,9 +87,14 @@ public:
     void setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* /*dispatcher*/) override {
         auto* proxy = static_cast<LayerProxy*>(base);
+        // A fast body (a projectile) leaves any stretched box at its next step anyway: it gets
+        // only the padding.
         btVector3 lead = (aabbMin - proxy->m_aabbMin) * kLeadMoves;
-        lead.setMax(btVector3(-kMaxLead, -kMaxLead, -kMaxLead));
-        lead.setMin(btVector3(kMaxLead, kMaxLead, kMaxLead));
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(lead[i]) > kMaxLead) {
+                lead[i] = 0;
+            }
+        }
         proxy->m_aabbMin = aabbMin;
         proxy->m_aabbMax = aabbMax;
         btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);

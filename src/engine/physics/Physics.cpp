@@ -191,10 +191,57 @@ struct Physics::Impl {
 
     ~Impl() {
         for (Body* b : bodies) {
-            world.removeRigidBody(b->bt.get());
+            Leave(*b);
             delete b;
         }
         bodies.clear();
+    }
+
+    // Query-only bodies stay out of Bullet's world (its per-body loops never see them): they
+    // have only a broadphase entry, which queries find.
+    void Enter(Body& b, int group, int mask) {
+        btRigidBody& bt = *b.bt;
+        if (!b.queryOnly) {
+            world.addRigidBody(&bt, group, mask);
+            return;
+        }
+        btVector3 lo, hi;
+        QueryBounds(bt, lo, hi);
+        bt.setBroadphaseHandle(broadphase->createProxy(
+            lo, hi, bt.getCollisionShape()->getShapeType(), &bt, group, mask, &dispatcher));
+    }
+
+    void Leave(Body& b) {
+        btRigidBody& bt = *b.bt;
+        if (!b.queryOnly) {
+            world.removeRigidBody(&bt);
+            return;
+        }
+        if (btBroadphaseProxy* proxy = bt.getBroadphaseHandle()) {
+            broadphase->destroyProxy(proxy, &dispatcher);
+            bt.setBroadphaseHandle(nullptr);
+        }
+    }
+
+    // The box Bullet would give the body (its shape's, widened by the contact threshold).
+    static void QueryBounds(const btRigidBody& bt, btVector3& lo, btVector3& hi) {
+        bt.getCollisionShape()->getAabb(bt.getWorldTransform(), lo, hi);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        lo -= threshold;
+        hi += threshold;
+    }
+
+    void SendBounds(Body& b) {
+        btRigidBody& bt = *b.bt;
+        if (b.queryOnly) {
+            btVector3 lo, hi;
+            QueryBounds(bt, lo, hi);
+            broadphase->setAabb(bt.getBroadphaseHandle(), lo, hi, &dispatcher);
+        } else {
+            world.updateSingleAabb(&bt);
+        }
+        ++world.boundsSent;
     }
 
     void MarkDirty(Object* object, ObjectRec& rec) {
@@ -206,7 +253,7 @@ struct Physics::Impl {
 
     void DropBodies(ObjectRec& rec) {
         for (Body* b : rec.bodies) {
-            world.removeRigidBody(b->bt.get());
+            Leave(*b);
             Body* last = bodies.back();
             bodies[b->index] = last;
             last->index = b->index;
@@ -342,7 +389,7 @@ struct Physics::Impl {
         int group = static_cast<int>(1u << body->layer);
         int mask = static_cast<int>(members.empty() ? 0u : layerMasks[body->layer]);
         body->queryOnly = mask == 0 && !dynamic;
-        world.addRigidBody(&bt, group, mask);
+        Enter(*body, group, mask);
         if (dynamic) {
             if (!rb->UseGravity()) {
                 bt.setFlags(bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -450,7 +497,12 @@ struct Physics::Impl {
             if (stamp != b.stamp) {
                 b.stamp = stamp;
                 const btTransform pose = ObjectPose(t) * b.offset;
-                if (b.kind == Kind::Static) {
+                if (b.kind == Kind::Static && b.queryOnly) {
+                    bt.setCollisionFlags(bt.getCollisionFlags() |
+                                         btCollisionObject::CF_KINEMATIC_OBJECT);
+                    bt.setWorldTransform(pose);
+                    b.kind = Kind::Kinematic;
+                } else if (b.kind == Kind::Static) {
                     // A static collider that moves is a kinematic one from now on.
                     world.removeRigidBody(&bt);
                     bt.setCollisionFlags(bt.getCollisionFlags() |
@@ -469,8 +521,7 @@ struct Physics::Impl {
                     bt.setWorldTransform(pose);
                 }
                 if (dt <= 0.f) {
-                    world.updateSingleAabb(&bt);
-                    ++world.boundsSent;
+                    SendBounds(b);
                 } else {
                     b.boundsStale = true;
                 }
