@@ -27,6 +27,7 @@ struct LayerProxy : btBroadphaseProxy {
         : btBroadphaseProxy(aabbMin, aabbMax, user, group, mask) {}
     btDbvtNode* leaf = nullptr;
     int tree = 0;
+    bool pairsPending = false;  // moved for queries only: its next bounds update searches
 };
 
 bool Meet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -100,11 +101,25 @@ public:
         btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
         // Still inside its padded box: it can meet nothing it does not already overlap.
         if (!_trees[static_cast<size_t>(proxy->tree)].dbvt.update(proxy->leaf, volume, lead,
-                                                                  kPadding)) {
+                                                                  kPadding) &&
+            !proxy->pairsPending) {
             return;
         }
         _moved = true;
+        proxy->pairsPending = false;
         FindPairs(*proxy);
+    }
+
+    // New bounds for queries only; the pairs they make are looked for at the proxy's next
+    // setAabb, which every step gives a moving body before the pairs are used.
+    void MoveForQueries(LayerProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+        proxy.m_aabbMin = aabbMin;
+        proxy.m_aabbMax = aabbMax;
+        btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        if (_trees[static_cast<size_t>(proxy.tree)].dbvt.update(proxy.leaf, volume, kPadding)) {
+            _moved = true;
+            proxy.pairsPending = true;
+        }
     }
 
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override {
@@ -253,6 +268,12 @@ void LayerAabbTest(btBroadphaseInterface& broadphase, const btVector3& aabbMin,
 void LayerRayTest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                   uint32_t layerMask, btBroadphaseRayCallback& callback) {
     static_cast<LayerBroadphase&>(broadphase).RayTest(from, to, layerMask, callback);
+}
+
+void LayerMoveForQueries(btBroadphaseInterface& broadphase, btBroadphaseProxy& proxy,
+                         const btVector3& aabbMin, const btVector3& aabbMax) {
+    static_cast<LayerBroadphase&>(broadphase)
+        .MoveForQueries(static_cast<LayerProxy&>(proxy), aabbMin, aabbMax);
 }
 
 uint64_t LayerPairTests(const btBroadphaseInterface& broadphase) {

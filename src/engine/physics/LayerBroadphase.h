@@ -32,6 +32,11 @@ void LayerAabbTest(btBroadphaseInterface& broadphase, const btVector3& aabbMin,
 void LayerRayTest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                   uint32_t layerMask, btBroadphaseRayCallback& callback);
 
+// New bounds for a body that only queries need before its next bounds update (a dynamic body
+// Bullet just moved): its leaf moves, and its pairs are searched at that next update.
+void LayerMoveForQueries(btBroadphaseInterface& broadphase, btBroadphaseProxy& proxy,
+                         const btVector3& aabbMin, const btVector3& aabbMax);
+
 // Candidate pairs offered to the pair cache so far (both filters passed or not): lets tests and
 // benchmarks see that forbidden layer pairs are never even looked at.
 uint64_t LayerPairTests(const btBroadphaseInterface& broadphase);

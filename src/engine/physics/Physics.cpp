@@ -596,8 +596,11 @@ struct Physics::Impl {
             rb._velocity = ToGlm(bt.getLinearVelocity());
             rb._angularVelocity = ToGlm(bt.getAngularVelocity());
             // Bullet refreshes bounds before it moves bodies; queries until the next step must
-            // find them where they are now.
-            world.updateSingleAabb(&bt);
+            // find them where they are now. Their pairs are searched at the next step's update,
+            // whose box holds this one.
+            btVector3 lo, hi;
+            QueryBounds(bt, lo, hi);
+            physics_detail::LayerMoveForQueries(*broadphase, *bt.getBroadphaseHandle(), lo, hi);
             ++world.boundsSent;
         }
     }
