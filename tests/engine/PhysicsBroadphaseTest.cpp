@@ -124,6 +124,30 @@ TEST_F(PhysicsBroadphase, OnlyMovedBodiesAreSentAndQueriesSeeThemMoved) {
     }
 }
 
+// A falling body is found where each step left it, and still meets the trigger it falls into
+// while it moves less per step than its box is padded.
+TEST_F(PhysicsBroadphase, AFallingBodyIsFoundWhereTheStepLeftItAndMeetsWhatItFallsInto) {
+    Object& zone = Make("zone", {0.f, 1.f, 0.f});
+    Box(zone, {2.f, 2.f, 2.f}, true);
+    Object& ball = Make("ball", {0.f, 2.4f, 0.f});  // 15 cm above the zone
+    Sphere(ball, 0.25f);
+    ball.AddComponent<engine::Rigidbody>();
+    auto& log = ball.AddComponent<ContactLog>();
+
+    const engine::Ray down{{0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}};
+    for (int step = 0; step < 15; ++step) {
+        Steps(1);
+        const float top = ball.GetTransform().Position().y + 0.25f;
+        const auto hit = Phys().Raycast(down, 30.f);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, &ball);
+        EXPECT_NEAR(hit->distance, 20.f - top, 1e-3f);
+    }
+    EXPECT_LT(ball.GetTransform().Position().y, 2.2f);  // in the zone
+    EXPECT_EQ(log.Count(Call::TriggerEnter), 1u);
+    EXPECT_GE(log.Count(Call::TriggerStay), 1u);
+}
+
 // Two colliders at the same distance along a ray: the one enabled first is the hit, whatever
 // order the broadphase keeps them in (re-enabling a collider files it anew but keeps its rank).
 TEST_F(PhysicsBroadphase, RayTiesGoToTheColliderEnabledFirst) {
