@@ -398,6 +398,7 @@ TEST_F(Nav, DisablingAnAgentTakesItOutOfTheCrowd) {
 TEST_F(Nav, AFullCrowdLogsOnceAndLetsLateAgentsInWhenOthersLeave) {
     engine::NavCrowdSettings cs;
     cs.capacity = 2;
+    cs.maxCapacity = 2;
     N().SetCrowdSettings(cs);
     Ground();
     engine::LogCapture log;
@@ -419,6 +420,7 @@ TEST_F(Nav, AFullCrowdLogsOnceAndLetsLateAgentsInWhenOthersLeave) {
     EXPECT_EQ(moved, 1) << "one late agent took the free place";
 
     cs.capacity = 8;
+    cs.maxCapacity = 8;
     N().SetCrowdSettings(cs);
     EXPECT_EQ(N().CrowdAgentCount(), 3) << "a bigger crowd takes everyone in";
     StepSeconds(1.0);
@@ -527,6 +529,42 @@ TEST_F(Nav, AStandingAgentWithoutAvoidanceIsStillPushedAsideNotWalkedThrough) {
     EXPECT_GT(N().CrowdStats().avoidanceSkipped, 0) << "the stander sat out avoidance";
     EXPECT_GE(closest, 0.8f * 1.f);
     EXPECT_LT(Horizontal(Pos(walker), {50, 0, 10}), 0.5f) << "the walker got past";
+}
+
+TEST_F(Nav, AFullCrowdGrowsSoThatLateAgentsWalkToo) {
+    engine::NavCrowdSettings cs;
+    cs.capacity = 2;
+    N().SetCrowdSettings(cs);
+    Ground();
+    engine::LogCapture log;
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 2; ++i) {
+        agents.push_back(&Agent({5, 0, 3.f + 4.f * static_cast<float>(i)}));
+        agents.back()->SetDestination({50, 0, 3.f + 4.f * static_cast<float>(i)});
+    }
+    StepSeconds(1.0);
+    const glm::vec3 walked = Pos(*agents[0]);
+    ASSERT_GT(walked.x, 6.f);
+    for (int i = 2; i < 5; ++i) {  // three more join the full crowd
+        agents.push_back(&Agent({5, 0, 3.f + 4.f * static_cast<float>(i)}));
+        agents.back()->SetDestination({50, 0, 3.f + 4.f * static_cast<float>(i)});
+    }
+    EXPECT_GE(N().CrowdCapacity(), 5);
+    EXPECT_EQ(N().CrowdAgentCount(), 5);
+    EXPECT_EQ(log.Count("crowd is full"), 0u);
+    EXPECT_EQ(log.Count("crowd grows"), 1u) << "one growth makes room for all three";
+    Step();
+    EXPECT_LT(Horizontal(Pos(*agents[0]), walked), 0.3f) << "walks on from where it stood";
+    StepSeconds(14.0);
+    for (NavMeshAgent* a : agents) {
+        EXPECT_GT(Pos(*a).x, 45.f) << "everyone, early and late, got there";
+    }
+
+    cs.capacity = 4;
+    cs.maxCapacity = 4;
+    N().SetCrowdSettings(cs);
+    EXPECT_EQ(N().CrowdAgentCount(), 4) << "past the most it may hold, an agent is refused";
+    EXPECT_EQ(log.Count("crowd is full"), 1u);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ constexpr int kMaxStepsPerFrame = 4;
 constexpr float kArrived = 0.05f;
 // The slowest an agent braking for its destination walks, so that it gets there.
 constexpr float kCreepSpeed = 0.3f;
+// Detour's neighbour grid numbers its entries in 16 bits, four per agent.
+constexpr int kMostAgents = 16000;
 
 const float* F(const glm::vec3& v) {
     return &v.x;
@@ -104,7 +106,9 @@ void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
     bool regrid = settings.capacity != _crowdSettings.capacity ||
                   settings.neighbourCellSize != _crowdSettings.neighbourCellSize;
     _crowdSettings = settings;
-    _crowdSettings.capacity = std::max(1, settings.capacity);
+    _crowdSettings.capacity = std::clamp(settings.capacity, 1, kMostAgents);
+    _crowdSettings.maxCapacity =
+        std::clamp(settings.maxCapacity, _crowdSettings.capacity, kMostAgents);
     _crowdSettings.maxAgentRadius = std::max(0.01f, settings.maxAgentRadius);
     _crowdSettings.neighbourCellSize = std::max(0.1f, settings.neighbourCellSize);
     if (regrid && _impl->mesh) {
@@ -182,6 +186,10 @@ bool Navigation::InitCrowd() {
         UnplaceAgent(*a);
     }
     _refused = 0;
+    // Room for every agent there is, as far as the crowd may grow.
+    const int agents = static_cast<int>(std::min<size_t>(_agents.size(), kMostAgents));
+    _crowdSettings.capacity =
+        std::max(_crowdSettings.capacity, std::min(agents, _crowdSettings.maxCapacity));
     dtFreeCrowd(im.crowd);
     im.crowd = dtAllocCrowd();
     // Detour sizes its neighbour grid from the "maximum radius" (cells of three radii); larger
@@ -207,6 +215,23 @@ bool Navigation::InitCrowd() {
         PlaceAgent(*a, a->GetTransform().Position());
         a->_written = a->GetTransform().Position();
         a->_writtenStamp = a->GetTransform().ChangeStamp();
+    }
+    return true;
+}
+
+bool Navigation::GrowCrowd() {
+    const int now = _impl->crowd ? _impl->crowd->getAgentCount() : _crowdSettings.capacity;
+    if (now >= _crowdSettings.maxCapacity) {
+        return false;
+    }
+    const int wanted = std::max(2 * now, static_cast<int>(_agents.size()) + 16);
+    _crowdSettings.capacity = std::min(wanted, _crowdSettings.maxCapacity);
+    Log("Navigation: the crowd grows from " + std::to_string(now) + " to " +
+        std::to_string(_crowdSettings.capacity) + " agents");
+    if (!InitCrowd()) {
+        LogWarning("Navigation: out of memory for a crowd of " +
+                   std::to_string(_crowdSettings.capacity));
+        return false;
     }
     return true;
 }
@@ -474,6 +499,9 @@ void Navigation::PlaceAgent(NavMeshAgent& agent, const glm::vec3& pos) {
     }
     dtCrowdAgentParams p = ParamsOf(agent, agent._speedCap, _crowdSettings);
     int idx = im.crowd->addAgent(F(pt), &p);
+    if (idx < 0 && GrowCrowd()) {
+        return;  // the bigger crowd has placed everyone, this agent too
+    }
     if (idx < 0) {
         ++_refused;
         if (!_fullLogged) {

@@ -15,7 +15,8 @@
 // clears the mesh and the crowd (agents on surviving objects wait, off the mesh, for a new mesh).
 //
 // Failures inside a battle are quiet: a query with no mesh finds nothing, an agent that cannot be
-// placed reads as off the mesh. The only log lines are a full crowd (once) and a failed build.
+// placed reads as off the mesh. The only log lines are a crowd growing, a crowd full at its most
+// (once) and a failed build.
 
 #include <cstdint>
 #include <memory>
@@ -68,7 +69,11 @@ enum class NavAvoidance { Off, Low, Medium, High, Full };
 // measured (bench/NavigationBench.cpp): two armies of 250 walking through each other cost about a
 // third of Detour's own settings per simulated second, with far fewer agents overlapping.
 struct NavCrowdSettings {
+    // Agents the crowd starts with room for. A full crowd grows (doubling, up to maxCapacity)
+    // rather than leave an agent standing; growing places every agent again where it stands,
+    // which costs its path, so a battle that knows its size sets it up front.
     int capacity = 2048;
+    int maxCapacity = 16000;
     // The largest radius an agent may have; larger ones are clamped.
     float maxAgentRadius = 3.f;
     // Cell of the grid the crowd finds neighbours in. Detour takes only the first 32 agents it
@@ -181,6 +186,8 @@ private:
     bool SourcesMoved() const;
     // A new crowd on the current mesh, with every agent placed again.
     bool InitCrowd();
+    // A bigger crowd when this one is full and may grow; false when it may not.
+    bool GrowCrowd();
     void PlaceAgent(NavMeshAgent& agent, const glm::vec3& pos);
     void UnplaceAgent(NavMeshAgent& agent);
     void RetryRefused();
