@@ -7,6 +7,7 @@
 #include "content/CastleField.h"
 #include "content/CastleScene.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "controls/Mobile.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -113,34 +114,11 @@ const engine::SpriteRef& SelectUnitsPicture() {
     return s;
 }
 
-Object& Element(Object& parent, const char* name) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o);
-    return o;
+const UiMaker& Ui() {
+    static const UiMaker maker({Rounded(), Rounded(), kTextColor, 28.f});
+    return maker;
 }
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
-    return o;
-}
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-engine::UiText& Text(Object& parent, const char* name, const std::string& text, float size,
-                     const Color& color) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Stretch();
-    auto& label = o.AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(TextAlignment::MiddleCenter);
-    label.SetBold(true);
-    label.SetColor(color);
-    return label;
-}
+
 engine::UiButton& ButtonOn(Object& o) {
     o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
     return o.AddComponent<engine::UiButton>();
@@ -148,8 +126,8 @@ engine::UiButton& ButtonOn(Object& o) {
 // A picture that never takes a tap.
 Object& Picture(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size,
                 const engine::SpriteRef& sprite) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, sprite, engine::colors::kWhite).SetRaycastTarget(false);
+    Object& o = Ui().Placed(parent, name, anchor, position, size);
+    Ui().Image(o, sprite, engine::colors::kWhite, false);
     return o;
 }
 
@@ -227,18 +205,18 @@ public:
 
 void BuildOnScreenControls(Object& canvas, game::CharacterManager& production,
                            CastleSceneRefs& out) {
-    Object& holder = Element(canvas, "On-screen controls");
+    Object& holder = Ui().Element(canvas, "On-screen controls");
     holder.GetComponent<engine::UiRect>()->Stretch();
     auto& controls = holder.AddComponent<game::Mobile>();
     controls.moveUnits = MoveUnitsPicture();
     controls.selectUnits = SelectUnitsPicture();
     out.controls = &controls;
 
-    Object& group = Element(holder, std::string(game::Mobile::kButtonsName).c_str());
+    Object& group = Ui().Element(holder, std::string(game::Mobile::kButtonsName).c_str());
     group.GetComponent<engine::UiRect>()->Stretch();
 
     // The camera pad: four held buttons round a middle point on the right of the screen.
-    Object& pad = Placed(group, "Camera pad", kMiddleRight, {-24.f, 40.f}, {208.f, 208.f});
+    Object& pad = Ui().Placed(group, "Camera pad", kMiddleRight, {-24.f, 40.f}, {208.f, 208.f});
     struct Dir {
         const char* name;
         const char* direction;
@@ -251,8 +229,8 @@ void BuildOnScreenControls(Object& canvas, game::CharacterManager& production,
                                      Dir{"Camera down button", "down", {0.f, -72.f}, 2}};
     for (size_t i = 0; i < dirs.size(); ++i) {
         const Dir& d = dirs[i];
-        Object& o = Placed(pad, d.name, kCenter, d.at, kPadButton);
-        Image(o, Rounded(), kPadColor);
+        Object& o = Ui().Placed(pad, d.name, kCenter, d.at, kPadButton);
+        Ui().Image(o, Rounded(), kPadColor);
         engine::UiButton& b = ButtonOn(o);
         Picture(o, "Arrow", kCenter, {0.f, 0.f}, kPadButton, Triangle(d.quarterTurns));
         const engine::Ref<game::Mobile> mobile(&controls);
@@ -272,30 +250,33 @@ void BuildOnScreenControls(Object& canvas, game::CharacterManager& production,
 
     // Deploy mode, the selection-mode switch and selection mode, in a row under the pad.
     const float y = -100.f;
-    Object& deploy = Placed(group, std::string(game::Mobile::kDeployButtonName).c_str(),
-                            kMiddleRight, {-164.f, y}, kModeButton);
-    Image(deploy, ModeButton(),
-          game::Mobile::deployMode ? Color{1.f, 0.f, 0.f, 1.f} : engine::colors::kWhite);
+    Object& deploy = Ui().Placed(group, std::string(game::Mobile::kDeployButtonName).c_str(),
+                                 kMiddleRight, {-164.f, y}, kModeButton);
+    Ui().Image(deploy, ModeButton(),
+               game::Mobile::deployMode ? Color{1.f, 0.f, 0.f, 1.f} : engine::colors::kWhite);
     engine::UiButton& deployButton = ButtonOn(deploy);
-    Text(deploy, "Label", "DEPLOY", 13.f, kDarkText);
+    Ui().Text(Ui().Stretched(deploy, "Label"), "DEPLOY", 13.f, TextAlignment::MiddleCenter, true,
+              kDarkText);
     deployButton.BindClick(controls, &game::Mobile::toggleDeployMode);
     out.deployButton = &deployButton;
 
-    Object& toggle = Placed(group, std::string(game::Mobile::kSwitchSelectionModeName).c_str(),
-                            kMiddleRight, {-94.f, y}, kModeButton);
-    Image(toggle, game::Mobile::selectionModeMove ? MoveUnitsPicture() : SelectUnitsPicture(),
-          engine::colors::kWhite);
+    Object& toggle = Ui().Placed(group, std::string(game::Mobile::kSwitchSelectionModeName).c_str(),
+                                 kMiddleRight, {-94.f, y}, kModeButton);
+    Ui().Image(toggle, game::Mobile::selectionModeMove ? MoveUnitsPicture() : SelectUnitsPicture(),
+               engine::colors::kWhite);
     engine::UiButton& toggleButton = ButtonOn(toggle);
     toggleButton.BindClick(controls, &game::Mobile::switchSelectionMode);
     out.switchSelectionModeButton = &toggleButton;
 
-    Object& select = Placed(group, std::string(game::CharacterManager::kSelectButtonName).c_str(),
-                            kMiddleRight, {-24.f, y}, kModeButton);
-    Image(
+    Object& select =
+        Ui().Placed(group, std::string(game::CharacterManager::kSelectButtonName).c_str(),
+                    kMiddleRight, {-24.f, y}, kModeButton);
+    Ui().Image(
         select, ModeButton(),
         game::CharacterManager::selectionMode ? Color{1.f, 0.f, 0.f, 1.f} : engine::colors::kWhite);
     engine::UiButton& selectButton = ButtonOn(select);
-    Text(select, "Label", "SELECT", 13.f, kDarkText);
+    Ui().Text(Ui().Stretched(select, "Label"), "SELECT", 13.f, TextAlignment::MiddleCenter, true,
+              kDarkText);
     selectButton.BindClick(production, &game::CharacterManager::selectCharacters);
     out.characterSelectionButton = &selectButton;
 }
@@ -311,9 +292,11 @@ void BuildCastleGuide(Object& canvas, Object& gamePanel, CastleSceneRefs& out) {
     }
 
     // The instruction, under the strength bars, the unit counts and the minimap.
-    Object& panel = Placed(canvas, "Tutorial text panel", kTopCenter, {0.f, -188.f}, {620.f, 76.f});
-    Image(panel, Rounded(), kPanelColor).SetRaycastTarget(false);
-    engine::UiText& text = Text(panel, "Tutorial text", "", 40.f, kGold);
+    Object& panel =
+        Ui().Placed(canvas, "Tutorial text panel", kTopCenter, {0.f, -188.f}, {620.f, 76.f});
+    Ui().Image(panel, Rounded(), kPanelColor).SetRaycastTarget(false);
+    engine::UiText& text = Ui().Text(Ui().Stretched(panel, "Tutorial text"), "", 40.f,
+                                     TextAlignment::MiddleCenter, true, kGold);
     guide._tutorialTextPanel = &panel;
     guide._tutorialText = &text;
 

@@ -23,6 +23,7 @@
 #include "campaign/WeaponContainerUI.h"
 #include "content/FreeCameraStart.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "content/UnitCards.h"
 #include "content/UnitData.h"
 #include "engine/core/Object.h"
@@ -52,7 +53,6 @@ using engine::TextAlignment;
 using glm::vec2;
 
 // ---- layout, in units of the 1280×720 reference screen ----
-constexpr vec2 kReferenceScreen{1280.f, 720.f};
 
 // Formation panel: the unit panel on the right, over the opponent's empty half of the field so the
 // grid stays in view and tappable; its tab buttons in a column, the units of the open tab beside
@@ -201,98 +201,39 @@ const engine::SpriteRef& GearSprite() {
 }
 
 // ---- building blocks ----
-Object& Element(Object& parent, const char* name) {
-    engine::World& world = parent.GetWorld();
-    Object& o = world.CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o);
-    return o;
-}
-
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
-    return o;
-}
-
-Object& Stretched(Object& parent, const char* name, vec2 insetMin = {0, 0},
-                  vec2 insetMax = {0, 0}) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Stretch(insetMin, insetMax);
-    return o;
-}
-
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-engine::UiText& Text(Object& o, const std::string& text, float size,
-                     TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
-    auto& label = o.AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(align);
-    label.SetBold(bold);
-    label.SetColor(kTextColor);
-    return label;
-}
-
-engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
-                      vec2 anchor, vec2 position, vec2 box,
-                      TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
-    return Text(Placed(parent, name, anchor, position, box), text, size, align, bold);
-}
-
-// A full-screen shade that takes the taps meant for what lies beneath.
-Object& Backdrop(Object& parent, const char* name, const Color& color) {
-    Object& o = Stretched(parent, name);
-    Image(o, PlainSprite(), color);
-    return o;
+const UiMaker& Ui() {
+    static const UiMaker maker({RoundedSprite(), PlainSprite(), kTextColor, kButtonText});
+    return maker;
 }
 
 Object& Panel(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size,
               const Color& color = kPanelColor) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, size.y > 100.f ? PanelSprite() : RoundedSprite(), color);
+    Object& o = Ui().Placed(parent, name, anchor, position, size);
+    Ui().Image(o, size.y > 100.f ? PanelSprite() : RoundedSprite(), color);
     return o;
-}
-
-engine::UiButton& Button(Object& parent, const char* name, const std::string& caption, vec2 anchor,
-                         vec2 position, vec2 size, const Color& color,
-                         float textSize = kButtonText) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, RoundedSprite(), color);
-    o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
-    auto& button = o.AddComponent<engine::UiButton>();
-    if (!caption.empty()) {
-        Text(Stretched(o, "Label"), caption, textSize, TextAlignment::MiddleCenter, true);
-    }
-    return button;
 }
 
 engine::UiButton& IconButton(Object& parent, const char* name, const engine::SpriteRef& icon,
                              vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, icon, kTextColor);
+    Object& o = Ui().Placed(parent, name, anchor, position, size);
+    Ui().Image(o, icon, kTextColor);
     return o.AddComponent<engine::UiButton>();
 }
 
 // Slider with a track, a fill from the left and a round handle.
 engine::UiSlider& Slider(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size,
                          float min, float max, float value, bool wholeNumbers = false) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, RoundedSprite(), ColorFromHex(0x0b121a));
+    Object& o = Ui().Placed(parent, name, anchor, position, size);
+    Ui().Image(o, RoundedSprite(), ColorFromHex(0x0b121a));
     auto& slider = o.AddComponent<engine::UiSlider>();
-    Object& fillArea = Stretched(o, "Fill Area", {6.f, 6.f}, {6.f, 6.f});
-    Object& fill = Stretched(fillArea, "Fill");
-    Image(fill, RoundedSprite(), kGreen);
-    Object& handleArea = Stretched(o, "Handle Area", {6.f, 0.f}, {6.f, 0.f});
-    Object& handle = Element(handleArea, "Handle");
+    Object& fillArea = Ui().Stretched(o, "Fill Area", {6.f, 6.f}, {6.f, 6.f});
+    Object& fill = Ui().Stretched(fillArea, "Fill");
+    Ui().Image(fill, RoundedSprite(), kGreen);
+    Object& handleArea = Ui().Stretched(o, "Handle Area", {6.f, 0.f}, {6.f, 0.f});
+    Object& handle = Ui().Element(handleArea, "Handle");
     handle.GetComponent<engine::UiRect>()->SetAnchors({0.f, 0.f}, {0.f, 1.f});
     handle.GetComponent<engine::UiRect>()->SetSizeDelta({size.y + 8.f, 8.f});
-    Image(handle, CircleSprite(), kTextColor);
+    Ui().Image(handle, CircleSprite(), kTextColor);
     slider.SetRange(min, max);
     slider.SetWholeNumbers(wholeNumbers);
     slider.SetFillRect(fill.GetComponent<engine::UiRect>());
@@ -303,11 +244,11 @@ engine::UiSlider& Slider(Object& parent, const char* name, vec2 anchor, vec2 pos
 
 engine::UiDropdown& Dropdown(Object& parent, const char* name, vec2 anchor, vec2 position,
                              vec2 size, std::vector<std::string> options, int value) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, RoundedSprite(), kButtonColor);
+    Object& o = Ui().Placed(parent, name, anchor, position, size);
+    Ui().Image(o, RoundedSprite(), kButtonColor);
     auto& dropdown = o.AddComponent<engine::UiDropdown>();
-    engine::UiText& caption = Text(Stretched(o, "Caption", {12.f, 0.f}, {12.f, 0.f}), "",
-                                   kLabelText, TextAlignment::MiddleLeft);
+    engine::UiText& caption = Ui().Text(Ui().Stretched(o, "Caption", {12.f, 0.f}, {12.f, 0.f}), "",
+                                        kLabelText, TextAlignment::MiddleLeft);
     dropdown.SetOptions(std::move(options));
     dropdown.SetCaptionText(&caption);
     dropdown.SetValueWithoutNotify(value);
@@ -375,7 +316,7 @@ public:
 };
 
 Object& Cover(Object& parent, const char* name, const Color& color, bool fades) {
-    Object& o = Backdrop(parent, name, color);
+    Object& o = Ui().Backdrop(parent, name, color);
     o.GetComponent<engine::UiImage>()->SetRaycastTarget(false);
     o.AddComponent<engine::UiCanvasGroup>().SetBlocksRaycasts(false);
     if (fades) {
@@ -444,33 +385,33 @@ struct Builder {
 };
 
 void Builder::BuildFormationUi() {
-    Object& formation = Stretched(*canvas, "Formation UI");
+    Object& formation = Ui().Stretched(*canvas, "Formation UI");
     gameUI->_gameUI = &formation;
 
     Object& goldBox = Panel(formation, "Gold Box", kTopLeft, {16.f, -16.f}, {230.f, 64.f});
-    Image(Placed(goldBox, "Coin", kMiddleLeft, {14.f, 0.f}, {40.f, 40.f}), CoinSprite(),
-          kTextColor);
-    engine::UiText& gold = Label(goldBox, "Gold Text", "0", kHeadingText, kMiddleLeft, {66.f, 0.f},
-                                 {150.f, 56.f}, TextAlignment::MiddleLeft, true);
+    Ui().Image(Ui().Placed(goldBox, "Coin", kMiddleLeft, {14.f, 0.f}, {40.f, 40.f}), CoinSprite(),
+               kTextColor);
+    engine::UiText& gold = Ui().Label(goldBox, "Gold Text", "0", kHeadingText, kMiddleLeft,
+                                      {66.f, 0.f}, {150.f, 56.f}, TextAlignment::MiddleLeft, true);
     gold.SetColor(kGold);
     gameUI->_goldText = &gold;
 
     Object& levelBox = Panel(formation, "Level Box", kTopCenter, {0.f, -16.f}, {260.f, 64.f});
-    gameUI->_levelText = &Label(levelBox, "Level Text", "Level", kHeadingText, kCenter, {0.f, 0.f},
-                                {250.f, 56.f}, TextAlignment::MiddleCenter, true);
+    gameUI->_levelText = &Ui().Label(levelBox, "Level Text", "Level", kHeadingText, kCenter,
+                                     {0.f, 0.f}, {250.f, 56.f}, TextAlignment::MiddleCenter, true);
 
     SettingsOpener(formation, {-16.f, -16.f});
 
     BuildUnitPanel(formation);
 
     // Battle and clear, in the column right of the unit strip.
-    engine::UiButton& battle = Button(formation, "Battle Button", "BATTLE!", kBottomRight,
-                                      {-15.f, 16.f}, kBattleButtonSize, kGreen, kHeadingText);
+    engine::UiButton& battle = Ui().Button(formation, "Battle Button", "BATTLE!", kBottomRight,
+                                           {-15.f, 16.f}, kBattleButtonSize, kGreen, kHeadingText);
     Bind(battle, &game::GameController::OnBattlePlay);
     out.battleButton = RefOf(battle);
     engine::UiButton& clear =
-        Button(formation, "Clear Button", "CLEAR", kBottomRight,
-               {-15.f, 16.f + kBattleButtonSize.y + 12.f}, kClearButtonSize, kRed);
+        Ui().Button(formation, "Clear Button", "CLEAR", kBottomRight,
+                    {-15.f, 16.f + kBattleButtonSize.y + 12.f}, kClearButtonSize, kRed);
     Bind(clear, &game::GameController::ClearPlayerCharacters);
     out.clearButton = RefOf(clear);
     BuildFormationExtras(formation);
@@ -480,13 +421,15 @@ void Builder::BuildFormationUi() {
     Object& warningPlate =
         Panel(formation, "gold warning", kCenter, {-250.f, 40.f}, {440.f, 72.f}, kModalColor);
     warningPlate.GetComponent<engine::UiImage>()->SetRaycastTarget(false);
-    engine::UiText& warning = Label(warningPlate, "Text", "Not enough gold!", kHeadingText, kCenter,
-                                    {0.f, 0.f}, {420.f, 60.f}, TextAlignment::MiddleCenter, true);
+    engine::UiText& warning =
+        Ui().Label(warningPlate, "Text", "Not enough gold!", kHeadingText, kCenter, {0.f, 0.f},
+                   {420.f, 60.f}, TextAlignment::MiddleCenter, true);
     warning.SetColor(ColorFromHex(0xff6a5a));
-    engine::UiText& added = Label(formation, "added gold text", "", kHeadingText, kTopLeft,
-                                  {250.f, -20.f}, {200.f, 56.f}, TextAlignment::MiddleLeft, true);
+    engine::UiText& added =
+        Ui().Label(formation, "added gold text", "", kHeadingText, kTopLeft, {250.f, -20.f},
+                   {200.f, 56.f}, TextAlignment::MiddleLeft, true);
     added.SetColor(kGold);
-    Stretched(formation, "Character buttons");
+    Ui().Stretched(formation, "Character buttons");
 }
 
 void Builder::BuildUnitPanel(Object& parent) {
@@ -504,8 +447,8 @@ void Builder::BuildUnitPanel(Object& parent) {
     const vec2 panelSize{kTabSize.x + unitsWidth + 3.f * kPanelPadding,
                          std::max(rowsHeight, tabsHeight) + 2.f * kPanelPadding};
 
-    Object& panel = Placed(parent, "Unit Panel", kTopRight, {-12.f, -kPanelTop}, panelSize);
-    Image(panel, PanelSprite(), kPanelColor);
+    Object& panel = Ui().Placed(parent, "Unit Panel", kTopRight, {-12.f, -kPanelTop}, panelSize);
+    Ui().Image(panel, PanelSprite(), kPanelColor);
     auto& select = panel.AddComponent<game::UnitsSelectUI>();
     auto& tabs = panel.AddComponent<game::UnitsSelectTabs>();
     out.unitsSelect = RefOf(select);
@@ -530,22 +473,22 @@ void Builder::BuildUnitPanel(Object& parent) {
     for (int t = 0; t < kUnitTabCount; ++t) {
         const float y = -kPanelPadding - static_cast<float>(t) * (kTabSize.y + kTabGap);
         engine::UiButton& tab =
-            Button(panel, (std::string(kTabNames[t]) + " Tab").c_str(), kTabNames[t], kTopLeft,
-                   {kPanelPadding, y}, kTabSize, kTabColor, kLabelText);
+            Ui().Button(panel, (std::string(kTabNames[t]) + " Tab").c_str(), kTabNames[t], kTopLeft,
+                        {kPanelPadding, y}, kTabSize, kTabColor, kLabelText);
         tab.BindClick(tabs, kTabOps[t]);
         tab.GetObject().AddComponent<game::EnableTabOnLevel>()._neededLevel =
             std::max(1, tabLevel[t]);
         out.tabButtons[t] = RefOf(tab);
         // The open tab is marked with a bright frame.
-        Object& mark = Stretched(tab.GetObject(), "Open Mark", {-3.f, -3.f}, {-3.f, -3.f});
-        Image(mark, FrameSprite(), kGold).SetRaycastTarget(false);
+        Object& mark = Ui().Stretched(tab.GetObject(), "Open Mark", {-3.f, -3.f}, {-3.f, -3.f});
+        Ui().Image(mark, FrameSprite(), kGold).SetRaycastTarget(false);
         tabMarks[t] = &mark;
         // A coloured bar names the tab's colour on its button.
-        Image(Placed(tab.GetObject(), "Tab Colour", {0.5f, 0.f}, {0.f, 3.f},
-                     {kTabSize.x - 20.f, 5.f}),
-              PlainSprite(), kTabColors[t]);
+        Ui().Image(Ui().Placed(tab.GetObject(), "Tab Colour", {0.5f, 0.f}, {0.f, 3.f},
+                               {kTabSize.x - 20.f, 5.f}),
+                   PlainSprite(), kTabColors[t]);
 
-        Object& page = Element(panel, (std::string(kTabNames[t]) + " Units").c_str());
+        Object& page = Ui().Element(panel, (std::string(kTabNames[t]) + " Units").c_str());
         auto* pageRect = page.GetComponent<engine::UiRect>();
         pageRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
         pageRect->SetOffsets({2.f * kPanelPadding + kTabSize.x, kPanelPadding},
@@ -565,10 +508,10 @@ void Builder::BuildUnitPanel(Object& parent) {
 
     // "New" markers on the pistol, projectile and rifle tabs.
     auto marker = [&](int t) -> Object* {
-        Object& m = Placed(out.tabButtons[t]->GetObject(), "New Tab Marker", kTopRight, {6.f, 8.f},
-                           {52.f, 26.f});
-        Image(m, RoundedSprite(), kRed);
-        Text(Stretched(m, "Label"), "NEW", kSmallText, TextAlignment::MiddleCenter, true);
+        Object& m = Ui().Placed(out.tabButtons[t]->GetObject(), "New Tab Marker", kTopRight,
+                                {6.f, 8.f}, {52.f, 26.f});
+        Ui().Image(m, RoundedSprite(), kRed);
+        Ui().Text(Ui().Stretched(m, "Label"), "NEW", kSmallText, TextAlignment::MiddleCenter, true);
         return &m;
     };
     tabs._squareNewTabPistol = marker(static_cast<int>(UnitTab::Pistol));
@@ -576,16 +519,17 @@ void Builder::BuildUnitPanel(Object& parent) {
     tabs._squareNewTabRifle = marker(static_cast<int>(UnitTab::Rifle));
 
     // The card of the unit under the pointer, left of the panel.
-    Object& cardObject =
-        Placed(parent, "Unit Card", kTopRight, {-24.f - panelSize.x, -kPanelTop}, kUnitCardSize);
-    Image(cardObject, PanelSprite(), kModalColor).SetRaycastTarget(false);
+    Object& cardObject = Ui().Placed(parent, "Unit Card", kTopRight,
+                                     {-24.f - panelSize.x, -kPanelTop}, kUnitCardSize);
+    Ui().Image(cardObject, PanelSprite(), kModalColor).SetRaycastTarget(false);
     auto& card = panel.AddComponent<game::UnitCard>();
     card._card = &cardObject;
-    card._title = &Label(cardObject, "Title", "", kLabelText + 2.f, kTopCenter, {0.f, -10.f},
-                         {kUnitCardSize.x - 24.f, 34.f}, TextAlignment::MiddleCenter, true);
+    card._title = &Ui().Label(cardObject, "Title", "", kLabelText + 2.f, kTopCenter, {0.f, -10.f},
+                              {kUnitCardSize.x - 24.f, 34.f}, TextAlignment::MiddleCenter, true);
     card._title->SetColor(kGold);
-    card._text = &Label(cardObject, "Text", "", kSmallText, kTopLeft, {16.f, -50.f},
-                        {kUnitCardSize.x - 32.f, kUnitCardSize.y - 60.f}, TextAlignment::UpperLeft);
+    card._text =
+        &Ui().Label(cardObject, "Text", "", kSmallText, kTopLeft, {16.f, -50.f},
+                    {kUnitCardSize.x - 32.f, kUnitCardSize.y - 60.f}, TextAlignment::UpperLeft);
     out.unitCard = RefOf(card);
 
     std::array<int, kUnitTabCount> slots{};
@@ -610,9 +554,9 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int s
     const int row = slot / kUnitColumns;
     const vec2 at{static_cast<float>(column) * (kUnitButtonSize.x + kUnitButtonGap),
                   -static_cast<float>(row) * (kUnitButtonSize.y + kUnitButtonGap)};
-    Object& o =
-        Placed(page, ("Unit " + std::to_string(info.index)).c_str(), kTopLeft, at, kUnitButtonSize);
-    Image(o, RoundedSprite(), kButtonColor);
+    Object& o = Ui().Placed(page, ("Unit " + std::to_string(info.index)).c_str(), kTopLeft, at,
+                            kUnitButtonSize);
+    Ui().Image(o, RoundedSprite(), kButtonColor);
     auto& click = o.AddComponent<engine::UiButton>();
     auto& select = o.AddComponent<game::ButtonSelectCharacter>();
     click.BindClick(select, &game::ButtonSelectCharacter::OnPress);
@@ -621,39 +565,42 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int s
 
     // The kind's own figure in the player's colour; a plain figure in the tab's colour without.
     engine::UiImage& portrait =
-        info.portrait ? Image(Placed(o, "Portrait", kTopCenter, {0.f, -4.f}, {64.f, 64.f}),
-                              info.portrait, engine::colors::kWhite)
-                      : Image(Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
-                              PortraitSprite(), kTabColors[static_cast<size_t>(info.tab)]);
+        info.portrait
+            ? Ui().Image(Ui().Placed(o, "Portrait", kTopCenter, {0.f, -4.f}, {64.f, 64.f}),
+                         info.portrait, engine::colors::kWhite)
+            : Ui().Image(Ui().Placed(o, "Portrait", kTopCenter, {0.f, -6.f}, {56.f, 56.f}),
+                         PortraitSprite(), kTabColors[static_cast<size_t>(info.tab)]);
     select._unitImage = &portrait;
-    Object& weapon = Placed(o, "Weapon", kTopRight, {-4.f, -32.f}, {30.f, 30.f});
+    Object& weapon = Ui().Placed(o, "Weapon", kTopRight, {-4.f, -32.f}, {30.f, 30.f});
     // A portrait holds the kind's own weapon already; the plain figure gets the sword beside it.
     if (!info.portrait) {
-        Image(weapon, WeaponSprite(), kTextColor);
+        Ui().Image(weapon, WeaponSprite(), kTextColor);
     }
     select._weaponContainerUI = &weapon.AddComponent<game::WeaponContainerUI>();
     // Two lines for the longer names.
-    Label(o, "Name", info.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
-          {kUnitButtonSize.x - 6.f, 40.f});
+    Ui().Label(o, "Name", info.name, kSmallText - 2.f, {0.5f, 0.f}, {0.f, 26.f},
+               {kUnitButtonSize.x - 6.f, 40.f});
     // The number centred right of its coin.
-    Object& price = Placed(o, "Price", {0.5f, 0.f}, {11.f, 2.f}, {kUnitButtonSize.x - 34.f, 24.f});
+    Object& price =
+        Ui().Placed(o, "Price", {0.5f, 0.f}, {11.f, 2.f}, {kUnitButtonSize.x - 34.f, 24.f});
     engine::UiText& priceText =
-        Text(price, "", kSmallText + 2.f, TextAlignment::MiddleCenter, true);
+        Ui().Text(price, "", kSmallText + 2.f, TextAlignment::MiddleCenter, true);
     priceText.SetColor(kGold);
-    Image(Placed(price, "Coin", kMiddleLeft, {-22.f, 0.f}, {20.f, 20.f}), CoinSprite(), kTextColor);
+    Ui().Image(Ui().Placed(price, "Coin", kMiddleLeft, {-22.f, 0.f}, {20.f, 20.f}), CoinSprite(),
+               kTextColor);
     select._priceText = &priceText;
     // A locked kind says when it comes, where its price would be.
     if (game::GameModel::Level() < info.unlockLevel) {
         engine::UiText& unlock =
-            Label(o, "Unlock Text", "unlocks at level " + std::to_string(info.unlockLevel),
-                  kSmallText - 3.f, {0.5f, 0.f}, {0.f, 3.f}, {kUnitButtonSize.x - 4.f, 24.f},
-                  TextAlignment::MiddleCenter, true);
+            Ui().Label(o, "Unlock Text", "unlocks at level " + std::to_string(info.unlockLevel),
+                       kSmallText - 3.f, {0.5f, 0.f}, {0.f, 3.f}, {kUnitButtonSize.x - 4.f, 24.f},
+                       TextAlignment::MiddleCenter, true);
         unlock.SetColor(ColorFromHex(0xffe08a));
     }
 
     // The selection frame, drawn over the rest and hidden until the button is selected.
-    engine::UiImage& frame =
-        Image(Stretched(o, "Select Frame", {-3.f, -3.f}, {-3.f, -3.f}), FrameSprite(), kGold);
+    engine::UiImage& frame = Ui().Image(
+        Ui().Stretched(o, "Select Frame", {-3.f, -3.f}, {-3.f, -3.f}), FrameSprite(), kGold);
     frame.SetRaycastTarget(false);
     frame.SetEnabled(false);
     select._unitSelectSquare = &frame;
@@ -661,27 +608,27 @@ Object& Builder::BuildUnitButton(Object& page, const UnitButtonInfo& info, int s
 }
 
 void Builder::BuildBattleUi() {
-    Object& battle = Stretched(*canvas, "Battle UI");
+    Object& battle = Ui().Stretched(*canvas, "Battle UI");
     gameUI->_battleUI = &battle;
 
     // Tactics, in the left tenth of the screen.
-    Object& tactics = Placed(battle, "Tactics", kMiddleLeft, {10.f, 0.f}, {116.f, 290.f});
+    Object& tactics = Ui().Placed(battle, "Tactics", kMiddleLeft, {10.f, 0.f}, {116.f, 290.f});
     auto& buttons = tactics.AddComponent<game::UnitActionsButtons>();
     out.tactics = RefOf(buttons);
-    Object& backdrop = Stretched(tactics, "Tactics Backdrop", {-6.f, -6.f}, {-6.f, -6.f});
-    Image(backdrop, RoundedSprite(), kDimColor).SetRaycastTarget(false);
+    Object& backdrop = Ui().Stretched(tactics, "Tactics Backdrop", {-6.f, -6.f}, {-6.f, -6.f});
+    Ui().Image(backdrop, RoundedSprite(), kDimColor).SetRaycastTarget(false);
     buttons._showUnitActionsBackground = &backdrop;
     buttons._colorSelected = kSelectedTactic;
     buttons._colorSelectable = kSelectableTactic;
     auto tactic = [&](const char* name, const char* caption, float y) {
-        Object& o = Placed(tactics, name, kTopCenter, {0.f, y}, kTacticButtonSize);
-        engine::UiImage& image = Image(o, CircleSprite(), kSelectableTactic);
+        Object& o = Ui().Placed(tactics, name, kTopCenter, {0.f, y}, kTacticButtonSize);
+        engine::UiImage& image = Ui().Image(o, CircleSprite(), kSelectableTactic);
         auto& button = o.AddComponent<engine::UiButton>();
-        Label(o, "Label", caption, kSmallText + 2.f, kCenter, {0.f, 0.f}, {100.f, 30.f},
-              TextAlignment::MiddleCenter, true)
+        Ui().Label(o, "Label", caption, kSmallText + 2.f, kCenter, {0.f, 0.f}, {100.f, 30.f},
+                   TextAlignment::MiddleCenter, true)
             .SetColor(ColorFromHex(0x14202e));
-        Object& ring = Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
-        Image(ring, RingSprite(), kTextColor).SetRaycastTarget(false);
+        Object& ring = Ui().Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
+        Ui().Image(ring, RingSprite(), kTextColor).SetRaycastTarget(false);
         return std::tuple<engine::UiImage*, engine::UiButton*, Object*>{&image, &button, &ring};
     };
     auto [attackImage, attackButton, attackRing] = tactic("Attack Button", "ATTACK", -20.f);
@@ -705,8 +652,8 @@ void Builder::BuildBattleUi() {
     SettingsOpener(battle, {-16.f - kRoundButtonSize.x - 12.f, -16.f});
 
     // The special modes, in the top strip.
-    Object& row = Placed(battle, "Premium Buttons", kTopCenter, {0.f, -12.f},
-                         {4.f * (kModeButtonSize.x + 12.f), kModeButtonSize.y});
+    Object& row = Ui().Placed(battle, "Premium Buttons", kTopCenter, {0.f, -12.f},
+                              {4.f * (kModeButtonSize.x + 12.f), kModeButtonSize.y});
     gameUI->_premiumButtons = &row;
     struct Mode {
         const char* name;
@@ -719,8 +666,8 @@ void Builder::BuildBattleUi() {
                           {"Healing Mode Button", "Healing", game::PremiumModes::HealingMode}};
     for (int i = 0; i < 4; ++i) {
         const float x = static_cast<float>(i) * (kModeButtonSize.x + 12.f);
-        engine::UiButton& b = Button(row, modes[i].name, "Use", kTopLeft, {x, 0.f}, kModeButtonSize,
-                                     ColorFromHex(0x8e44ad), kLabelText);
+        engine::UiButton& b = Ui().Button(row, modes[i].name, "Use", kTopLeft, {x, 0.f},
+                                          kModeButtonSize, ColorFromHex(0x8e44ad), kLabelText);
         // The mode's name above the caption.
         b.GetObject()
             .GetTransform()
@@ -728,8 +675,8 @@ void Builder::BuildBattleUi() {
             ->GetObject()
             .GetComponent<engine::UiRect>()
             ->Stretch({0.f, 0.f}, {0.f, kModeButtonSize.y * 0.45f});
-        Label(b.GetObject(), "Mode Name", modes[i].title, kLabelText, kTopCenter, {0.f, -4.f},
-              {kModeButtonSize.x, 36.f}, TextAlignment::MiddleCenter, true)
+        Ui().Label(b.GetObject(), "Mode Name", modes[i].title, kLabelText, kTopCenter, {0.f, -4.f},
+                   {kModeButtonSize.x, 36.f}, TextAlignment::MiddleCenter, true)
             .SetColor(kGold);
         auto& press = b.GetObject().AddComponent<game::PremiumModeButton>();
         press._mode = modes[i].mode;
@@ -748,11 +695,11 @@ void Builder::BuildHealingPanel(Object& battleUi) {
     Object& hint = Panel(battleUi, "Healing Tutorial", kTopRight,
                          {-16.f - 2.f * (kRoundButtonSize.x + 12.f), -12.f}, kHealingPanelSize);
     gameUI->_healingTutorial = &hint;
-    Label(hint, "Hint", "Tap the field to heal your units", kSmallText, kTopCenter, {0.f, -8.f},
-          {kHealingPanelSize.x - 16.f, 28.f});
-    Object& glow = Placed(hint, "Health Bar Glow", kTopCenter, {0.f, -40.f},
-                          {kHealingPanelSize.x - 12.f, 36.f});
-    Image(glow, RoundedSprite(), ColorFromHex(0x7dff7a, 0.6f)).SetRaycastTarget(false);
+    Ui().Label(hint, "Hint", "Tap the field to heal your units", kSmallText, kTopCenter,
+               {0.f, -8.f}, {kHealingPanelSize.x - 16.f, 28.f});
+    Object& glow = Ui().Placed(hint, "Health Bar Glow", kTopCenter, {0.f, -40.f},
+                               {kHealingPanelSize.x - 12.f, 36.f});
+    Ui().Image(glow, RoundedSprite(), ColorFromHex(0x7dff7a, 0.6f)).SetRaycastTarget(false);
     gameUI->HealthBarGlow = &glow;
     engine::UiSlider& meter = Slider(hint, "Health Slider", kTopCenter, {0.f, -46.f},
                                      {kHealingPanelSize.x - 24.f, 24.f}, 0.f, 1.f, 1.f);
@@ -762,8 +709,8 @@ void Builder::BuildHealingPanel(Object& battleUi) {
     plain.disabled = engine::colors::kWhite;
     meter.SetColors(plain);
     gameUI->HealthSlider = &meter;
-    engine::UiButton& back = Button(hint, "Back Button", "Back", {0.5f, 0.f}, {0.f, 8.f},
-                                    {140.f, 40.f}, kButtonColor, kLabelText);
+    engine::UiButton& back = Ui().Button(hint, "Back Button", "Back", {0.5f, 0.f}, {0.f, 8.f},
+                                         {140.f, 40.f}, kButtonColor, kLabelText);
     Bind(back, &game::GameController::OnButtonBackToSpectatorMode);
     out.modeBackButtons.push_back(RefOf(back));
     glow.SetActive(false);
@@ -780,11 +727,11 @@ void Builder::BuildModePanels(Object& battleUi) {
                                 {"Rocket UI", "Rocket launcher", &game::GameUI::_rocketUI},
                                 {"Airstrike UI", "Airstrike", &game::GameUI::_airstrikeUI}};
     for (const ModePanel& p : panels) {
-        Object& panel = Stretched(*canvas, p.name);
-        Label(panel, "Title", p.title, kHeadingText, kTopCenter, {0.f, -20.f}, {600.f, 56.f},
-              TextAlignment::MiddleCenter, true);
-        engine::UiButton& back = Button(panel, "Back Button", "Back", kTopLeft, {16.f, -16.f},
-                                        {110.f, 56.f}, kButtonColor, kLabelText);
+        Object& panel = Ui().Stretched(*canvas, p.name);
+        Ui().Label(panel, "Title", p.title, kHeadingText, kTopCenter, {0.f, -20.f}, {600.f, 56.f},
+                   TextAlignment::MiddleCenter, true);
+        engine::UiButton& back = Ui().Button(panel, "Back Button", "Back", kTopLeft, {16.f, -16.f},
+                                             {110.f, 56.f}, kButtonColor, kLabelText);
         Bind(back, &game::GameController::OnButtonBackToSpectatorMode);
         out.modeBackButtons.push_back(RefOf(back));
         panel.AddComponent<ModePanelCloser>().battleUI = &battleUi;
@@ -794,21 +741,21 @@ void Builder::BuildModePanels(Object& battleUi) {
 }
 
 void Builder::BuildPausePanel() {
-    Object& pause = Stretched(*canvas, "Pause UI");
+    Object& pause = Ui().Stretched(*canvas, "Pause UI");
     gameUI->_pauseUI = &pause;
-    Backdrop(pause, "Shade", kDimColor);
+    Ui().Backdrop(pause, "Shade", kDimColor);
     Object& panel = Panel(pause, "Panel", kCenter, {0.f, 0.f}, {460.f, 400.f}, kModalColor);
-    Label(panel, "Title", "PAUSED", kTitleText, kTopCenter, {0.f, -20.f}, {440.f, 80.f},
-          TextAlignment::MiddleCenter, true);
+    Ui().Label(panel, "Title", "PAUSED", kTitleText, kTopCenter, {0.f, -20.f}, {440.f, 80.f},
+               TextAlignment::MiddleCenter, true);
     const vec2 size{300.f, 64.f};
     engine::UiButton& resume =
-        Button(panel, "Resume Button", "Resume", kTopCenter, {0.f, -120.f}, size, kGreen);
+        Ui().Button(panel, "Resume Button", "Resume", kTopCenter, {0.f, -120.f}, size, kGreen);
     Bind(resume, &game::GameController::OnButtonResume);
-    engine::UiButton& restart =
-        Button(panel, "Restart Button", "Restart", kTopCenter, {0.f, -200.f}, size, kButtonColor);
+    engine::UiButton& restart = Ui().Button(panel, "Restart Button", "Restart", kTopCenter,
+                                            {0.f, -200.f}, size, kButtonColor);
     Bind(restart, &game::GameController::OnRestart);
     engine::UiButton& quit =
-        Button(panel, "Quit Button", "Quit", kTopCenter, {0.f, -280.f}, size, kRed);
+        Ui().Button(panel, "Quit Button", "Quit", kTopCenter, {0.f, -280.f}, size, kRed);
     Bind(quit, &game::GameController::OnButtonQuit);
     out.resumeButton = RefOf(resume);
     out.restartButton = RefOf(restart);
@@ -817,50 +764,50 @@ void Builder::BuildPausePanel() {
 }
 
 void Builder::BuildResultPanels() {
-    Object& victory = Stretched(*canvas, "Victory UI");
+    Object& victory = Ui().Stretched(*canvas, "Victory UI");
     gameUI->_victoryUI = &victory;
     Object& panel = Panel(victory, "Panel", kCenter, {0.f, 40.f}, {560.f, 400.f}, kModalColor);
-    Label(panel, "Title", "VICTORY!", kTitleText, kTopCenter, {0.f, -24.f}, {540.f, 84.f},
-          TextAlignment::MiddleCenter, true)
+    Ui().Label(panel, "Title", "VICTORY!", kTitleText, kTopCenter, {0.f, -24.f}, {540.f, 84.f},
+               TextAlignment::MiddleCenter, true)
         .SetColor(kGold);
-    Object& stars = Placed(panel, "Stars", {0.5f, 0.f}, {0.f, 40.f}, {380.f, 120.f});
+    Object& stars = Ui().Placed(panel, "Stars", {0.5f, 0.f}, {0.f, 40.f}, {380.f, 120.f});
     auto& victoryStars = stars.AddComponent<game::VictoryStars>();
     for (int i = 0; i < 3; ++i) {
         const float x = -120.f + 120.f * static_cast<float>(i);
         const float size = i == 1 ? 120.f : 96.f;
-        Object& star = Placed(stars, ("Star " + std::to_string(i + 1)).c_str(), kCenter,
-                              {x, i == 1 ? 10.f : 0.f}, {size, size});
-        Image(star, StarSprite(), kTextColor).SetRaycastTarget(false);
+        Object& star = Ui().Placed(stars, ("Star " + std::to_string(i + 1)).c_str(), kCenter,
+                                   {x, i == 1 ? 10.f : 0.f}, {size, size});
+        Ui().Image(star, StarSprite(), kTextColor).SetRaycastTarget(false);
         victoryStars._stars.emplace_back(&star);
     }
     auto& tally = canvas->AddComponent<game::BattleTally>();
-    tally.victoryText =
-        &Label(panel, "Result Figures", "", kLabelText, {0.5f, 0.f}, {0.f, 175.f}, {540.f, 80.f});
+    tally.victoryText = &Ui().Label(panel, "Result Figures", "", kLabelText, {0.5f, 0.f},
+                                    {0.f, 175.f}, {540.f, 80.f});
     victory.SetActive(false);
 
-    Object& lost = Stretched(*canvas, "You Lost UI");
+    Object& lost = Ui().Stretched(*canvas, "You Lost UI");
     gameUI->_youLostUI = &lost;
     Object& lostPanel = Panel(lost, "Panel", kCenter, {0.f, 40.f}, {560.f, 300.f}, kModalColor);
-    Label(lostPanel, "Title", "DEFEAT", kTitleText, kTopCenter, {0.f, -30.f}, {540.f, 84.f},
-          TextAlignment::MiddleCenter, true)
+    Ui().Label(lostPanel, "Title", "DEFEAT", kTitleText, kTopCenter, {0.f, -30.f}, {540.f, 84.f},
+               TextAlignment::MiddleCenter, true)
         .SetColor(ColorFromHex(0xff5a4a));
-    Label(lostPanel, "Subtitle", "Your army has fallen", kLabelText, {0.5f, 0.f}, {0.f, 120.f},
-          {540.f, 40.f});
-    tally.defeatText = &Label(lostPanel, "Result Figures", "", kLabelText, {0.5f, 0.f}, {0.f, 30.f},
-                              {540.f, 80.f});
+    Ui().Label(lostPanel, "Subtitle", "Your army has fallen", kLabelText, {0.5f, 0.f}, {0.f, 120.f},
+               {540.f, 40.f});
+    tally.defeatText = &Ui().Label(lostPanel, "Result Figures", "", kLabelText, {0.5f, 0.f},
+                                   {0.f, 30.f}, {540.f, 80.f});
     lost.SetActive(false);
 }
 
 void Builder::BuildSettingsMenu() {
-    Object& menu = Stretched(*canvas, "Settings Menu");
+    Object& menu = Ui().Stretched(*canvas, "Settings Menu");
     settings->_settingsMenu = &menu;
-    Backdrop(menu, "Shade", kDimColor);
+    Ui().Backdrop(menu, "Shade", kDimColor);
     const vec2 panelSize{900.f, 560.f};
     Object& panel = Panel(menu, "Panel", kCenter, {0.f, 0.f}, panelSize, kModalColor);
-    Label(panel, "Title", "Settings", kHeadingText, kTopCenter, {0.f, -14.f}, {400.f, 56.f},
-          TextAlignment::MiddleCenter, true);
+    Ui().Label(panel, "Title", "Settings", kHeadingText, kTopCenter, {0.f, -14.f}, {400.f, 56.f},
+               TextAlignment::MiddleCenter, true);
     engine::UiButton& close =
-        Button(panel, "Close Button", "X", kTopRight, {-14.f, -14.f}, {56.f, 56.f}, kRed);
+        Ui().Button(panel, "Close Button", "X", kTopRight, {-14.f, -14.f}, {56.f, 56.f}, kRed);
     close.BindClick(*settings, &game::Settings::closeSettingsMenu);
     out.settingsCloseButton = RefOf(close);
 
@@ -883,12 +830,12 @@ void Builder::BuildSettingsMenu() {
     std::array<Object*, 4> pages{};
     for (int i = 0; i < 4; ++i) {
         engine::UiButton& tab =
-            Button(panel, (std::string(pageDefs[i].tab) + " Page Button").c_str(), pageDefs[i].tab,
-                   kTopLeft, {24.f, -90.f - 74.f * static_cast<float>(i)}, {190.f, 60.f}, kTabColor,
-                   kLabelText);
+            Ui().Button(panel, (std::string(pageDefs[i].tab) + " Page Button").c_str(),
+                        pageDefs[i].tab, kTopLeft, {24.f, -90.f - 74.f * static_cast<float>(i)},
+                        {190.f, 60.f}, kTabColor, kLabelText);
         tab.BindClick(*settings, pageDefs[i].op);
         out.settingsPageButtons[i] = RefOf(tab);
-        Object& page = Element(panel, pageDefs[i].name);
+        Object& page = Ui().Element(panel, pageDefs[i].name);
         auto* rect = page.GetComponent<engine::UiRect>();
         rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
         rect->SetOffsets({240.f, 24.f}, {-24.f, -84.f});
@@ -901,9 +848,9 @@ void Builder::BuildSettingsMenu() {
     constexpr float kRowHeight = 56.f;
     constexpr vec2 kControlSize{330.f, 44.f};
     auto rowLabel = [](Object& page, const char* text, int row) {
-        Label(page, (std::string(text) + " Label").c_str(), text, kLabelText, kTopLeft,
-              {0.f, -kRowHeight * static_cast<float>(row)}, {280.f, 44.f},
-              TextAlignment::MiddleLeft);
+        Ui().Label(page, (std::string(text) + " Label").c_str(), text, kLabelText, kTopLeft,
+                   {0.f, -kRowHeight * static_cast<float>(row)}, {280.f, 44.f},
+                   TextAlignment::MiddleLeft);
     };
     auto slider = [&](Object& page, const char* text, int row, float min, float max, float value,
                       bool whole = false) {
@@ -962,24 +909,24 @@ void Builder::BuildSettingsMenu() {
         qualityChoice("Anisotropic", 5, {"Disabled", "Enabled", "Forced"},
                       static_cast<int>(quality.anisotropicFiltering));
     const vec2 actionSize{196.f, 52.f};
-    engine::UiButton& restart = Button(general, "Restart Button", "Restart", kBottomLeft,
-                                       {0.f, 0.f}, actionSize, kButtonColor, kLabelText);
+    engine::UiButton& restart = Ui().Button(general, "Restart Button", "Restart", kBottomLeft,
+                                            {0.f, 0.f}, actionSize, kButtonColor, kLabelText);
     restart.BindClick(*settings, &game::Settings::ButtonRestart);
-    engine::UiButton& map = Button(general, "Map Button", "Back to map", {0.5f, 0.f}, {0.f, 0.f},
-                                   actionSize, kButtonColor, kLabelText);
+    engine::UiButton& map = Ui().Button(general, "Map Button", "Back to map", {0.5f, 0.f},
+                                        {0.f, 0.f}, actionSize, kButtonColor, kLabelText);
     map.BindClick(*settings, &game::Settings::ButtonBackToMap);
-    engine::UiButton& reset = Button(general, "Reset Button", "Reset all data", kBottomRight,
-                                     {0.f, 0.f}, actionSize, kRed, kLabelText);
+    engine::UiButton& reset = Ui().Button(general, "Reset Button", "Reset all data", kBottomRight,
+                                          {0.f, 0.f}, actionSize, kRed, kLabelText);
     // Asks first; a confirmed reset starts the game afresh at once.
     BuildResetConfirm(menu, reset);
     // The colour screen again and the privacy window, as the main menu's settings offer them.
     engine::UiButton& colour =
-        Button(general, "Choose Colour Button", "Choose colour again", kTopLeft,
-               {0.f, -2.f * kRowHeight}, {300.f, 48.f}, kButtonColor, kLabelText);
+        Ui().Button(general, "Choose Colour Button", "Choose colour again", kTopLeft,
+                    {0.f, -2.f * kRowHeight}, {300.f, 48.f}, kButtonColor, kLabelText);
     colour.BindClick(*settings, &game::Settings::ButtonChooseColour);
     engine::UiButton& privacy =
-        Button(general, "Privacy Button", "Privacy", kTopLeft, {320.f, -2.f * kRowHeight},
-               {300.f, 48.f}, kButtonColor, kLabelText);
+        Ui().Button(general, "Privacy Button", "Privacy", kTopLeft, {320.f, -2.f * kRowHeight},
+                    {300.f, 48.f}, kButtonColor, kLabelText);
     privacy.BindClick(*settings, &game::Settings::ButtonPrivacy);
     out.settingsColourButton = RefOf(colour);
     out.settingsPrivacyButton = RefOf(privacy);
@@ -1027,15 +974,16 @@ void Builder::BuildSettingsMenu() {
 void Builder::BuildNotificationWindow() {
     auto& notification = canvas->AddComponent<game::NotificationUI>();
     out.notification = RefOf(notification);
-    Object& window = Stretched(*canvas, "Notification Window");
+    Object& window = Ui().Stretched(*canvas, "Notification Window");
     notification._window = &window;
-    Backdrop(window, "Shade", kDimColor);
+    Ui().Backdrop(window, "Shade", kDimColor);
     Object& panel = Panel(window, "Panel", kCenter, {0.f, 0.f}, {620.f, 300.f}, kModalColor);
-    engine::UiText& text = Label(panel, "Text", "", kHeadingText - 4.f, kTopCenter, {0.f, -30.f},
-                                 {580.f, 150.f}, TextAlignment::MiddleCenter, true);
+    engine::UiText& text =
+        Ui().Label(panel, "Text", "", kHeadingText - 4.f, kTopCenter, {0.f, -30.f}, {580.f, 150.f},
+                   TextAlignment::MiddleCenter, true);
     notification._text = &text;
     engine::UiButton& ok =
-        Button(panel, "OK Button", "OK", {0.5f, 0.f}, {0.f, 28.f}, {220.f, 68.f}, kGreen);
+        Ui().Button(panel, "OK Button", "OK", {0.5f, 0.f}, {0.f, 28.f}, {220.f, 68.f}, kGreen);
     ok.BindClick(notification, &game::NotificationUI::OnButtonOk);
     out.notificationOkButton = RefOf(ok);
     window.SetActive(false);
@@ -1047,8 +995,8 @@ void Builder::BuildFormationExtras(Object& formation) {
     const vec2 size{kClearButtonSize.x, 48.f};
     const float left = -15.f - kBattleButtonSize.x - 12.f;
     const float above = 16.f;
-    engine::UiButton& undo = Button(formation, "Undo Button", "UNDO", kBottomRight, {left, above},
-                                    size, kButtonColor, kLabelText);
+    engine::UiButton& undo = Ui().Button(formation, "Undo Button", "UNDO", kBottomRight,
+                                         {left, above}, size, kButtonColor, kLabelText);
     undo.onClick.AddListener([] {
         if (game::FormationHistory* history = game::FormationHistory::Instance.Get()) {
             history->Undo();
@@ -1056,8 +1004,8 @@ void Builder::BuildFormationExtras(Object& formation) {
     });
     out.undoButton = RefOf(undo);
     engine::UiButton& repeat =
-        Button(formation, "Repeat Button", "REPEAT LAST", kBottomRight,
-               {left, above + size.y + 10.f}, size, kButtonColor, kLabelText);
+        Ui().Button(formation, "Repeat Button", "REPEAT LAST", kBottomRight,
+                    {left, above + size.y + 10.f}, size, kButtonColor, kLabelText);
     repeat.onClick.AddListener([] {
         if (game::FormationHistory* history = game::FormationHistory::Instance.Get()) {
             history->RepeatLast();
@@ -1066,9 +1014,9 @@ void Builder::BuildFormationExtras(Object& formation) {
     out.repeatButton = RefOf(repeat);
 
     // Folds the formation panel away while the view looks over the opponent's half.
-    engine::UiButton& scout =
-        Button(formation, "Scout Button", "OPPONENT \u25b6", kTopRight,
-               {-16.f - kRoundButtonSize.x - 12.f, -16.f}, {230.f, 64.f}, kTabColor, kLabelText);
+    engine::UiButton& scout = Ui().Button(formation, "Scout Button", "OPPONENT \u25b6", kTopRight,
+                                          {-16.f - kRoundButtonSize.x - 12.f, -16.f}, {230.f, 64.f},
+                                          kTabColor, kLabelText);
     std::vector<engine::Ref<Object>> folded = {
         out.unitsSelect ? &out.unitsSelect->GetObject() : nullptr, &out.battleButton->GetObject(),
         &out.clearButton->GetObject(), &undo.GetObject(), &repeat.GetObject()};
@@ -1096,17 +1044,17 @@ void Builder::BuildFormationExtras(Object& formation) {
 // "Reset all data" asks before it clears anything; confirmed, the game reloads at once so the
 // screen shows the fresh level and gold.
 void Builder::BuildResetConfirm(Object& menu, engine::UiButton& reset) {
-    Object& confirm = Stretched(menu, "Reset Confirm");
-    Backdrop(confirm, "Shade", kDimColor);
+    Object& confirm = Ui().Stretched(menu, "Reset Confirm");
+    Ui().Backdrop(confirm, "Shade", kDimColor);
     Object& panel = Panel(confirm, "Panel", kCenter, {0.f, 0.f}, {640.f, 300.f}, kModalColor);
-    Label(panel, "Title", "Reset all data?", kHeadingText, kTopCenter, {0.f, -24.f}, {600.f, 56.f},
-          TextAlignment::MiddleCenter, true);
-    Label(panel, "Text", "Your level, progress and settings\nwill be lost for good.", kLabelText,
-          kTopCenter, {0.f, -90.f}, {600.f, 80.f});
-    engine::UiButton& cancel = Button(panel, "Cancel Button", "Cancel", {0.5f, 0.f}, {-140.f, 28.f},
-                                      {240.f, 64.f}, kButtonColor, kLabelText);
-    engine::UiButton& yes = Button(panel, "Confirm Button", "Reset", {0.5f, 0.f}, {140.f, 28.f},
-                                   {240.f, 64.f}, kRed, kLabelText);
+    Ui().Label(panel, "Title", "Reset all data?", kHeadingText, kTopCenter, {0.f, -24.f},
+               {600.f, 56.f}, TextAlignment::MiddleCenter, true);
+    Ui().Label(panel, "Text", "Your level, progress and settings\nwill be lost for good.",
+               kLabelText, kTopCenter, {0.f, -90.f}, {600.f, 80.f});
+    engine::UiButton& cancel = Ui().Button(panel, "Cancel Button", "Cancel", {0.5f, 0.f},
+                                           {-140.f, 28.f}, {240.f, 64.f}, kButtonColor, kLabelText);
+    engine::UiButton& yes = Ui().Button(panel, "Confirm Button", "Reset", {0.5f, 0.f},
+                                        {140.f, 28.f}, {240.f, 64.f}, kRed, kLabelText);
     const engine::Ref<Object> window = &confirm;
     reset.onClick.AddListener([window] {
         if (Object* w = window.Get()) {
@@ -1127,9 +1075,9 @@ void Builder::BuildResetConfirm(Object& menu, engine::UiButton& reset) {
 
 // 1×, 2×, 4× below the pause button.
 void Builder::BuildSpeedButton(Object& battle) {
-    engine::UiButton& speed = Button(battle, "Speed Button", game::BattleSpeed::Caption(1.f),
-                                     kTopRight, {-16.f, -16.f - kRoundButtonSize.y - 12.f},
-                                     kRoundButtonSize, kButtonColor, kLabelText);
+    engine::UiButton& speed = Ui().Button(battle, "Speed Button", game::BattleSpeed::Caption(1.f),
+                                          kTopRight, {-16.f, -16.f - kRoundButtonSize.y - 12.f},
+                                          kRoundButtonSize, kButtonColor, kLabelText);
     auto& control = speed.GetObject().AddComponent<game::BattleSpeed>();
     control.caption =
         speed.GetObject().GetTransform().Find("Label")->GetObject().GetComponent<engine::UiText>();
@@ -1144,11 +1092,8 @@ GameSceneUi BuildGameSceneUi(engine::World& world, const GameSceneUiInputs& inpu
     Builder b{world, inputs, {}};
 
     Object& canvasObject = world.CreateObject("Game UI Canvas");
-    auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
-    canvas.SetReferenceResolution(kReferenceScreen);
     // Matching the height keeps the right-hand column whole on wide screens.
-    canvas.SetMatchWidthOrHeight(1.f);
-    engine::EnsureUiRect(canvasObject);
+    UiMaker::AddCanvas(canvasObject);
     b.canvas = &canvasObject;
     b.out.canvas = &canvasObject;
 
@@ -1174,7 +1119,7 @@ GameSceneUi BuildGameSceneUi(engine::World& world, const GameSceneUiInputs& inpu
     // Shown while another scene loads: nothing under it may be pressed.
     grey.GetComponent<engine::UiCanvasGroup>()->SetBlocksRaycasts(true);
     grey.GetComponent<engine::UiImage>()->SetRaycastTarget(true);
-    Label(grey, "Loading", "Loading...", kHeadingText, kCenter, {0.f, 0.f}, {400.f, 60.f});
+    Ui().Label(grey, "Loading", "Loading...", kHeadingText, kCenter, {0.f, 0.f}, {400.f, 60.f});
     grey.SetActive(false);
     b.settings->_greyLoading = &grey;
     b.BuildNotificationWindow();

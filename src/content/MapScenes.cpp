@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +22,7 @@
 #include "content/MenuScenes.h"
 #include "content/SoundClips.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "engine/core/Localization.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -50,8 +52,6 @@ using engine::SpriteShape;
 using engine::TextAlignment;
 using game::LocationMissionRegistry;
 using glm::vec2;
-
-constexpr vec2 kReferenceScreen{1280.f, 720.f};
 
 std::string Text(const char* key) {
     return engine::Localization::Text(key);
@@ -228,77 +228,14 @@ const engine::SpriteRef& CheeringFigureSprite() {
 }
 
 // ---- building blocks ----
-Object& Element(Object& parent, const char* name) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o);
-    return o;
-}
-
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
-    return o;
-}
-
-Object& Stretched(Object& parent, const char* name) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Stretch();
-    return o;
-}
-
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color,
-                       bool catchesTaps = true) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(catchesTaps);
-    return image;
+const UiMaker& Ui() {
+    static const UiMaker maker({RoundedSprite(), PlainSprite(), kTextColor, 28.f});
+    return maker;
 }
 
 engine::UiImage& Picture(Object& parent, const char* name, const engine::SpriteRef& sprite,
                          const Color& color, vec2 position, vec2 size, vec2 anchor = kCenter) {
-    return Image(Placed(parent, name, anchor, position, size), sprite, color, false);
-}
-
-engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
-                      vec2 anchor, vec2 position, vec2 box,
-                      TextAlignment align = TextAlignment::MiddleCenter, bool bold = false,
-                      const Color& color = kTextColor) {
-    auto& label = Placed(parent, name, anchor, position, box).AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(align);
-    label.SetBold(bold);
-    label.SetColor(color);
-    return label;
-}
-
-engine::UiButton& Button(Object& parent, const char* name, const std::string& caption, vec2 anchor,
-                         vec2 position, vec2 size, const Color& color, float textSize = 28.f) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    engine::UiImage& image = Image(o, RoundedSprite(), color);
-    o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
-    auto& button = o.AddComponent<engine::UiButton>();
-    button.SetTargetGraphic(&image);
-    Label(o, "Label", caption, textSize, kCenter, {0.f, 0.f}, size, TextAlignment::MiddleCenter,
-          true);
-    return button;
-}
-
-engine::UiCanvas& Canvas(Object& o, int sortOrder) {
-    auto& canvas = o.AddComponent<engine::UiCanvas>();
-    canvas.SetReferenceResolution(kReferenceScreen);
-    canvas.SetMatchWidthOrHeight(1.f);
-    canvas.SetSortOrder(sortOrder);
-    canvas.SetOverrideSorting(sortOrder != 0);
-    engine::EnsureUiRect(o);
-    return canvas;
-}
-
-Object& CanvasObject(engine::World& world, const char* name, int sortOrder) {
-    Object& o = world.CreateObject(name);
-    Canvas(o, sortOrder);
-    return o;
+    return Ui().Image(Ui().Placed(parent, name, anchor, position, size), sprite, color, false);
 }
 
 // A panel that pops up and closes away.
@@ -424,7 +361,7 @@ std::vector<vec2> LocationPlaces(int zone, int count) {
 void BuildScenery(Object& picture, int zone, const std::vector<vec2>& places) {
     const ZoneLook& look = Looks()[static_cast<size_t>(zone)];
     Scatter scatter(static_cast<uint32_t>(zone) + 7u);
-    Image(Stretched(picture, "Background"), PlainSprite(), look.background, false);
+    Ui().Image(Ui().Stretched(picture, "Background"), PlainSprite(), look.background, false);
     if (zone == 2) {
         // Stars in the sky around the world.
         for (int i = 0; i < 60; ++i) {
@@ -507,26 +444,26 @@ void BuildScenery(Object& picture, int zone, const std::vector<vec2>& places) {
             Picture(picture, "Road", CircleSprite(), look.road, p, {9.f, 9.f});
         }
     }
-    Label(picture, "Zone Title On Map",
-          LocationMissionRegistry::ZoneNames[static_cast<size_t>(zone)], 30.f, kCenter,
-          {0.f, -270.f}, {700.f, 44.f}, TextAlignment::MiddleCenter, true,
-          ColorFromHex(0xffffff, 0.45f));
+    Ui().Label(picture, "Zone Title On Map",
+               LocationMissionRegistry::ZoneNames[static_cast<size_t>(zone)], 30.f, kCenter,
+               {0.f, -270.f}, {700.f, 44.f}, TextAlignment::MiddleCenter, true,
+               ColorFromHex(0xffffff, 0.45f));
 }
 
 // The first kind of button (zones 0 and 1): a round plate with the location's picture, which a
 // won location shows as a full star.
 void PictureButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs& out) {
     const ZoneLook& look = Looks()[static_cast<size_t>(zone)];
-    Object& o = Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
+    Object& o = Ui().Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
     o.GetTransform().SetPosition({at.x, at.y, 0.f});
-    engine::UiImage& plate = Image(o, CircleSprite(), look.button);
+    engine::UiImage& plate = Ui().Image(o, CircleSprite(), look.button);
     o.AddComponent<engine::UiOutline>().SetDistance({3.f, -3.f});
     auto& button = o.AddComponent<engine::UiButton>();
     button.SetTargetGraphic(&plate);
     engine::UiImage& picture =
         Picture(o, "Picture", CastleSprite(), kTextColor, {0.f, 4.f}, {64.f, 64.f});
-    Label(o, "Number", std::to_string(location + 1), 22.f, kBottomCenter, {0.f, -26.f},
-          {60.f, 28.f}, TextAlignment::MiddleCenter, true);
+    Ui().Label(o, "Number", std::to_string(location + 1), 22.f, kBottomCenter, {0.f, -26.f},
+               {60.f, 28.f}, TextAlignment::MiddleCenter, true);
     auto& lb = o.AddComponent<game::LocationButton>();
     lb._zoneIndex = zone;
     lb._locationIndex = location;
@@ -540,21 +477,21 @@ void PictureButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs
 // The second kind (zones 2 and 3): a square plate with the location's number and its star.
 void SquareButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs& out) {
     const ZoneLook& look = Looks()[static_cast<size_t>(zone)];
-    Object& o = Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
+    Object& o = Ui().Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
     o.GetTransform().SetPosition({at.x, at.y, 0.f});
-    engine::UiImage& plate = Image(o, RoundedSprite(), look.button);
+    engine::UiImage& plate = Ui().Image(o, RoundedSprite(), look.button);
     o.AddComponent<engine::UiOutline>().SetDistance({3.f, -3.f});
     auto& button = o.AddComponent<engine::UiButton>();
     button.SetTargetGraphic(&plate);
-    Label(o, "Number", std::to_string(location + 1), 40.f, kCenter, {0.f, -4.f}, {80.f, 60.f},
-          TextAlignment::MiddleCenter, true);
-    Object& lock = Placed(o, "Lock", kCenter, {0.f, 0.f}, {56.f, 56.f});
-    Image(lock, LockSprite(), kTextColor, false);
-    Object& stars = Placed(o, "Stars", kTopRight, {10.f, 10.f}, {44.f, 44.f});
+    Ui().Label(o, "Number", std::to_string(location + 1), 40.f, kCenter, {0.f, -4.f}, {80.f, 60.f},
+               TextAlignment::MiddleCenter, true);
+    Object& lock = Ui().Placed(o, "Lock", kCenter, {0.f, 0.f}, {56.f, 56.f});
+    Ui().Image(lock, LockSprite(), kTextColor, false);
+    Object& stars = Ui().Placed(o, "Stars", kTopRight, {10.f, 10.f}, {44.f, 44.f});
     auto& star = stars.AddComponent<CompletionStar>();
     star.zone = zone;
     star.location = location;
-    star.image = &Image(stars, StarEmptySprite(), kTextColor, false);
+    star.image = &Ui().Image(stars, StarEmptySprite(), kTextColor, false);
     auto& lb = o.AddComponent<game::LocationButtonNew>();
     lb._zoneIndex = zone;
     lb._locationIndex = location;
@@ -572,24 +509,24 @@ void BuildZone(Object& root, int zone) {
     MapZoneRefs refs;
     refs.zone = zone;
     refs.root = &root;
-    engine::UiCanvas& canvas = Canvas(root, kZoneSortOrder);
+    engine::UiCanvas& canvas = Ui().AddCanvas(root, kZoneSortOrder);
     auto& ui = root.AddComponent<game::MapZoneUI>();
     ui._canvas = &canvas;
 
     const int count = LocationMissionRegistry::GetStarsMax(zone);
     const std::vector<vec2> places = LocationPlaces(zone, count);
-    BuildScenery(Stretched(root, "Zone Picture"), zone, places);
+    BuildScenery(Ui().Stretched(root, "Zone Picture"), zone, places);
 
     // Under each button, what a locked location shows: a grey plate with a lock.
-    Object& lockedMarks = Stretched(root, "Locked Locations");
+    Object& lockedMarks = Ui().Stretched(root, "Locked Locations");
     for (int i = 0; i < count; ++i) {
-        Object& mark = Placed(lockedMarks, "Locked Location", kCenter, places[size_t(i)],
-                              {kButtonSize * 0.8f, kButtonSize * 0.8f});
-        Image(mark, zone < 2 ? CircleSprite() : RoundedSprite(), kLockedDark, false);
+        Object& mark = Ui().Placed(lockedMarks, "Locked Location", kCenter, places[size_t(i)],
+                                   {kButtonSize * 0.8f, kButtonSize * 0.8f});
+        Ui().Image(mark, zone < 2 ? CircleSprite() : RoundedSprite(), kLockedDark, false);
         Picture(mark, "Lock", LockSprite(), kLockedGrey, {0.f, 2.f}, {44.f, 44.f});
     }
 
-    Object& buttons = Stretched(root, "Buttons");
+    Object& buttons = Ui().Stretched(root, "Buttons");
     auto& holder = buttons.AddComponent<game::MapZoneButtons>();
     for (int i = 0; i < count; ++i) {
         if (zone < 2) {
@@ -604,22 +541,22 @@ void BuildZone(Object& root, int zone) {
     refs.buttons = &buttons;
 
     if (zone == 0) {
-        Object& arrow = Placed(root, "First Mission Arrow", kCenter,
-                               places.front() + vec2(0.f, 104.f), {160.f, 90.f});
+        Object& arrow = Ui().Placed(root, "First Mission Arrow", kCenter,
+                                    places.front() + vec2(0.f, 104.f), {160.f, 90.f});
         Picture(arrow, "Arrow", ArrowDownSprite(), kGold, {0.f, -14.f}, {46.f, 40.f});
-        Label(arrow, "Text", Text("MAP_FIRST_MISSION"), 26.f, kTopCenter, {0.f, 0.f}, {220.f, 34.f},
-              TextAlignment::MiddleCenter, true, kGold);
+        Ui().Label(arrow, "Text", Text("MAP_FIRST_MISSION"), 26.f, kTopCenter, {0.f, 0.f},
+                   {220.f, 34.f}, TextAlignment::MiddleCenter, true, kGold);
         arrow.AddComponent<game::TutorialArrowFirstMission>();
         refs.firstMissionArrow = &arrow;
     }
 
     // A locked zone lies under a grey veil with a big lock.
-    Object& shade = Stretched(root, "Locked Shade");
-    Image(shade, PlainSprite(), ColorFromHex(0x30343a, 0.62f), false);
+    Object& shade = Ui().Stretched(root, "Locked Shade");
+    Ui().Image(shade, PlainSprite(), ColorFromHex(0x30343a, 0.62f), false);
     Picture(shade, "Lock", LockSprite(), ColorFromHex(0xffffff, 0.85f), {0.f, 30.f},
             {150.f, 150.f});
-    Label(shade, "Text", Text("MAP_ZONE_LOCKED"), 40.f, kCenter, {0.f, -70.f}, {400.f, 56.f},
-          TextAlignment::MiddleCenter, true, ColorFromHex(0xffffff, 0.85f));
+    Ui().Label(shade, "Text", Text("MAP_ZONE_LOCKED"), 40.f, kCenter, {0.f, -70.f}, {400.f, 56.f},
+               TextAlignment::MiddleCenter, true, ColorFromHex(0xffffff, 0.85f));
     shade.SetActive(false);
     ui._lockedShade = &shade;
     refs.lockedShade = &shade;
@@ -628,11 +565,22 @@ void BuildZone(Object& root, int zone) {
 
 // ---- the Map scene ----
 
+// The mission panels' two buttons along the bottom: start (bound here) and close (the caller's).
+std::pair<engine::UiButton&, engine::UiButton&> StartAndClose(Object& page,
+                                                              game::MapScreenController& map) {
+    engine::UiButton& start = Ui().Button(page, "Start Button", Text("MAP_START_MISSION"),
+                                          kBottomCenter, {-150.f, 30.f}, {280.f, 76.f}, kGreen);
+    start.BindClick(map, &game::MapScreenController::OnButtonStartMission);
+    engine::UiButton& close = Ui().Button(page, "Close Button", Text("MAP_CLOSE"), kBottomCenter,
+                                          {170.f, 30.f}, {220.f, 76.f}, kButtonColor);
+    return {start, close};
+}
+
 // The first kind of mission panel: the location's title, its star, the mission line and whether
 // it was won; its second page tells that more stars are needed.
 void BuildFirstPanel(Object& canvas, game::MapScreenController& map, MapSceneRefs& out) {
-    Object& panel = Placed(canvas, "Objectives Panel", kCenter, {0.f, -20.f}, {980.f, 440.f});
-    Image(panel, RoundedSprite(), kPanelColor);
+    Object& panel = Ui().Placed(canvas, "Objectives Panel", kCenter, {0.f, -20.f}, {980.f, 440.f});
+    Ui().Image(panel, RoundedSprite(), kPanelColor);
     engine::UiAnimator& animator = PanelAnimator(panel);
     auto& ui = panel.AddComponent<game::LocationObjectivesUIOnMap>();
     auto& lines = panel.AddComponent<MissionPanelLines>();
@@ -640,37 +588,34 @@ void BuildFirstPanel(Object& canvas, game::MapScreenController& map, MapSceneRef
     ui._starOn = StarFullSprite();
     ui._starOff = StarEmptySprite();
 
-    Object& page = Stretched(panel, "Objectives");
-    lines.title = &Label(page, "Title", "", 30.f, kTopCenter, {0.f, -22.f}, {900.f, 44.f},
-                         TextAlignment::MiddleCenter, true, kGold);
+    Object& page = Ui().Stretched(panel, "Objectives");
+    lines.title = &Ui().Label(page, "Title", "", 30.f, kTopCenter, {0.f, -22.f}, {900.f, 44.f},
+                              TextAlignment::MiddleCenter, true, kGold);
     engine::UiImage& star = Picture(page, "Star", StarEmptySprite(), kTextColor, {0.f, -110.f},
                                     {96.f, 96.f}, kTopCenter);
     ui._stars.emplace_back(&star);
     lines.star = &star;
-    Label(page, "Heading", Text("MAP_MISSION"), 24.f, kCenter, {0.f, 40.f}, {900.f, 34.f},
-          TextAlignment::MiddleCenter, false, kHintColor);
+    Ui().Label(page, "Heading", Text("MAP_MISSION"), 24.f, kCenter, {0.f, 40.f}, {900.f, 34.f},
+               TextAlignment::MiddleCenter, false, kHintColor);
     engine::UiText& mission =
-        Label(page, "Mission Text", "", 48.f, kCenter, {0.f, -14.f}, {920.f, 70.f});
+        Ui().Label(page, "Mission Text", "", 48.f, kCenter, {0.f, -14.f}, {920.f, 70.f});
     ui._objectivesText = &mission;
     lines.mission = &mission;
     out.panelText = &mission;
-    lines.status = &Label(page, "Status", "", 24.f, kCenter, {0.f, -70.f}, {900.f, 34.f});
-    engine::UiButton& start = Button(page, "Start Button", Text("MAP_START_MISSION"), kBottomCenter,
-                                     {-150.f, 30.f}, {280.f, 76.f}, kGreen);
-    start.BindClick(map, &game::MapScreenController::OnButtonStartMission);
-    engine::UiButton& close = Button(page, "Close Button", Text("MAP_CLOSE"), kBottomCenter,
-                                     {170.f, 30.f}, {220.f, 76.f}, kButtonColor);
+    lines.status = &Ui().Label(page, "Status", "", 24.f, kCenter, {0.f, -70.f}, {900.f, 34.f});
+    auto [start, close] = StartAndClose(page, map);
     close.BindClick(map, &game::MapScreenController::CloseObjectivesUI);
     ui._objectivesUI = &page;
     out.panelStart = &start;
     out.panelClose = &close;
 
-    Object& more = Stretched(panel, "Need More Stars");
+    Object& more = Ui().Stretched(panel, "Need More Stars");
     Picture(more, "Lock", LockSprite(), kTextColor, {0.f, 70.f}, {110.f, 110.f});
-    ui._needMoreStarsText = &Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
-                                   {0.f, -40.f}, {900.f, 90.f});
-    engine::UiButton& closeMore = Button(more, "Close Button", Text("MAP_CLOSE"), kBottomCenter,
-                                         {0.f, 30.f}, {220.f, 76.f}, kButtonColor);
+    ui._needMoreStarsText = &Ui().Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
+                                        {0.f, -40.f}, {900.f, 90.f});
+    engine::UiButton& closeMore =
+        Ui().Button(more, "Close Button", Text("MAP_CLOSE"), kBottomCenter, {0.f, 30.f},
+                    {220.f, 76.f}, kButtonColor);
     closeMore.BindClick(map, &game::MapScreenController::CloseObjectivesUI);
     ui._needMoreStarsUI = &more;
     more.SetActive(false);
@@ -682,41 +627,38 @@ void BuildFirstPanel(Object& canvas, game::MapScreenController& map, MapSceneRef
 
 // The second kind: the location's picture beside its mission line.
 void BuildSecondPanel(Object& canvas, game::MapScreenController& map, MapSceneRefs& out) {
-    Object& panel = Placed(canvas, "Objectives Panel New", kCenter, {0.f, -20.f}, {1060.f, 440.f});
-    Image(panel, RoundedSprite(), kPanelColor);
+    Object& panel =
+        Ui().Placed(canvas, "Objectives Panel New", kCenter, {0.f, -20.f}, {1060.f, 440.f});
+    Ui().Image(panel, RoundedSprite(), kPanelColor);
     engine::UiAnimator& animator = PanelAnimator(panel);
     auto& ui = panel.AddComponent<game::LocationObjectivesUIOnMapNew>();
     auto& lines = panel.AddComponent<MissionPanelLines>();
     ui._UIAnimator = &animator;
 
-    Object& page = Stretched(panel, "Objectives");
-    lines.title = &Label(page, "Title", "", 30.f, kTopCenter, {0.f, -22.f}, {1000.f, 44.f},
-                         TextAlignment::MiddleCenter, true, kGold);
-    Object& frame = Placed(page, "Picture Frame", kTopLeft, {40.f, -84.f}, {190.f, 190.f});
-    Image(frame, RoundedSprite(), ColorFromHex(0x24384f), false);
+    Object& page = Ui().Stretched(panel, "Objectives");
+    lines.title = &Ui().Label(page, "Title", "", 30.f, kTopCenter, {0.f, -22.f}, {1000.f, 44.f},
+                              TextAlignment::MiddleCenter, true, kGold);
+    Object& frame = Ui().Placed(page, "Picture Frame", kTopLeft, {40.f, -84.f}, {190.f, 190.f});
+    Ui().Image(frame, RoundedSprite(), ColorFromHex(0x24384f), false);
     ui._objectiveIcon =
         &Picture(frame, "Picture", CastleSprite(), kTextColor, {0.f, 0.f}, {150.f, 150.f});
-    Label(page, "Heading", Text("MAP_MISSION"), 24.f, kTopLeft, {260.f, -90.f}, {760.f, 34.f},
-          TextAlignment::MiddleLeft, false, kHintColor);
-    engine::UiText& mission = Label(page, "Mission Text", "", 57.f, kTopLeft, {260.f, -130.f},
-                                    {780.f, 130.f}, TextAlignment::UpperLeft, true);
+    Ui().Label(page, "Heading", Text("MAP_MISSION"), 24.f, kTopLeft, {260.f, -90.f}, {760.f, 34.f},
+               TextAlignment::MiddleLeft, false, kHintColor);
+    engine::UiText& mission = Ui().Label(page, "Mission Text", "", 57.f, kTopLeft, {260.f, -130.f},
+                                         {780.f, 130.f}, TextAlignment::UpperLeft, true);
     ui._objectivesText = &mission;
     out.panelNewText = &mission;
-    lines.status = &Label(page, "Status", "", 24.f, kTopLeft, {260.f, -276.f}, {760.f, 34.f},
-                          TextAlignment::MiddleLeft);
-    engine::UiButton& start = Button(page, "Start Button", Text("MAP_START_MISSION"), kBottomCenter,
-                                     {-150.f, 30.f}, {280.f, 76.f}, kGreen);
-    start.BindClick(map, &game::MapScreenController::OnButtonStartMission);
-    engine::UiButton& close = Button(page, "Close Button", Text("MAP_CLOSE"), kBottomCenter,
-                                     {170.f, 30.f}, {220.f, 76.f}, kButtonColor);
+    lines.status = &Ui().Label(page, "Status", "", 24.f, kTopLeft, {260.f, -276.f}, {760.f, 34.f},
+                               TextAlignment::MiddleLeft);
+    auto [start, close] = StartAndClose(page, map);
     close.BindClick(ui, &game::LocationObjectivesUIOnMapNew::CloseObjectives);
     ui._objectivesUI = &page;
     out.panelNewStart = &start;
     out.panelNewClose = &close;
 
-    Object& more = Stretched(panel, "Need More Stars");
-    ui._needMoreStarsText =
-        &Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter, {0.f, 0.f}, {900.f, 90.f});
+    Object& more = Ui().Stretched(panel, "Need More Stars");
+    ui._needMoreStarsText = &Ui().Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
+                                        {0.f, 0.f}, {900.f, 90.f});
     ui._needMoreStarsUI = &more;
     more.SetActive(false);
 
@@ -726,14 +668,14 @@ void BuildSecondPanel(Object& canvas, game::MapScreenController& map, MapSceneRe
 }
 
 void BuildHeader(Object& canvas, game::MapScreenController& map, MapSceneRefs& out) {
-    Object& bar = Placed(canvas, "Top Bar", kTopCenter, {0.f, -8.f}, {1250.f, 104.f});
-    Image(bar, RoundedSprite(), kBarColor);
-    engine::UiButton& menu = Button(bar, "Menu Button", Text("MAP_MENU"), kMiddleLeft, {18.f, 0.f},
-                                    {150.f, 60.f}, kButtonColor, 24.f);
+    Object& bar = Ui().Placed(canvas, "Top Bar", kTopCenter, {0.f, -8.f}, {1250.f, 104.f});
+    Ui().Image(bar, RoundedSprite(), kBarColor);
+    engine::UiButton& menu = Ui().Button(bar, "Menu Button", Text("MAP_MENU"), kMiddleLeft,
+                                         {18.f, 0.f}, {150.f, 60.f}, kButtonColor, 24.f);
     menu.BindClick(map, &game::MapScreenController::OnButtonMainMenu);
     out.menuButton = &menu;
-    engine::UiText& name = Label(bar, "Zone Name", "", 46.f, kCenter, {0.f, 10.f}, {700.f, 60.f},
-                                 TextAlignment::MiddleCenter, true, kGold);
+    engine::UiText& name = Ui().Label(bar, "Zone Name", "", 46.f, kCenter, {0.f, 10.f},
+                                      {700.f, 60.f}, TextAlignment::MiddleCenter, true, kGold);
     map._textZoneName = &name;
     out.zoneName = &name;
     auto& dots = bar.AddComponent<ZoneDots>();
@@ -744,48 +686,50 @@ void BuildHeader(Object& canvas, game::MapScreenController& map, MapSceneRefs& o
     }
     Picture(bar, "Stars Icon", StarFullSprite(), kTextColor, {-150.f, 0.f}, {58.f, 58.f},
             {1.f, 0.5f});
-    engine::UiText& stars = Label(bar, "Stars", "", 40.f, {1.f, 0.5f}, {-24.f, 0.f}, {110.f, 56.f},
-                                  TextAlignment::MiddleLeft, true);
+    engine::UiText& stars = Ui().Label(bar, "Stars", "", 40.f, {1.f, 0.5f}, {-24.f, 0.f},
+                                       {110.f, 56.f}, TextAlignment::MiddleLeft, true);
     map._textCollectedStars = &stars;
     out.stars = &stars;
 
-    engine::UiButton& previous = Button(canvas, "Previous Zone Button", "<", kMiddleLeft,
-                                        {12.f, -20.f}, {76.f, 130.f}, kButtonColor, 56.f);
+    engine::UiButton& previous = Ui().Button(canvas, "Previous Zone Button", "<", kMiddleLeft,
+                                             {12.f, -20.f}, {76.f, 130.f}, kButtonColor, 56.f);
     previous.BindClick(map, &game::MapScreenController::OnButtonPreviousZone);
-    engine::UiButton& next = Button(canvas, "Next Zone Button", ">", {1.f, 0.5f}, {-12.f, -20.f},
-                                    {76.f, 130.f}, kButtonColor, 56.f);
+    engine::UiButton& next = Ui().Button(canvas, "Next Zone Button", ">", {1.f, 0.5f},
+                                         {-12.f, -20.f}, {76.f, 130.f}, kButtonColor, 56.f);
     next.BindClick(map, &game::MapScreenController::OnButtonNextZone);
     out.previousZoneButton = &previous;
     out.nextZoneButton = &next;
 
-    Object& locked = Placed(canvas, "Zone Locked", kBottomCenter, {0.f, 24.f}, {900.f, 84.f});
-    Image(locked, RoundedSprite(), kBarColor);
+    Object& locked = Ui().Placed(canvas, "Zone Locked", kBottomCenter, {0.f, 24.f}, {900.f, 84.f});
+    Ui().Image(locked, RoundedSprite(), kBarColor);
     Picture(locked, "Lock", LockSprite(), kTextColor, {22.f, 0.f}, {56.f, 56.f}, kMiddleLeft);
-    engine::UiText& hint = Label(locked, "Text", "", 30.f, kCenter, {30.f, 0.f}, {780.f, 70.f});
+    engine::UiText& hint =
+        Ui().Label(locked, "Text", "", 30.f, kCenter, {30.f, 0.f}, {780.f, 70.f});
     map._zoneLockedUI = &locked;
     map._textZoneLocked = &hint;
     out.zoneLockedUI = &locked;
     out.zoneLockedText = &hint;
 
-    Object& circle = Placed(canvas, "Select Circle", kCenter, {1000.f, 1000.f}, {116.f, 116.f});
-    Image(circle, RingSprite(), kGold, false);
+    Object& circle =
+        Ui().Placed(canvas, "Select Circle", kCenter, {1000.f, 1000.f}, {116.f, 116.f});
+    Ui().Image(circle, RingSprite(), kGold, false);
     circle.AddComponent<FollowTransformOnScreen>();
     map.SelectCircle = &circle;
     out.selectCircle = &circle;
 }
 
 void BuildNotification(engine::World& world, game::MapScreenController& map, MapSceneRefs& out) {
-    Object& canvas = CanvasObject(world, "Notification Canvas", kNotificationSortOrder);
+    Object& canvas = Ui().Canvas(world, "Notification Canvas", kNotificationSortOrder);
     auto& notification = canvas.AddComponent<game::NotificationWindow>();
-    Object& window = Stretched(canvas, "Notification Window");
-    Image(window, PlainSprite(), ColorFromHex(0x000000, 0.55f));
-    Object& panel = Placed(window, "Panel", kCenter, {0.f, 0.f}, {760.f, 320.f});
-    Image(panel, RoundedSprite(), kPanelColor);
+    Object& window = Ui().Stretched(canvas, "Notification Window");
+    Ui().Image(window, PlainSprite(), ColorFromHex(0x000000, 0.55f));
+    Object& panel = Ui().Placed(window, "Panel", kCenter, {0.f, 0.f}, {760.f, 320.f});
+    Ui().Image(panel, RoundedSprite(), kPanelColor);
     Picture(panel, "Star", StarFullSprite(), kTextColor, {0.f, -20.f}, {90.f, 90.f}, kTopCenter);
-    engine::UiText& text = Label(panel, "Text", "", 44.f, kCenter, {0.f, 0.f}, {700.f, 90.f},
-                                 TextAlignment::MiddleCenter, true);
-    engine::UiButton& ok = Button(panel, "OK Button", Text("NOTIFICATION_OK"), kBottomCenter,
-                                  {0.f, 26.f}, {220.f, 72.f}, kGreen);
+    engine::UiText& text = Ui().Label(panel, "Text", "", 44.f, kCenter, {0.f, 0.f}, {700.f, 90.f},
+                                      TextAlignment::MiddleCenter, true);
+    engine::UiButton& ok = Ui().Button(panel, "OK Button", Text("NOTIFICATION_OK"), kBottomCenter,
+                                       {0.f, 26.f}, {220.f, 72.f}, kGreen);
     ok.BindClick(notification, &game::NotificationWindow::OnButtonOk);
     notification._window = &window;
     notification._notificationText = &text;
@@ -819,14 +763,14 @@ void BuildMapScene(engine::World& world) {
     map._mapCamera = &camera;
     refs.controller = &map;
 
-    BuildHeader(CanvasObject(world, "Map Canvas", kScreenSortOrder), map, refs);
-    Object& panels = CanvasObject(world, "Panels Canvas", kPanelSortOrder);
+    BuildHeader(Ui().Canvas(world, "Map Canvas", kScreenSortOrder), map, refs);
+    Object& panels = Ui().Canvas(world, "Panels Canvas", kPanelSortOrder);
     BuildFirstPanel(panels, map, refs);
     BuildSecondPanel(panels, map, refs);
 
-    Object& fadeCanvas = CanvasObject(world, "Fade Canvas", kFadeSortOrder);
-    Object& fade = Stretched(fadeCanvas, "Fade To Black");
-    Image(fade, PlainSprite(), ColorFromHex(0x000000));
+    Object& fadeCanvas = Ui().Canvas(world, "Fade Canvas", kFadeSortOrder);
+    Object& fade = Ui().Stretched(fadeCanvas, "Fade To Black");
+    Ui().Image(fade, PlainSprite(), ColorFromHex(0x000000));
     fade.AddComponent<engine::UiCanvasGroup>();
     auto& fadeAnimator = fade.AddComponent<engine::UiAnimator>();
     fadeAnimator.AddState({game::MapScreenController::kFadeInBlack, kZoneChangeFade, 1.f, 0.f});
@@ -844,17 +788,17 @@ void BuildMapScene(engine::World& world) {
 // ---- the full-screen mission card ----
 
 void BuildFullScreenObjective(Object& root) {
-    Canvas(root, kObjectiveSortOrder);
-    Object& shade = Stretched(root, "Shade");
-    Image(shade, PlainSprite(), ColorFromHex(0x000000, 0.8f));
+    Ui().AddCanvas(root, kObjectiveSortOrder);
+    Object& shade = Ui().Stretched(root, "Shade");
+    Ui().Image(shade, PlainSprite(), ColorFromHex(0x000000, 0.8f));
     const game::MapScreenController* map = game::MapScreenController::Instance.Get();
     const bool chosen = map && map->_activeLocation;
-    Label(shade, "Heading", Text("MAP_MISSION"), 40.f, kCenter, {0.f, 120.f}, {1000.f, 60.f},
-          TextAlignment::MiddleCenter, true, kGold);
-    Label(shade, "Mission Text", chosen ? map->_activeLocation->MissionText() : "", 64.f, kCenter,
-          {0.f, 10.f}, {1200.f, 140.f}, TextAlignment::MiddleCenter, true);
-    engine::UiButton& close = Button(shade, "Close Button", Text("MAP_CLOSE"), kCenter,
-                                     {0.f, -160.f}, {240.f, 76.f}, kButtonColor);
+    Ui().Label(shade, "Heading", Text("MAP_MISSION"), 40.f, kCenter, {0.f, 120.f}, {1000.f, 60.f},
+               TextAlignment::MiddleCenter, true, kGold);
+    Ui().Label(shade, "Mission Text", chosen ? map->_activeLocation->MissionText() : "", 64.f,
+               kCenter, {0.f, 10.f}, {1200.f, 140.f}, TextAlignment::MiddleCenter, true);
+    engine::UiButton& close = Ui().Button(shade, "Close Button", Text("MAP_CLOSE"), kCenter,
+                                          {0.f, -160.f}, {240.f, 76.f}, kButtonColor);
     close.onClick.AddListener([card = engine::Ref<Object>(&root)] {
         if (Object* o = card.Get()) {
             o->GetWorld().Destroy(*o);
@@ -874,22 +818,22 @@ void BuildOutro(engine::World& world, const char* title, const char* line, const
     camera.SetClearMode(engine::CameraClear::SolidColor);
     camera.SetBackgroundColor(ColorFromHex(0x0d1620));
 
-    Object& canvas = CanvasObject(world, "Outro Canvas", 0);
+    Object& canvas = Ui().Canvas(world, "Outro Canvas", 0);
     canvas.AddComponent<game::BackOnEscape>()._scene = game::MapScreenController::kMenuScene;
-    Image(Stretched(canvas, "Sky"), PlainSprite(), ColorFromHex(cheering ? 0x1b2f4a : 0x10151c),
-          false);
+    Ui().Image(Ui().Stretched(canvas, "Sky"), PlainSprite(),
+               ColorFromHex(cheering ? 0x1b2f4a : 0x10151c), false);
     Scatter scatter(cheering ? 101u : 202u);
     for (int i = 0; i < 24; ++i) {
         const float size = scatter.Range(14.f, 34.f);
         Picture(canvas, "Star", StarFullSprite(), ColorFromHex(0xffffff, scatter.Range(0.5f, 1.f)),
                 {scatter.Range(-620.f, 620.f), scatter.Range(40.f, 340.f)}, {size, size});
     }
-    Label(canvas, "Title", Text(title), 72.f, kCenter, {0.f, 170.f}, {1200.f, 100.f},
-          TextAlignment::MiddleCenter, true, kGold);
-    Label(canvas, "Line", Text(line), 34.f, kCenter, {0.f, 90.f}, {1100.f, 50.f});
+    Ui().Label(canvas, "Title", Text(title), 72.f, kCenter, {0.f, 170.f}, {1200.f, 100.f},
+               TextAlignment::MiddleCenter, true, kGold);
+    Ui().Label(canvas, "Line", Text(line), 34.f, kCenter, {0.f, 90.f}, {1100.f, 50.f});
     // The player's armies in every colour, cheering (or resting) along the ground.
-    Image(Placed(canvas, "Ground", kBottomCenter, {0.f, 0.f}, {1400.f, 200.f}), PlainSprite(),
-          ColorFromHex(cheering ? 0x3f6f2f : 0x2b2f36), false);
+    Ui().Image(Ui().Placed(canvas, "Ground", kBottomCenter, {0.f, 0.f}, {1400.f, 200.f}),
+               PlainSprite(), ColorFromHex(cheering ? 0x3f6f2f : 0x2b2f36), false);
     const auto& colours = ArmyColours();
     for (int i = 0; i < 18; ++i) {
         const float x = -600.f + 70.f * static_cast<float>(i) + scatter.Range(-12.f, 12.f);
@@ -897,8 +841,8 @@ void BuildOutro(engine::World& world, const char* title, const char* line, const
         Picture(canvas, "Figure", CheeringFigureSprite(), colours[size_t(i) % colours.size()],
                 {x, 150.f + scatter.Range(-20.f, 20.f)}, {height * 0.66f, height}, kBottomCenter);
     }
-    Object& fade = Stretched(canvas, "Fade");
-    Image(fade, PlainSprite(), ColorFromHex(0x000000), false);
+    Object& fade = Ui().Stretched(canvas, "Fade");
+    Ui().Image(fade, PlainSprite(), ColorFromHex(0x000000), false);
     fade.AddComponent<engine::UiCanvasGroup>();
     auto& animator = fade.AddComponent<engine::UiAnimator>();
     auto& outro = canvas.AddComponent<game::OutroScene>();

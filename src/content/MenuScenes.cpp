@@ -9,6 +9,7 @@
 #include "campaign/MainMenu.h"
 #include "content/ArmyColours.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Object.h"
@@ -41,8 +42,6 @@ using engine::Object;
 using engine::SpriteShape;
 using engine::TextAlignment;
 using glm::vec2;
-
-constexpr vec2 kReferenceScreen{1280.f, 720.f};
 
 constexpr float kSmallText = 18.f;
 constexpr float kLabelText = 22.f;
@@ -124,78 +123,14 @@ std::vector<engine::SpriteRef> MoreAppsSprites() {
 }
 
 // ---- building blocks ----
-Object& Element(Object& parent, const char* name) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o);
-    return o;
-}
-
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
-    return o;
-}
-
-Object& Stretched(Object& parent, const char* name) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Stretch();
-    return o;
-}
-
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
-                      vec2 anchor, vec2 position, vec2 box,
-                      TextAlignment align = TextAlignment::MiddleCenter, bool bold = false,
-                      const Color& color = kTextColor) {
-    auto& label = Placed(parent, name, anchor, position, box).AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(align);
-    label.SetBold(bold);
-    label.SetColor(color);
-    return label;
-}
-
-// A full-screen shade that takes the taps meant for what lies beneath.
-Object& Backdrop(Object& parent, const char* name, const Color& color) {
-    Object& o = Stretched(parent, name);
-    Image(o, PlainSprite(), color);
-    return o;
+const UiMaker& Ui() {
+    static const UiMaker maker({RoundedSprite(), PlainSprite(), kTextColor, kButtonText});
+    return maker;
 }
 
 Object& Panel(Object& parent, const char* name, vec2 size) {
-    Object& o = Placed(parent, name, kCenter, {0.f, 0.f}, size);
-    Image(o, RoundedSprite(), kPanelColor);
-    return o;
-}
-
-engine::UiButton& Button(Object& parent, const char* name, const std::string& caption, vec2 anchor,
-                         vec2 position, vec2 size, const Color& color,
-                         float textSize = kButtonText) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    engine::UiImage& image = Image(o, RoundedSprite(), color);
-    o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
-    auto& button = o.AddComponent<engine::UiButton>();
-    button.SetTargetGraphic(&image);
-    Label(o, "Label", caption, textSize, kCenter, {0.f, 0.f}, size, TextAlignment::MiddleCenter,
-          true);
-    return button;
-}
-
-Object& Canvas(engine::World& world, const char* name, int sortOrder = 0) {
-    Object& o = world.CreateObject(name);
-    auto& canvas = o.AddComponent<engine::UiCanvas>();
-    canvas.SetReferenceResolution(kReferenceScreen);
-    canvas.SetMatchWidthOrHeight(1.f);
-    canvas.SetSortOrder(sortOrder);
-    canvas.SetOverrideSorting(sortOrder != 0);
-    engine::EnsureUiRect(o);
+    Object& o = Ui().Placed(parent, name, kCenter, {0.f, 0.f}, size);
+    Ui().Image(o, RoundedSprite(), kPanelColor);
     return o;
 }
 
@@ -213,49 +148,51 @@ engine::Camera& FlatCamera(engine::World& world) {
 // The first-launch consent panel: the agreement toggle with its two hint arrows and the accept
 // button, dimmed until the toggle is on.
 void BuildConsentPanel(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRefs& out) {
-    Object& consent = Stretched(canvas, "Start Policy");
-    Backdrop(consent, "Shade", ColorFromHex(0x0d1620, 0.97f));
+    Object& consent = Ui().Stretched(canvas, "Start Policy");
+    Ui().Backdrop(consent, "Shade", ColorFromHex(0x0d1620, 0.97f));
     policy._startPolicy = &consent;
     Object& panel = Panel(consent, "Panel", {820.f, 560.f});
-    Label(panel, "Title", "Before the battle", kHeadingText, kTopCenter, {0.f, -24.f},
-          {780.f, 60.f}, TextAlignment::MiddleCenter, true);
-    Label(panel, "Text",
-          "Battlestrip shows advertisements and counts anonymous events (which screens you open, "
-          "which levels you win) to keep the game free and to make it better. Nothing is sent "
-          "until you agree. You can read the whole policy first, and withdraw your consent at "
-          "any time from the settings.",
-          kLabelText, kTopCenter, {0.f, -100.f}, {720.f, 170.f}, TextAlignment::UpperLeft);
+    Ui().Label(panel, "Title", "Before the battle", kHeadingText, kTopCenter, {0.f, -24.f},
+               {780.f, 60.f}, TextAlignment::MiddleCenter, true);
+    Ui().Label(
+        panel, "Text",
+        "Battlestrip shows advertisements and counts anonymous events (which screens you open, "
+        "which levels you win) to keep the game free and to make it better. Nothing is sent "
+        "until you agree. You can read the whole policy first, and withdraw your consent at "
+        "any time from the settings.",
+        kLabelText, kTopCenter, {0.f, -100.f}, {720.f, 170.f}, TextAlignment::UpperLeft);
     engine::UiButton& read =
-        Button(panel, "Read Policy Button", "Read the privacy policy", kTopCenter, {0.f, -290.f},
-               {380.f, 50.f}, kButtonColor, kLabelText);
+        Ui().Button(panel, "Read Policy Button", "Read the privacy policy", kTopCenter,
+                    {0.f, -290.f}, {380.f, 50.f}, kButtonColor, kLabelText);
     read.BindClick(policy, &game::PrivacyPolicy::ActivatePolicyGUI);
 
-    Object& toggleObject = Placed(panel, "Agree Toggle", kTopLeft, {90.f, -370.f}, {52.f, 52.f});
-    engine::UiImage& box = Image(toggleObject, RoundedSprite(), ColorFromHex(0xf2f2f2));
+    Object& toggleObject =
+        Ui().Placed(panel, "Agree Toggle", kTopLeft, {90.f, -370.f}, {52.f, 52.f});
+    engine::UiImage& box = Ui().Image(toggleObject, RoundedSprite(), ColorFromHex(0xf2f2f2));
     auto& toggle = toggleObject.AddComponent<engine::UiToggle>();
     toggle.SetTargetGraphic(&box);
-    Object& check = Stretched(toggleObject, "Checkmark");
-    toggle.SetCheckmark(&Image(check, CheckSprite(), kTextColor));
+    Object& check = Ui().Stretched(toggleObject, "Checkmark");
+    toggle.SetCheckmark(&Ui().Image(check, CheckSprite(), kTextColor));
     toggle.SetIsOnWithoutNotify(false);
     toggle.onValueChanged.AddListener(policy, &game::PrivacyPolicy::UpdateStartPolicyUI);
-    Label(panel, "Agree Label", "I have read the privacy policy and agree to it", kLabelText,
-          kTopLeft, {160.f, -370.f}, {600.f, 52.f}, TextAlignment::MiddleLeft);
+    Ui().Label(panel, "Agree Label", "I have read the privacy policy and agree to it", kLabelText,
+               kTopLeft, {160.f, -370.f}, {600.f, 52.f}, TextAlignment::MiddleLeft);
     policy._startPolicyToggle = &toggle;
     out.consentToggle = &toggle;
 
-    Object& arrowA = Placed(panel, "Arrow A", kTopLeft, {20.f, -370.f}, {56.f, 56.f});
-    Image(arrowA, ArrowSprite(), kTextColor);
+    Object& arrowA = Ui().Placed(panel, "Arrow A", kTopLeft, {20.f, -370.f}, {56.f, 56.f});
+    Ui().Image(arrowA, ArrowSprite(), kTextColor);
     policy._startPolicyArrowA = &arrowA;
 
-    engine::UiButton& accept = Button(panel, "Accept Button", "Accept and play", kBottomCenter,
-                                      {0.f, 30.f}, {360.f, 76.f}, kGreen);
+    engine::UiButton& accept = Ui().Button(panel, "Accept Button", "Accept and play", kBottomCenter,
+                                           {0.f, 30.f}, {360.f, 76.f}, kGreen);
     accept.BindClick(policy, &game::PrivacyPolicy::OnClickAcceptStartPolicy);
     policy._acceptStartPolicyButton = &accept;
     policy._acceptStartPolicyButtonCanvasGroup =
         &accept.GetObject().AddComponent<engine::UiCanvasGroup>();
     out.acceptButton = &accept;
-    Object& arrowB = Placed(panel, "Arrow B", kBottomCenter, {-240.f, 40.f}, {56.f, 56.f});
-    Image(arrowB, ArrowSprite(), kTextColor);
+    Object& arrowB = Ui().Placed(panel, "Arrow B", kBottomCenter, {-240.f, 40.f}, {56.f, 56.f});
+    Ui().Image(arrowB, ArrowSprite(), kTextColor);
     policy._startPolicyArrowB = &arrowB;
 }
 
@@ -263,51 +200,55 @@ void BuildConsentPanel(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRef
 // withdrawal of consent with its fade and farewell.
 void BuildPolicyWindow(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRefs& out) {
     using game::PrivacyPolicy;
-    Object& window = Stretched(canvas, "Privacy Window");
-    Backdrop(window, "Shade", kDimColor);
+    Object& window = Ui().Stretched(canvas, "Privacy Window");
+    Ui().Backdrop(window, "Shade", kDimColor);
     policy._UI = &window;
     Object& panel = Panel(window, "Panel", {900.f, 600.f});
-    Label(panel, "Title", "Privacy", kHeadingText, kTopCenter, {0.f, -20.f}, {860.f, 56.f},
-          TextAlignment::MiddleCenter, true);
-    engine::UiButton& close = Button(panel, "Close Button", "Close", {1.f, 1.f}, {-20.f, -20.f},
-                                     {130.f, 48.f}, kRed, kLabelText);
+    Ui().Label(panel, "Title", "Privacy", kHeadingText, kTopCenter, {0.f, -20.f}, {860.f, 56.f},
+               TextAlignment::MiddleCenter, true);
+    engine::UiButton& close = Ui().Button(panel, "Close Button", "Close", {1.f, 1.f},
+                                          {-20.f, -20.f}, {130.f, 48.f}, kRed, kLabelText);
     close.BindClick(policy, &PrivacyPolicy::ClosePolicyGUI);
-    engine::UiButton& agree = Button(panel, "Agree Button", "Agree and play", {0.f, 1.f},
-                                     {20.f, -20.f}, {220.f, 48.f}, kGreen, kLabelText);
+    engine::UiButton& agree = Ui().Button(panel, "Agree Button", "Agree and play", {0.f, 1.f},
+                                          {20.f, -20.f}, {220.f, 48.f}, kGreen, kLabelText);
     agree.BindClick(policy, &PrivacyPolicy::AgreePolicy);
     out.agreeButton = &agree;
 
-    Object& main = Stretched(panel, "Main Text");
+    Object& main = Ui().Stretched(panel, "Main Text");
     policy._mainText = &main;
-    Label(main, "Policy",
-          "What we collect: anonymous game events and, with advertising, what the advertising "
-          "partners need to show an advertisement. What we never collect: your name, contacts "
-          "or files. Tracking across apps is off unless you switch the opt-out off below. The "
-          "full policy is on our web page.",
-          kLabelText, kTopCenter, {0.f, -96.f}, {800.f, 160.f}, TextAlignment::UpperLeft);
-    Object& optOutObject = Placed(main, "Opt Out Toggle", kTopLeft, {60.f, -290.f}, {48.f, 48.f});
-    engine::UiImage& box = Image(optOutObject, RoundedSprite(), ColorFromHex(0xf2f2f2));
+    Ui().Label(main, "Policy",
+               "What we collect: anonymous game events and, with advertising, what the advertising "
+               "partners need to show an advertisement. What we never collect: your name, contacts "
+               "or files. Tracking across apps is off unless you switch the opt-out off below. The "
+               "full policy is on our web page.",
+               kLabelText, kTopCenter, {0.f, -96.f}, {800.f, 160.f}, TextAlignment::UpperLeft);
+    Object& optOutObject =
+        Ui().Placed(main, "Opt Out Toggle", kTopLeft, {60.f, -290.f}, {48.f, 48.f});
+    engine::UiImage& box = Ui().Image(optOutObject, RoundedSprite(), ColorFromHex(0xf2f2f2));
     auto& optOut = optOutObject.AddComponent<engine::UiToggle>();
     optOut.SetTargetGraphic(&box);
-    optOut.SetCheckmark(&Image(Stretched(optOutObject, "Checkmark"), CheckSprite(), kTextColor));
+    optOut.SetCheckmark(
+        &Ui().Image(Ui().Stretched(optOutObject, "Checkmark"), CheckSprite(), kTextColor));
     optOut.onValueChanged.AddListener(policy, &PrivacyPolicy::OnToggleTrackingOptOut);
     policy._optOutToggle = &optOut;
-    Label(main, "Opt Out Label", "Limit tracking (opt out)", kLabelText, kTopLeft, {130.f, -290.f},
-          {500.f, 48.f}, TextAlignment::MiddleLeft);
-    engine::UiButton& page = Button(main, "Policy Page Button", "Our privacy page", kBottomLeft,
-                                    {40.f, 30.f}, {260.f, 56.f}, kButtonColor, kLabelText);
+    Ui().Label(main, "Opt Out Label", "Limit tracking (opt out)", kLabelText, kTopLeft,
+               {130.f, -290.f}, {500.f, 48.f}, TextAlignment::MiddleLeft);
+    engine::UiButton& page =
+        Ui().Button(main, "Policy Page Button", "Our privacy page", kBottomLeft, {40.f, 30.f},
+                    {260.f, 56.f}, kButtonColor, kLabelText);
     page.BindClick(policy, &PrivacyPolicy::OnButtonLinks);
-    engine::UiButton& links = Button(main, "Links Button", "Partners' policies", kBottomCenter,
-                                     {0.f, 30.f}, {260.f, 56.f}, kButtonColor, kLabelText);
+    engine::UiButton& links = Ui().Button(main, "Links Button", "Partners' policies", kBottomCenter,
+                                          {0.f, 30.f}, {260.f, 56.f}, kButtonColor, kLabelText);
     links.BindClick(policy, &PrivacyPolicy::ShowPolicyLinks);
     out.linksButton = &links;
-    engine::UiButton& withdraw = Button(main, "Withdraw Button", "Withdraw consent", kBottomRight,
-                                        {-40.f, 30.f}, {260.f, 56.f}, kRed, kLabelText);
+    engine::UiButton& withdraw =
+        Ui().Button(main, "Withdraw Button", "Withdraw consent", kBottomRight, {-40.f, 30.f},
+                    {260.f, 56.f}, kRed, kLabelText);
     withdraw.BindClick(policy, &PrivacyPolicy::OnButtonOptOut2021);
     policy._buttonOpenOptOutDialog2021 = &withdraw.GetObject();
     out.withdrawButton = &withdraw;
 
-    Object& linksPanel = Stretched(panel, "Policy Links");
+    Object& linksPanel = Ui().Stretched(panel, "Policy Links");
     policy._policyLinks = &linksPanel;
     using Op = void (PrivacyPolicy::*)();
     const Op partners[] = {
@@ -318,52 +259,54 @@ void BuildPolicyWindow(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRef
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 == 0) ? -200.f : 200.f;
         const float y = -110.f - 80.f * static_cast<float>(i / 2);
-        engine::UiButton& b =
-            Button(linksPanel, "Partner Button", "Advertising partner " + std::to_string(i + 1),
-                   kTopCenter, {x, y}, {360.f, 60.f}, kButtonColor, kLabelText);
+        engine::UiButton& b = Ui().Button(
+            linksPanel, "Partner Button", "Advertising partner " + std::to_string(i + 1),
+            kTopCenter, {x, y}, {360.f, 60.f}, kButtonColor, kLabelText);
         b.BindClick(policy, partners[i]);
     }
-    engine::UiButton& back = Button(linksPanel, "Back Button", "Back", kBottomCenter, {0.f, 30.f},
-                                    {200.f, 56.f}, kButtonColor, kLabelText);
+    engine::UiButton& back = Ui().Button(linksPanel, "Back Button", "Back", kBottomCenter,
+                                         {0.f, 30.f}, {200.f, 56.f}, kButtonColor, kLabelText);
     back.BindClick(policy, &PrivacyPolicy::ActivatePolicyGUI);
 
-    Object& dialog = Stretched(canvas, "Withdraw Dialog");
-    Backdrop(dialog, "Shade", kDimColor);
+    Object& dialog = Ui().Stretched(canvas, "Withdraw Dialog");
+    Ui().Backdrop(dialog, "Shade", kDimColor);
     policy._optOutDialog2021 = &dialog;
     Object& dialogPanel = Panel(dialog, "Panel", {720.f, 360.f});
-    Label(dialogPanel, "Question",
-          "Withdraw your consent? Advertising and analytics stop at once, and the game asks "
-          "again before it goes on.",
-          kLabelText, kTopCenter, {0.f, -30.f}, {640.f, 120.f});
-    engine::UiButton& confirm = Button(dialogPanel, "Confirm Button", "Withdraw", kBottomCenter,
-                                       {-230.f, 40.f}, {200.f, 64.f}, kRed, kLabelText);
+    Ui().Label(dialogPanel, "Question",
+               "Withdraw your consent? Advertising and analytics stop at once, and the game asks "
+               "again before it goes on.",
+               kLabelText, kTopCenter, {0.f, -30.f}, {640.f, 120.f});
+    engine::UiButton& confirm =
+        Ui().Button(dialogPanel, "Confirm Button", "Withdraw", kBottomCenter, {-230.f, 40.f},
+                    {200.f, 64.f}, kRed, kLabelText);
     confirm.BindClick(policy, &PrivacyPolicy::OptOut2021Final);
     out.withdrawConfirmButton = &confirm;
-    engine::UiButton& quit = Button(dialogPanel, "Quit Button", "Quit the game", kBottomCenter,
-                                    {0.f, 40.f}, {200.f, 64.f}, kButtonColor, kLabelText);
+    engine::UiButton& quit = Ui().Button(dialogPanel, "Quit Button", "Quit the game", kBottomCenter,
+                                         {0.f, 40.f}, {200.f, 64.f}, kButtonColor, kLabelText);
     quit.BindClick(policy, &PrivacyPolicy::OnButtonOptOutQuit);
-    engine::UiButton& cancel = Button(dialogPanel, "Cancel Button", "Cancel", kBottomCenter,
-                                      {230.f, 40.f}, {200.f, 64.f}, kGreen, kLabelText);
+    engine::UiButton& cancel = Ui().Button(dialogPanel, "Cancel Button", "Cancel", kBottomCenter,
+                                           {230.f, 40.f}, {200.f, 64.f}, kGreen, kLabelText);
     cancel.BindClick(policy, &PrivacyPolicy::CloseOptOut2021);
 
-    Object& fade = Backdrop(canvas, "Withdraw Fade", ColorFromHex(0x000000));
+    Object& fade = Ui().Backdrop(canvas, "Withdraw Fade", ColorFromHex(0x000000));
     auto& group = fade.AddComponent<engine::UiCanvasGroup>();
     fade.AddComponent<game::FadeOutPrivacy>()._canvasGroup = &group;
     policy._fadeOptOut2021 = &fade;
-    engine::UiText& goodbye = Label(fade, "Goodbye", "Consent withdrawn. Goodbye!", kHeadingText,
-                                    kCenter, {0.f, 0.f}, {900.f, 80.f});
+    engine::UiText& goodbye = Ui().Label(fade, "Goodbye", "Consent withdrawn. Goodbye!",
+                                         kHeadingText, kCenter, {0.f, 0.f}, {900.f, 80.f});
     policy._textGoodbye2021 = &goodbye.GetObject();
 }
 
 // The small banner left after the privacy window closes: it opens the window again, or goes.
 void BuildPrivacyBanner(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRefs& out) {
-    Object& banner = Placed(canvas, "Privacy Banner", kBottomLeft, {16.f, 16.f}, {330.f, 56.f});
-    Image(banner, RoundedSprite(), kPanelColor);
-    engine::UiButton& open = Button(banner, "Open Button", "Privacy settings", kMiddleLeft,
-                                    {8.f, 0.f}, {250.f, 42.f}, kButtonColor, kSmallText);
+    Object& banner =
+        Ui().Placed(canvas, "Privacy Banner", kBottomLeft, {16.f, 16.f}, {330.f, 56.f});
+    Ui().Image(banner, RoundedSprite(), kPanelColor);
+    engine::UiButton& open = Ui().Button(banner, "Open Button", "Privacy settings", kMiddleLeft,
+                                         {8.f, 0.f}, {250.f, 42.f}, kButtonColor, kSmallText);
     open.BindClick(policy, &game::PrivacyPolicy::ActivatePolicyGUI);
-    engine::UiButton& close = Button(banner, "Close Button", "X", {1.f, 0.5f}, {-8.f, 0.f},
-                                     {42.f, 42.f}, kRed, kSmallText);
+    engine::UiButton& close = Ui().Button(banner, "Close Button", "X", {1.f, 0.5f}, {-8.f, 0.f},
+                                          {42.f, 42.f}, kRed, kSmallText);
     close.BindClick(policy, &game::PrivacyPolicy::ClosePolicyBannerGUI);
     // Shown once the privacy window has been closed.
     banner.SetActive(false);
@@ -375,7 +318,7 @@ void BuildPrivacyBanner(Object& canvas, game::PrivacyPolicy& policy, MenuSceneRe
 
 // The privacy component with its windows, on a canvas over the scene's own.
 game::PrivacyPolicy& BuildPrivacy(engine::World& world, Object* adsObject, MenuSceneRefs& out) {
-    Object& canvas = Canvas(world, "Privacy Canvas", kServicesSortOrder);
+    Object& canvas = Ui().Canvas(world, "Privacy Canvas", kServicesSortOrder);
     auto& policy = canvas.AddComponent<game::PrivacyPolicy>();
     if (adsObject) {
         adsObject->SetActive(false);
@@ -391,16 +334,16 @@ game::PrivacyPolicy& BuildPrivacy(engine::World& world, Object* adsObject, MenuS
 
 void BuildReviewWindow(Object& canvas, MenuSceneRefs& out) {
     auto& review = canvas.AddComponent<game::AskForReviewUI>();
-    Object& window = Stretched(canvas, "Review Window");
-    Backdrop(window, "Shade", kDimColor);
+    Object& window = Ui().Stretched(canvas, "Review Window");
+    Ui().Backdrop(window, "Shade", kDimColor);
     Object& panel = Panel(window, "Panel", {640.f, 320.f});
-    Label(panel, "Question", "Enjoying Battlestrip?\nA rating on the store helps a lot.",
-          kHeadingText * 0.8f, kTopCenter, {0.f, -30.f}, {600.f, 140.f});
-    engine::UiButton& rate = Button(panel, "Rate Button", "Rate it", kBottomCenter, {-130.f, 36.f},
-                                    {220.f, 64.f}, kGreen);
+    Ui().Label(panel, "Question", "Enjoying Battlestrip?\nA rating on the store helps a lot.",
+               kHeadingText * 0.8f, kTopCenter, {0.f, -30.f}, {600.f, 140.f});
+    engine::UiButton& rate = Ui().Button(panel, "Rate Button", "Rate it", kBottomCenter,
+                                         {-130.f, 36.f}, {220.f, 64.f}, kGreen);
     rate.BindClick(review, &game::AskForReviewUI::OnButtonDoReview);
-    engine::UiButton& later = Button(panel, "Later Button", "Not now", kBottomCenter, {130.f, 36.f},
-                                     {220.f, 64.f}, kButtonColor);
+    engine::UiButton& later = Ui().Button(panel, "Later Button", "Not now", kBottomCenter,
+                                          {130.f, 36.f}, {220.f, 64.f}, kButtonColor);
     later.BindClick(review, &game::AskForReviewUI::CloseWindow);
     review._window = &window;
     // Hidden from the build on: the component decides when it opens.
@@ -446,9 +389,9 @@ void BuildPrivacyScene(engine::World& world) {
     MenuSceneRefs refs;
     engine::World::BuildScope build(world);
     FlatCamera(world);
-    Object& canvas = Canvas(world, "Canvas");
-    Label(canvas, "Title", "BATTLESTRIP", kTitleText, kTopCenter, {0.f, -40.f}, {1000.f, 120.f},
-          TextAlignment::MiddleCenter, true, kGold);
+    Object& canvas = Ui().Canvas(world, "Canvas");
+    Ui().Label(canvas, "Title", "BATTLESTRIP", kTitleText, kTopCenter, {0.f, -40.f},
+               {1000.f, 120.f}, TextAlignment::MiddleCenter, true, kGold);
     BuildPrivacy(world, nullptr, refs);
     Last() = refs;
 }
@@ -457,36 +400,37 @@ void BuildMainMenuScene(engine::World& world) {
     MenuSceneRefs refs;
     engine::World::BuildScope build(world);
     FlatCamera(world);
-    Object& canvas = Canvas(world, "Canvas");
+    Object& canvas = Ui().Canvas(world, "Canvas");
     auto& menu = canvas.AddComponent<game::MainMenu>();
     auto& quitDialog = canvas.AddComponent<game::GameQuitDialog>();
 
     // The title: the game's name over a line of stick figures in every army colour.
-    Label(canvas, "Title", "BATTLESTRIP", kTitleText, kTopCenter, {0.f, -40.f}, {1000.f, 120.f},
-          TextAlignment::MiddleCenter, true, kGold);
-    Label(canvas, "Subtitle", "Stick-figure armies on a long strip of ground", kLabelText,
-          kTopCenter, {0.f, -150.f}, {900.f, 36.f}, TextAlignment::MiddleCenter, false, kHintColor);
+    Ui().Label(canvas, "Title", "BATTLESTRIP", kTitleText, kTopCenter, {0.f, -40.f},
+               {1000.f, 120.f}, TextAlignment::MiddleCenter, true, kGold);
+    Ui().Label(canvas, "Subtitle", "Stick-figure armies on a long strip of ground", kLabelText,
+               kTopCenter, {0.f, -150.f}, {900.f, 36.f}, TextAlignment::MiddleCenter, false,
+               kHintColor);
     const auto& colours = ArmyColours();
     const float step = 70.f;
     const float first = -0.5f * step * static_cast<float>(colours.size() - 1);
     for (size_t i = 0; i < colours.size(); ++i) {
-        Image(Placed(canvas, "Emblem Figure", kTopCenter,
-                     {first + step * static_cast<float>(i), -200.f}, {48.f, 72.f}),
-              FigureSprite(), colours[i]);
+        Ui().Image(Ui().Placed(canvas, "Emblem Figure", kTopCenter,
+                               {first + step * static_cast<float>(i), -200.f}, {48.f, 72.f}),
+                   FigureSprite(), colours[i]);
     }
 
     const vec2 size{420.f, 72.f};
-    engine::UiButton& formation = Button(canvas, "Formation Battle Button", "Formation battle",
-                                         kTopCenter, {0.f, -310.f}, size, kGreen);
+    engine::UiButton& formation = Ui().Button(canvas, "Formation Battle Button", "Formation battle",
+                                              kTopCenter, {0.f, -310.f}, size, kGreen);
     formation.BindClick(menu, &game::MainMenu::OnButtonFormationBattle);
-    engine::UiButton& campaign = Button(canvas, "Campaign Button", "Campaign", kTopCenter,
-                                        {0.f, -400.f}, size, ColorFromHex(0xb8860b));
+    engine::UiButton& campaign = Ui().Button(canvas, "Campaign Button", "Campaign", kTopCenter,
+                                             {0.f, -400.f}, size, ColorFromHex(0xb8860b));
     campaign.BindClick(menu, &game::MainMenu::OnButtonCampaign);
-    engine::UiButton& settingsButton = Button(canvas, "Settings Button", "Settings", kTopCenter,
-                                              {0.f, -490.f}, size, kButtonColor);
+    engine::UiButton& settingsButton = Ui().Button(canvas, "Settings Button", "Settings",
+                                                   kTopCenter, {0.f, -490.f}, size, kButtonColor);
     settingsButton.BindClick(menu, &game::MainMenu::OnButtonSettings);
     engine::UiButton& quit =
-        Button(canvas, "Quit Button", "Quit", kTopCenter, {0.f, -580.f}, size, kRed);
+        Ui().Button(canvas, "Quit Button", "Quit", kTopCenter, {0.f, -580.f}, size, kRed);
     quit.BindClick(quitDialog, &game::GameQuitDialog::OpenQuitDialog);
     refs.formationButton = &formation;
     refs.campaignButton = &campaign;
@@ -495,8 +439,8 @@ void BuildMainMenuScene(engine::World& world) {
 
     // Now and then a button that promotes another game.
     Object& moreApps =
-        Placed(canvas, "More Apps Button", kBottomRight, {-30.f, 30.f}, {96.f, 96.f});
-    auto& moreImage = Image(moreApps, RoundedSprite(), kTextColor);
+        Ui().Placed(canvas, "More Apps Button", kBottomRight, {-30.f, 30.f}, {96.f, 96.f});
+    auto& moreImage = Ui().Image(moreApps, RoundedSprite(), kTextColor);
     auto& more = moreApps.AddComponent<game::MoreAppsButton>();
     more._buttonGO = &moreApps;
     more._image = &moreImage;
@@ -508,39 +452,39 @@ void BuildMainMenuScene(engine::World& world) {
 
     game::PrivacyPolicy& policy = BuildPrivacy(world, nullptr, refs);
 
-    Object& settings = Stretched(canvas, "Settings Panel");
-    Backdrop(settings, "Shade", kDimColor);
+    Object& settings = Ui().Stretched(canvas, "Settings Panel");
+    Ui().Backdrop(settings, "Shade", kDimColor);
     Object& panel = Panel(settings, "Panel", {560.f, 400.f});
-    Label(panel, "Title", "Settings", kHeadingText, kTopCenter, {0.f, -20.f}, {520.f, 56.f},
-          TextAlignment::MiddleCenter, true);
-    engine::UiButton& colour = Button(panel, "Choose Colour Button", "Choose colour again",
-                                      kTopCenter, {0.f, -110.f}, {400.f, 64.f}, kButtonColor);
+    Ui().Label(panel, "Title", "Settings", kHeadingText, kTopCenter, {0.f, -20.f}, {520.f, 56.f},
+               TextAlignment::MiddleCenter, true);
+    engine::UiButton& colour = Ui().Button(panel, "Choose Colour Button", "Choose colour again",
+                                           kTopCenter, {0.f, -110.f}, {400.f, 64.f}, kButtonColor);
     colour.BindClick(menu, &game::MainMenu::OnButtonChooseColorAgain);
-    engine::UiButton& privacy = Button(panel, "Privacy Button", "Privacy", kTopCenter,
-                                       {0.f, -190.f}, {400.f, 64.f}, kButtonColor);
+    engine::UiButton& privacy = Ui().Button(panel, "Privacy Button", "Privacy", kTopCenter,
+                                            {0.f, -190.f}, {400.f, 64.f}, kButtonColor);
     privacy.BindClick(policy, &game::PrivacyPolicy::ActivatePolicyGUI);
-    engine::UiButton& close =
-        Button(panel, "Close Button", "Close", kTopCenter, {0.f, -290.f}, {400.f, 64.f}, kGreen);
+    engine::UiButton& close = Ui().Button(panel, "Close Button", "Close", kTopCenter, {0.f, -290.f},
+                                          {400.f, 64.f}, kGreen);
     close.BindClick(menu, &game::MainMenu::OnButtonCloseSettings);
     menu._settingsPanel = &settings;
     refs.chooseColorButton = &colour;
     refs.privacyButton = &privacy;
 
-    BuildReviewWindow(Canvas(world, "Review Canvas", kServicesSortOrder - 1), refs);
+    BuildReviewWindow(Ui().Canvas(world, "Review Canvas", kServicesSortOrder - 1), refs);
 
     // Quit asks first; a tap on the shade around the question cancels.
-    Object& ask = Stretched(canvas, "Quit Dialog");
-    Backdrop(ask, "Shade", kDimColor)
+    Object& ask = Ui().Stretched(canvas, "Quit Dialog");
+    Ui().Backdrop(ask, "Shade", kDimColor)
         .AddComponent<engine::UiButton>()
         .BindClick(quitDialog, &game::GameQuitDialog::alertCancelledEvent);
     Object& askPanel = Panel(ask, "Panel", {600.f, 280.f});
-    Label(askPanel, "Question", "Quit the game?", kHeadingText * 0.8f, kTopCenter, {0.f, -40.f},
-          {560.f, 90.f});
-    engine::UiButton& quitOk = Button(askPanel, "Quit Ok Button", "Quit", kBottomCenter,
-                                      {-130.f, 36.f}, {220.f, 64.f}, kRed);
+    Ui().Label(askPanel, "Question", "Quit the game?", kHeadingText * 0.8f, kTopCenter,
+               {0.f, -40.f}, {560.f, 90.f});
+    engine::UiButton& quitOk = Ui().Button(askPanel, "Quit Ok Button", "Quit", kBottomCenter,
+                                           {-130.f, 36.f}, {220.f, 64.f}, kRed);
     quitOk.BindClick(quitDialog, &game::GameQuitDialog::OnButtonQuitOk);
-    engine::UiButton& quitCancel = Button(askPanel, "Quit Cancel Button", "Cancel", kBottomCenter,
-                                          {130.f, 36.f}, {220.f, 64.f}, kGreen);
+    engine::UiButton& quitCancel = Ui().Button(askPanel, "Quit Cancel Button", "Cancel",
+                                               kBottomCenter, {130.f, 36.f}, {220.f, 64.f}, kGreen);
     quitCancel.BindClick(quitDialog, &game::GameQuitDialog::OnButtonQuitCancel);
     quitDialog._dialog = &ask;
     refs.quitDialog = &quitDialog;
@@ -587,37 +531,37 @@ void BuildColorScene(engine::World& world) {
         refs.previews.emplace_back(&figureObject);
     }
 
-    Object& canvas = Canvas(world, "Canvas");
+    Object& canvas = Ui().Canvas(world, "Canvas");
     auto& controller = canvas.AddComponent<game::ColorSelectController>();
     canvas.AddComponent<game::BackOnEscape>()._scene = kMainMenuScene;
-    Label(canvas, "Title", "Choose your army's colour", kHeadingText, kTopCenter, {0.f, -30.f},
-          {900.f, 60.f}, TextAlignment::MiddleCenter, true);
+    Ui().Label(canvas, "Title", "Choose your army's colour", kHeadingText, kTopCenter, {0.f, -30.f},
+               {900.f, 60.f}, TextAlignment::MiddleCenter, true);
     const int n = materials.ColorCount();
     const float step = 110.f;
     const float first = -0.5f * step * static_cast<float>(n - 1);
     for (int i = 0; i < n; ++i) {
-        Object& swatch = Placed(canvas, "Colour Swatch", kBottomCenter,
-                                {first + step * static_cast<float>(i), 150.f}, {88.f, 88.f});
-        engine::UiImage& image = Image(swatch, CircleSprite(), materials.Materials[size_t(i)]);
+        Object& swatch = Ui().Placed(canvas, "Colour Swatch", kBottomCenter,
+                                     {first + step * static_cast<float>(i), 150.f}, {88.f, 88.f});
+        engine::UiImage& image = Ui().Image(swatch, CircleSprite(), materials.Materials[size_t(i)]);
         auto& button = swatch.AddComponent<engine::UiButton>();
         button.SetTargetGraphic(&image);
         swatch.AddComponent<game::ButtonCharacterColors>();
         auto& select = swatch.AddComponent<game::ColorSelectButton>();
         select._index = i;
-        Object& mark = Placed(swatch, "Selected", kCenter, {0.f, 0.f}, {112.f, 112.f});
-        Image(mark, RingSprite(), kGold);
+        Object& mark = Ui().Placed(swatch, "Selected", kCenter, {0.f, 0.f}, {112.f, 112.f});
+        Ui().Image(mark, RingSprite(), kGold);
         select._selectGraphic = &mark;
         button.BindClick(select, &game::ColorSelectButton::OnPress);
         refs.swatches.emplace_back(&button);
         refs.swatchMarks.emplace_back(&mark);
     }
-    engine::UiButton& next =
-        Button(canvas, "Next Button", "Next", kBottomCenter, {0.f, 36.f}, {300.f, 76.f}, kGreen);
+    engine::UiButton& next = Ui().Button(canvas, "Next Button", "Next", kBottomCenter, {0.f, 36.f},
+                                         {300.f, 76.f}, kGreen);
     next.BindClick(controller, &game::ColorSelectController::OnButtonNext);
     refs.nextButton = &next;
 
-    Object& loading = Backdrop(canvas, "Loading", ColorFromHex(0x000000, 0.85f));
-    Label(loading, "Text", "Loading...", kHeadingText, kCenter, {0.f, 0.f}, {600.f, 80.f});
+    Object& loading = Ui().Backdrop(canvas, "Loading", ColorFromHex(0x000000, 0.85f));
+    Ui().Label(loading, "Text", "Loading...", kHeadingText, kCenter, {0.f, 0.f}, {600.f, 80.f});
     controller._loadingUI = &loading;
     Last() = refs;
 }
@@ -630,7 +574,7 @@ void BuildBattleServices(engine::World& world, engine::Object& adsObject) {
     MenuSceneRefs refs;
     AddMaterialsSettings(world);
     BuildPrivacy(world, &adsObject, refs);
-    Object& canvas = Canvas(world, "Battle Services Canvas", kServicesSortOrder - 1);
+    Object& canvas = Ui().Canvas(world, "Battle Services Canvas", kServicesSortOrder - 1);
     BuildReviewWindow(canvas, refs);
     BuildLeaveDialog(canvas, refs);
     Last() = refs;
@@ -638,7 +582,7 @@ void BuildBattleServices(engine::World& world, engine::Object& adsObject) {
 
 void BuildLeaveBattleDialog(engine::World& world) {
     MenuSceneRefs refs;
-    BuildLeaveDialog(Canvas(world, "Leave Battle Canvas", kServicesSortOrder - 1), refs);
+    BuildLeaveDialog(Ui().Canvas(world, "Leave Battle Canvas", kServicesSortOrder - 1), refs);
     Last() = refs;
 }
 
@@ -646,16 +590,16 @@ namespace {
 
 void BuildLeaveDialog(Object& canvas, MenuSceneRefs& refs) {
     auto& leave = canvas.AddComponent<game::LeaveBattleDialog>();
-    Object& dialog = Stretched(canvas, "Leave Battle Dialog");
-    Backdrop(dialog, "Shade", kDimColor);
+    Object& dialog = Ui().Stretched(canvas, "Leave Battle Dialog");
+    Ui().Backdrop(dialog, "Shade", kDimColor);
     Object& panel = Panel(dialog, "Panel", {600.f, 300.f});
-    Label(panel, "Question", "Leave the battle?\nIt will be lost.", kHeadingText * 0.8f, kTopCenter,
-          {0.f, -30.f}, {560.f, 120.f});
-    engine::UiButton& go =
-        Button(panel, "Leave Button", "Leave", kBottomCenter, {-130.f, 36.f}, {220.f, 64.f}, kRed);
+    Ui().Label(panel, "Question", "Leave the battle?\nIt will be lost.", kHeadingText * 0.8f,
+               kTopCenter, {0.f, -30.f}, {560.f, 120.f});
+    engine::UiButton& go = Ui().Button(panel, "Leave Button", "Leave", kBottomCenter,
+                                       {-130.f, 36.f}, {220.f, 64.f}, kRed);
     go.BindClick(leave, &game::LeaveBattleDialog::OnButtonLeave);
-    engine::UiButton& stay =
-        Button(panel, "Stay Button", "Stay", kBottomCenter, {130.f, 36.f}, {220.f, 64.f}, kGreen);
+    engine::UiButton& stay = Ui().Button(panel, "Stay Button", "Stay", kBottomCenter, {130.f, 36.f},
+                                         {220.f, 64.f}, kGreen);
     stay.BindClick(leave, &game::LeaveBattleDialog::OnButtonStay);
     leave._dialog = &dialog;
     refs.leaveDialog = &leave;

@@ -7,6 +7,7 @@
 #include "content/GameSceneUi.h"
 #include "content/ModeTemplates.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderColor.h"
@@ -77,49 +78,29 @@ const engine::SpriteRef& RoundSprite() {
     return s;
 }
 
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o).Place(anchor, position, size);
-    return o;
-}
-
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color,
-                       bool catchesTaps = false) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(catchesTaps);
-    return image;
-}
-
-engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
-                      vec2 anchor, vec2 position, vec2 box) {
-    Object& o = Placed(parent, name, anchor, position, box);
-    auto& label = o.AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(TextAlignment::MiddleCenter);
-    label.SetBold(true);
-    label.SetColor(kText);
-    return label;
+// The modes' pictures are shown through: only buttons take taps.
+const UiMaker& Ui() {
+    static const UiMaker maker({RoundedSprite(), PlainSprite(), kText, 28.f, false});
+    return maker;
 }
 
 engine::UiButton& RoundButton(Object& parent, const char* name, const std::string& caption,
                               const Color& color) {
-    Object& o = Placed(parent, name, kBottomRight, {-40.f, 40.f}, kFireButtonSize);
-    Image(o, CircleSprite(), color, true);
+    Object& o = Ui().Placed(parent, name, kBottomRight, {-40.f, 40.f}, kFireButtonSize);
+    Ui().Image(o, CircleSprite(), color, true);
     auto& button = o.AddComponent<engine::UiButton>();
-    Label(o, "Label", caption, 34.f, kCenter, {0.f, 0.f}, kFireButtonSize);
+    Ui().Label(o, "Label", caption, 34.f, kCenter, {0.f, 0.f}, kFireButtonSize,
+               TextAlignment::MiddleCenter, true);
     return button;
 }
 
 engine::UiSlider& ProgressBar(Object& parent) {
-    Object& o = Placed(parent, "Reload Slider", kBottomCenter, {0.f, 60.f}, kSliderSize);
-    Image(o, RoundedSprite(), ColorFromHex(0x0b121a, 0.9f));
+    Object& o = Ui().Placed(parent, "Reload Slider", kBottomCenter, {0.f, 60.f}, kSliderSize);
+    Ui().Image(o, RoundedSprite(), ColorFromHex(0x0b121a, 0.9f));
     auto& slider = o.AddComponent<engine::UiSlider>();
-    Object& fill = Placed(o, "Fill", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+    Object& fill = Ui().Placed(o, "Fill", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
     fill.GetComponent<engine::UiRect>()->Stretch({5.f, 5.f}, {5.f, 5.f});
-    Image(fill, RoundedSprite(), kReload);
+    Ui().Image(fill, RoundedSprite(), kReload);
     slider.SetRange(0.f, 1.f);
     slider.SetFillRect(fill.GetComponent<engine::UiRect>());
     slider.SetValueWithoutNotify(0.f);
@@ -128,7 +109,8 @@ engine::UiSlider& ProgressBar(Object& parent) {
     engine::UiColorBlock plain;
     plain.disabled = engine::colors::kWhite;
     slider.SetColors(plain);
-    Label(o, "Caption", "Reloading...", 22.f, kTopCenter, {0.f, 30.f}, {kSliderSize.x, 30.f});
+    Ui().Label(o, "Caption", "Reloading...", 22.f, kTopCenter, {0.f, 30.f}, {kSliderSize.x, 30.f},
+               TextAlignment::MiddleCenter, true);
     return slider;
 }
 
@@ -137,14 +119,15 @@ engine::UiSlider& ProgressBar(Object& parent) {
 ModeRigControls BuildControls(Object& panel, game::AimedModeController& rig, int rounds,
                               const Color& roundColor) {
     ModeRigControls c;
-    Object& magazine = Placed(panel, "Magazine", kBottomLeft, {24.f, 24.f},
-                              {rounds * (kIconSize.x + kIconGap) + kIconGap, kIconSize.y + 20.f});
-    Image(magazine, RoundedSprite(), kShade);
+    Object& magazine =
+        Ui().Placed(panel, "Magazine", kBottomLeft, {24.f, 24.f},
+                    {rounds * (kIconSize.x + kIconGap) + kIconGap, kIconSize.y + 20.f});
+    Ui().Image(magazine, RoundedSprite(), kShade);
     for (int i = 0; i < rounds; ++i) {
-        Object& icon =
-            Placed(magazine, "Round", kBottomLeft,
-                   {kIconGap + static_cast<float>(i) * (kIconSize.x + kIconGap), 10.f}, kIconSize);
-        Image(icon, RoundSprite(), roundColor);
+        Object& icon = Ui().Placed(
+            magazine, "Round", kBottomLeft,
+            {kIconGap + static_cast<float>(i) * (kIconSize.x + kIconGap), 10.f}, kIconSize);
+        Ui().Image(icon, RoundSprite(), roundColor);
         rig._bulletIcons.push_back(icon);
         c.icons.push_back(icon);
     }
@@ -173,19 +156,19 @@ void RaiseToTop(Object& panel, const char* name) {
 }
 
 void BuildScope(Object& panel) {
-    Object& scope = Placed(panel, "Scope", kCenter, {0.f, 0.f}, {kScopeSize, kScopeSize});
-    Image(scope, RingSprite(0.02f, "Modes/ScopeRing"), ColorFromHex(0x000000, 0.9f));
-    Object& shade =
-        Placed(scope, "Scope Shade", kCenter, {0.f, 0.f}, {kScopeSize + 880.f, kScopeSize + 880.f});
+    Object& scope = Ui().Placed(panel, "Scope", kCenter, {0.f, 0.f}, {kScopeSize, kScopeSize});
+    Ui().Image(scope, RingSprite(0.02f, "Modes/ScopeRing"), ColorFromHex(0x000000, 0.9f));
+    Object& shade = Ui().Placed(scope, "Scope Shade", kCenter, {0.f, 0.f},
+                                {kScopeSize + 880.f, kScopeSize + 880.f});
     // From just inside the reticle out past the screen's corners.
-    Image(shade, RingSprite(0.6f, "Modes/ScopeShade"), kShade);
+    Ui().Image(shade, RingSprite(0.6f, "Modes/ScopeShade"), kShade);
     const Color line = ColorFromHex(0x000000, 0.85f);
-    Image(Placed(scope, "Crosshair H", kCenter, {0.f, 0.f}, {kScopeSize - 20.f, 3.f}),
-          PlainSprite(), line);
-    Image(Placed(scope, "Crosshair V", kCenter, {0.f, 0.f}, {3.f, kScopeSize - 20.f}),
-          PlainSprite(), line);
-    Image(Placed(scope, "Centre", kCenter, {0.f, 0.f}, {26.f, 26.f}),
-          RingSprite(0.25f, "Modes/ScopeCentre"), ColorFromHex(0xff3030, 0.95f));
+    Ui().Image(Ui().Placed(scope, "Crosshair H", kCenter, {0.f, 0.f}, {kScopeSize - 20.f, 3.f}),
+               PlainSprite(), line);
+    Ui().Image(Ui().Placed(scope, "Crosshair V", kCenter, {0.f, 0.f}, {3.f, kScopeSize - 20.f}),
+               PlainSprite(), line);
+    Ui().Image(Ui().Placed(scope, "Centre", kCenter, {0.f, 0.f}, {26.f, 26.f}),
+               RingSprite(0.25f, "Modes/ScopeCentre"), ColorFromHex(0xff3030, 0.95f));
 }
 
 Object& MarkerPiece(Object& parent, const char* name, engine::MeshKind kind, const glm::vec3& at,
@@ -244,9 +227,10 @@ Object& AirstrikeMarker(Object& rig) {
 }
 
 void AddHint(Object& panel, const char* text) {
-    Object& box = Placed(panel, "Hint", kTopCenter, {0.f, -84.f}, {600.f, 40.f});
-    Image(box, RoundedSprite(), kShade);
-    Label(box, "Text", text, 22.f, kCenter, {0.f, 0.f}, {590.f, 40.f});
+    Object& box = Ui().Placed(panel, "Hint", kTopCenter, {0.f, -84.f}, {600.f, 40.f});
+    Ui().Image(box, RoundedSprite(), kShade);
+    Ui().Label(box, "Text", text, 22.f, kCenter, {0.f, 0.f}, {590.f, 40.f},
+               TextAlignment::MiddleCenter, true);
 }
 
 }  // namespace
