@@ -451,6 +451,9 @@ void BuildMainMenuScene(engine::World& world) {
                                                         &game::MoreAppsButton::OnPressMoreApps);
 
     game::PrivacyPolicy& policy = BuildPrivacy(world, nullptr, refs);
+    // Agreeing from the menu starts a formation battle the way its button does: through the
+    // colour screen (which passes straight on once a colour is chosen).
+    policy.onAgreedGoOn.AddListener(menu, &game::MainMenu::OnButtonFormationBattle);
 
     Object& settings = Ui().Stretched(canvas, "Settings Panel");
     Ui().Backdrop(settings, "Shade", kDimColor);

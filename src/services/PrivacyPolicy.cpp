@@ -178,6 +178,10 @@ void PrivacyPolicy::OnClickAcceptStartPolicy() {
 
 void PrivacyPolicy::AgreePolicy() {
     SetAgreedPolicy(1);
+    if (onAgreedGoOn.ListenerCount() > 0) {
+        onAgreedGoOn.Invoke();
+        return;
+    }
     GetWorld().LoadScene(kGameScene);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/WorldState.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 class UiButton;
@@ -47,6 +48,10 @@ public:
     engine::Ref<engine::Object> _buttonOpenOptOutDialog2021;
     engine::Ref<engine::Object> _fadeOptOut2021;
     engine::Ref<engine::Object> _textGoodbye2021;
+
+    // Where agreeing in the privacy window leads. With no listener it starts the battle; a scene
+    // that has its own way into the battle (the menu, through the colour screen) listens here.
+    engine::UiEvent<> onAgreedGoOn;
 
     inline static thread_local engine::Ref<PrivacyPolicy>& Instance =
         engine::PerWorld<PrivacyPolicy, engine::Ref<PrivacyPolicy>>();

@@ -391,7 +391,7 @@ TEST_F(AppFlow, QuitAsksFirstCancelOrATapBesideTheQuestionStaysOkQuits) {
 
 // Closing the privacy window leaves a small banner that opens it again or goes; the window's
 // agreement is stored and starts the game.
-TEST_F(AppFlow, ThePrivacyBannerFollowsTheWindowAndAgreeingStartsTheGame) {
+TEST_F(AppFlow, ThePrivacyBannerFollowsTheWindow) {
     Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
     LoadNow(content::kMainMenuScene);
     const content::MenuSceneRefs& menu = LastMenuScene();
@@ -419,14 +419,54 @@ TEST_F(AppFlow, ThePrivacyBannerFollowsTheWindowAndAgreeingStartsTheGame) {
     Step();
     EXPECT_FALSE(menu.banner->ActiveInHierarchy());
     EXPECT_FALSE(window->ActiveInHierarchy());
+}
 
-    EXPECT_EQ(Prefs().GetInt(PrivacyPolicy::kAgreedPolicy), 0);
-    TapOn(menu.privacyButton);
+// Agreeing in the menu's privacy window goes on as the menu's battle button does: a player with
+// no colour yet sees the colour screen first, one who chose already goes to the battle; a castle
+// location chosen earlier never turns it into a castle battle.
+TEST_F(AppFlow, AgreeingFromTheMenuGoesOnThroughTheColourScreen) {
+    for (bool colourChosen : {false, true}) {
+        SCOPED_TRACE(colourChosen ? "colour chosen before" : "first launch");
+        Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+        Prefs().SetInt(PrivacyPolicy::kAgreedPolicy, 0);
+        GameModel::SetPlayerColorSet(colourChosen);
+        GameModel::LocationInfo = *game::LocationMissionRegistry::FindLocation("0_0");
+        LoadNow(content::kMainMenuScene);
+        const content::MenuSceneRefs& menu = LastMenuScene();
+        TapOn(menu.settingsButton);
+        Step();
+        TapOn(menu.privacyButton);
+        Step();
+        TapOn(menu.agreeButton);
+        Settle();
+        EXPECT_EQ(Prefs().GetInt(PrivacyPolicy::kAgreedPolicy), 1);
+        EXPECT_FALSE(GameModel::LocationInfo.has_value());
+        if (!colourChosen) {
+            ASSERT_EQ(SceneName(), content::kColorScene);
+            TapOn(LastMenuScene().swatches[4]);
+            Step();
+            TapOn(LastMenuScene().nextButton);
+        }
+        StepSeconds(0.3);
+        ASSERT_EQ(SceneName(), content::kGameScene);
+        EXPECT_TRUE(game::GameController::Instance) << "a formation battle, not a castle battle";
+        EXPECT_TRUE(GameModel::PlayerColorSet());
+    }
+}
+
+// Agreeing in the battle's own privacy window still starts the battle afresh.
+TEST_F(AppFlow, AgreeingInTheBattleStartsTheBattle) {
+    Prefs().SetInt(PrivacyPolicy::kAgreedStartPolicy, 1);
+    GameModel::SetPlayerColorSet(true);
+    Load(1);
+    ASSERT_TRUE(PrivacyPolicy::Instance);
+    PrivacyPolicy::Instance->ActivatePolicyGUI();
     Step();
-    TapOn(menu.agreeButton);
+    TapOn(LastMenuScene().agreeButton);
     Settle();
     EXPECT_EQ(Prefs().GetInt(PrivacyPolicy::kAgreedPolicy), 1);
     EXPECT_EQ(SceneName(), content::kGameScene);
+    EXPECT_TRUE(game::GameController::Instance);
 }
 
 // The battle's settings offer the colour screen and the privacy window too.
