@@ -7,6 +7,7 @@
 #include "battle/Inertia.h"
 #include "battle/Manager.h"
 #include "battle/UnitActionsButtons.h"
+#include "campaign/UnitCard.h"
 #include "content/ArmyColours.h"
 #include "content/BuildButtons.h"
 #include "content/CastleData.h"
@@ -18,6 +19,9 @@
 #include "content/Obstacles.h"
 #include "content/SoundBoard.h"
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
+#include "content/UnitCards.h"
+#include "content/UnitData.h"
 #include "controls/CamController.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -51,11 +55,10 @@ using engine::TextAlignment;
 using glm::vec2;
 namespace cf = castlefield;
 
-constexpr vec2 kReferenceScreen{1280.f, 720.f};
-
 constexpr vec2 kBarSize{280.f, 26.f};
 constexpr vec2 kMinimapSize{380.f, 96.f};
 constexpr vec2 kTacticButtonSize{104.f, 104.f};
+constexpr vec2 kUnitCardSize{360.f, 196.f};
 constexpr float kBuildRowBottom = 10.f;
 
 const Color kTextColor = ColorFromHex(0xf4f6f8);
@@ -89,52 +92,46 @@ const engine::SpriteRef& Ring() {
     return s;
 }
 
-Object& Element(Object& parent, const char* name) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o);
-    return o;
+const UiMaker& Ui() {
+    static const UiMaker maker({Rounded(), Plain(), kTextColor, 26.f});
+    return maker;
 }
-Object& Placed(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Place(anchor, position, size);
-    return o;
-}
-Object& Stretched(Object& parent, const char* name, vec2 insetMin = {0, 0},
-                  vec2 insetMax = {0, 0}) {
-    Object& o = Element(parent, name);
-    o.GetComponent<engine::UiRect>()->Stretch(insetMin, insetMax);
-    return o;
-}
-engine::UiImage& Image(Object& o, const engine::SpriteRef& sprite, const Color& color) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-engine::UiText& Text(Object& o, const std::string& text, float size,
-                     TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
-    auto& label = o.AddComponent<engine::UiText>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(align);
-    label.SetBold(bold);
-    label.SetColor(kTextColor);
-    return label;
-}
-engine::UiText& Label(Object& parent, const char* name, const std::string& text, float size,
-                      vec2 anchor, vec2 position, vec2 box,
-                      TextAlignment align = TextAlignment::MiddleCenter, bool bold = false) {
-    return Text(Placed(parent, name, anchor, position, box), text, size, align, bold);
-}
-engine::UiButton& Button(Object& parent, const char* name, const std::string& caption, vec2 anchor,
-                         vec2 position, vec2 size, const Color& color, float textSize = 26.f) {
-    Object& o = Placed(parent, name, anchor, position, size);
-    Image(o, Rounded(), color);
-    o.AddComponent<engine::UiOutline>().SetDistance({2.f, -2.f});
-    auto& button = o.AddComponent<engine::UiButton>();
-    Text(Stretched(o, "Label"), caption, textSize, TextAlignment::MiddleCenter, true);
-    return button;
-}
+
+// The build buttons are made by the production (on its first frame, and only for the troops the
+// location offers): the unit card gets an entry for each button made, in the troops' order.
+class BuildButtonCards : public engine::Component {
+public:
+    engine::Ref<game::CharacterManager> production;
+    engine::Ref<game::UnitCard> card;
+    std::vector<UnitCardLines> lines;  // by troop, empty where the kind has no unit data
+
+    void OnUpdate() override {
+        game::CharacterManager* m = production.Get();
+        game::UnitCard* c = card.Get();
+        if (!m || !c) {
+            return;
+        }
+        size_t made = 0;
+        for (const game::Troop& troop : m->troops) {
+            made += troop.button ? 1 : 0;
+        }
+        if (made == _handed) {
+            return;
+        }
+        c->_entries.clear();
+        for (size_t i = 0; i < m->troops.size() && i < lines.size(); ++i) {
+            if (engine::UiButton* button = m->troops[i].button.Get();
+                button && !lines[i].title.empty()) {
+                c->_entries.push_back({&button->GetObject(), lines[i].title, lines[i].text});
+            }
+        }
+        _handed = made;
+    }
+
+private:
+    size_t _handed = 0;
+};
+
 template <class T>
 engine::Ref<T> RefOf(T& t) {
     return engine::Ref<T>(&t);
@@ -216,8 +213,8 @@ private:
             return;
         }
         if (_used == _marks.size()) {
-            Object& m = Element(GetObject(), "Mark");
-            Image(m, Plain(), color).SetRaycastTarget(false);
+            Object& m = Ui().Element(GetObject(), "Mark");
+            Ui().Image(m, Plain(), color).SetRaycastTarget(false);
             _marks.emplace_back(&m);
         }
         Object* m = _marks[_used++].Get();
@@ -252,103 +249,124 @@ struct UiBuilder {
 
     void StartPanel(const game::LocationInfo& location) {
         // Its image fades out once the battle starts; its children are hidden at once.
-        Object& start = Stretched(*canvas, "Start panel");
-        Image(start, Plain(), ColorFromHex(0x0b121a, 0.92f));
-        Label(start, "Title", location.MissionText(), 56.f, kCenter, {0.f, 60.f}, {1100.f, 80.f},
-              TextAlignment::MiddleCenter, true)
+        Object& start = Ui().Stretched(*canvas, "Start panel");
+        Ui().Image(start, Plain(), ColorFromHex(0x0b121a, 0.92f));
+        Ui().Label(start, "Title", location.MissionText(), 56.f, kCenter, {0.f, 60.f},
+                   {1100.f, 80.f}, TextAlignment::MiddleCenter, true)
             .SetColor(kGold);
-        Label(start, "Subtitle", "Destroy the opponent's castle and keep your own", 28.f, kCenter,
-              {0.f, -20.f}, {1000.f, 50.f});
+        Ui().Label(start, "Subtitle", "Destroy the opponent's castle and keep your own", 28.f,
+                   kCenter, {0.f, -20.f}, {1000.f, 50.f});
     }
 
     void GamePanel() {
-        Object& game = Stretched(*canvas, "Game panel");
+        Object& game = Ui().Stretched(*canvas, "Game panel");
 
         // Gold, top left.
-        Object& gold = Placed(game, "Gold", kTopLeft, {16.f, -16.f}, {220.f, 52.f});
-        Image(gold, Rounded(), kPanelColor);
-        Object& coin = Placed(gold, "Coin", {0.f, 0.5f}, {10.f, 0.f}, {34.f, 34.f});
-        Image(coin, Circle(), kGold);
+        Object& gold = Ui().Placed(game, "Gold", kTopLeft, {16.f, -16.f}, {220.f, 52.f});
+        Ui().Image(gold, Rounded(), kPanelColor);
+        Object& coin = Ui().Placed(gold, "Coin", {0.f, 0.5f}, {10.f, 0.f}, {34.f, 34.f});
+        Ui().Image(coin, Circle(), kGold);
         auto& label = gold.AddComponent<GoldLabel>();
-        label.text = &Text(Placed(gold, "Gold text", {0.f, 0.5f}, {54.f, 0.f}, {160.f, 44.f}), "",
-                           30.f, TextAlignment::MiddleLeft, true);
+        label.text =
+            &Ui().Text(Ui().Placed(gold, "Gold text", {0.f, 0.5f}, {54.f, 0.f}, {160.f, 44.f}), "",
+                       30.f, TextAlignment::MiddleLeft, true);
 
         // Castle strengths, top centre: the player's on the left, the opponent's on the right.
         const auto bar = [&](const char* barName, const char* textName, const char* caption,
                              float x, const Color& color) {
-            Object& back = Placed(game, "Bar back", kTopCenter, {x, -22.f}, kBarSize);
-            Image(back, Rounded(), ColorFromHex(0x0b121a, 0.8f));
-            Object& fill = Stretched(back, barName, {3.f, 3.f}, {3.f, 3.f});
-            Image(fill, Rounded(), color).SetRaycastTarget(false);
-            Label(back, textName, "", 20.f, kCenter, {0.f, 0.f}, kBarSize,
-                  TextAlignment::MiddleCenter, true);
-            Label(game, "Bar caption", caption, 18.f, kTopCenter, {x, -50.f}, {kBarSize.x, 22.f});
+            Object& back = Ui().Placed(game, "Bar back", kTopCenter, {x, -22.f}, kBarSize);
+            Ui().Image(back, Rounded(), ColorFromHex(0x0b121a, 0.8f));
+            Object& fill = Ui().Stretched(back, barName, {3.f, 3.f}, {3.f, 3.f});
+            Ui().Image(fill, Rounded(), color).SetRaycastTarget(false);
+            Ui().Label(back, textName, "", 20.f, kCenter, {0.f, 0.f}, kBarSize,
+                       TextAlignment::MiddleCenter, true);
+            Ui().Label(game, "Bar caption", caption, 18.f, kTopCenter, {x, -50.f},
+                       {kBarSize.x, 22.f});
         };
         bar("Player castle strength bar", "Player castle strength text", "Your castle", -150.f,
             kPlayerColor);
         bar("Enemy castle strength bar", "Enemy castle strength text", "Enemy castle", 150.f,
             kEnemyColor);
         Object& counts =
-            Placed(game, "Amount of units label", kTopCenter, {0.f, -78.f}, {700.f, 26.f});
-        Text(Stretched(counts, "Text"), "", 18.f);
+            Ui().Placed(game, "Amount of units label", kTopCenter, {0.f, -78.f}, {700.f, 26.f});
+        Ui().Text(Ui().Stretched(counts, "Text"), "", 18.f);
 
         // Mission and surrender, top right; the minimap and its toggle below them.
-        engine::UiButton& mission = Button(game, "Mission button", "Mission", kTopRight,
-                                           {-16.f, -16.f}, {150.f, 52.f}, kButtonColor, 24.f);
+        engine::UiButton& mission = Ui().Button(game, "Mission button", "Mission", kTopRight,
+                                                {-16.f, -16.f}, {150.f, 52.f}, kButtonColor, 24.f);
         Bind(mission, &game::Manager::openMissionPanel);
         out.missionButton = RefOf(mission);
-        engine::UiButton& surrender = Button(game, "Surrender button", "Surrender", kTopRight,
-                                             {-176.f, -16.f}, {150.f, 52.f}, kEnemyColor, 24.f);
+        engine::UiButton& surrender =
+            Ui().Button(game, "Surrender button", "Surrender", kTopRight, {-176.f, -16.f},
+                        {150.f, 52.f}, kEnemyColor, 24.f);
         Bind(surrender, &game::Manager::surrender);
         out.surrenderButton = RefOf(surrender);
-        engine::UiButton& toggleMap = Button(game, "Show/hide minimap", "-", kTopRight,
-                                             {-16.f, -78.f}, {40.f, 40.f}, kButtonColor, 28.f);
+        engine::UiButton& toggleMap = Ui().Button(game, "Show/hide minimap", "-", kTopRight,
+                                                  {-16.f, -78.f}, {40.f, 40.f}, kButtonColor, 28.f);
         Bind(toggleMap, &game::Manager::showHideMinimap);
         out.showHideMinimapButton = RefOf(toggleMap);
 
         Tactics(game);
 
         // The build buttons along the bottom, with their toggle on the left.
-        Object& panel = Stretched(game, "Character panel");
+        Object& panel = Ui().Stretched(game, "Character panel");
         panel.GetComponent<engine::UiRect>()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
         panel.GetComponent<engine::UiRect>()->SetPivot({0.5f, 0.f});
         panel.GetComponent<engine::UiRect>()->SetSizeDelta({0.f, 150.f});
         game::BuildCharacterButtonsRow(panel, kBuildRowBottom);
-        engine::UiButton& toggleUnits = Button(game, "Show/hide units", "-", kBottomLeft,
-                                               {16.f, 16.f}, {40.f, 40.f}, kButtonColor, 28.f);
+        engine::UiButton& toggleUnits = Ui().Button(game, "Show/hide units", "-", kBottomLeft,
+                                                    {16.f, 16.f}, {40.f, 40.f}, kButtonColor, 28.f);
         Bind(toggleUnits, &game::Manager::showHideUnits);
         out.showHideUnitsButton = RefOf(toggleUnits);
 
+        UnitCard(game);
+
         // The production's notices, found by name; the warning starts hidden there.
-        Label(game, "gold warning", "Not enough gold!", 30.f, kBottomCenter, {0.f, 170.f},
-              {500.f, 44.f}, TextAlignment::MiddleCenter, true)
+        Ui().Label(game, "gold warning", "Not enough gold!", 30.f, kBottomCenter, {0.f, 170.f},
+                   {500.f, 44.f}, TextAlignment::MiddleCenter, true)
             .SetColor(ColorFromHex(0xff6b5b));
-        Object& added = Element(game, "added gold text");
+        Object& added = Ui().Element(game, "added gold text");
         added.GetComponent<engine::UiRect>()->Place(kTopLeft, {240.f, -16.f}, {120.f, 52.f});
-        Text(added, "", 28.f, TextAlignment::MiddleLeft, true).SetColor(kGold);
+        Ui().Text(added, "", 28.f, TextAlignment::MiddleLeft, true).SetColor(kGold);
         added.SetActive(false);
     }
 
+    // The card of the build button under the pointer, above the row.
+    void UnitCard(Object& game) {
+        Object& cardObject = Ui().Placed(game, "Unit Card", kBottomCenter,
+                                         {0.f, kBuildRowBottom + 190.f}, kUnitCardSize);
+        Ui().Image(cardObject, Rounded(), ColorFromHex(0x14202e, 0.98f), false);
+        auto& card = game.AddComponent<game::UnitCard>();
+        card._card = &cardObject;
+        card._title =
+            &Ui().Label(cardObject, "Title", "", 26.f, kTopCenter, {0.f, -10.f},
+                        {kUnitCardSize.x - 24.f, 34.f}, TextAlignment::MiddleCenter, true, kGold);
+        card._text =
+            &Ui().Label(cardObject, "Text", "", 18.f, kTopLeft, {16.f, -50.f},
+                        {kUnitCardSize.x - 32.f, kUnitCardSize.y - 60.f}, TextAlignment::UpperLeft);
+        out.unitCard = RefOf(card);
+    }
+
     void Tactics(Object& game) {
-        Object& tactics = Placed(game, "Tactics", kMiddleLeft, {10.f, 40.f}, {116.f, 250.f});
+        Object& tactics = Ui().Placed(game, "Tactics", kMiddleLeft, {10.f, 40.f}, {116.f, 250.f});
         auto& buttons = tactics.AddComponent<game::UnitActionsButtons>();
         out.tactics = RefOf(buttons);
-        Object& backdrop = Stretched(tactics, "Tactics Backdrop", {-6.f, -6.f}, {-6.f, -6.f});
-        Image(backdrop, Rounded(), kDimColor).SetRaycastTarget(false);
+        Object& backdrop = Ui().Stretched(tactics, "Tactics Backdrop", {-6.f, -6.f}, {-6.f, -6.f});
+        Ui().Image(backdrop, Rounded(), kDimColor).SetRaycastTarget(false);
         buttons._showUnitActionsBackground = &backdrop;
         buttons._colorSelected = kSelectedTactic;
         buttons._colorSelectable = kSelectableTactic;
         const auto tactic = [&](const char* name, const char* caption, float y,
                                 engine::Ref<engine::UiImage>& image,
                                 engine::Ref<engine::UiButton>& button, engine::Ref<Object>& ring) {
-            Object& o = Placed(tactics, name, kTopCenter, {0.f, y}, kTacticButtonSize);
-            image = &Image(o, Circle(), kSelectableTactic);
+            Object& o = Ui().Placed(tactics, name, kTopCenter, {0.f, y}, kTacticButtonSize);
+            image = &Ui().Image(o, Circle(), kSelectableTactic);
             button = &o.AddComponent<engine::UiButton>();
-            Label(o, "Label", caption, 20.f, kCenter, {0.f, 0.f}, {100.f, 30.f},
-                  TextAlignment::MiddleCenter, true)
+            Ui().Label(o, "Label", caption, 20.f, kCenter, {0.f, 0.f}, {100.f, 30.f},
+                       TextAlignment::MiddleCenter, true)
                 .SetColor(ColorFromHex(0x14202e));
-            Object& r = Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
-            Image(r, Ring(), kTextColor).SetRaycastTarget(false);
+            Object& r = Ui().Stretched(o, "Selection Ring", {-8.f, -8.f}, {-8.f, -8.f});
+            Ui().Image(r, Ring(), kTextColor).SetRaycastTarget(false);
             ring = &r;
         };
         tactic("Attack Button", "ATTACK", -10.f, buttons._imageAttack, buttons._buttonAttack,
@@ -362,23 +380,23 @@ struct UiBuilder {
     }
 
     void Minimap() {
-        Object& map = Placed(*canvas, "Minimap", kTopRight, {-66.f, -78.f}, kMinimapSize);
-        Image(map, Plain(), ColorFromHex(0x1c3a1c, 0.85f)).SetRaycastTarget(false);
-        Object& marks = Stretched(map, "Marks");
+        Object& map = Ui().Placed(*canvas, "Minimap", kTopRight, {-66.f, -78.f}, kMinimapSize);
+        Ui().Image(map, Plain(), ColorFromHex(0x1c3a1c, 0.85f)).SetRaycastTarget(false);
+        Object& marks = Ui().Stretched(map, "Marks");
         marks.AddComponent<FieldMinimap>();
         manager.Minimap = &map;
         out.minimap = &map;
     }
 
     void MissionPanel() {
-        Object& mission = Placed(*canvas, "Mission", kCenter, {0.f, 0.f}, {640.f, 300.f});
-        Image(mission, Rounded(), kPanelColor);
-        Label(mission, "Heading", "Mission", 40.f, kTopCenter, {0.f, -20.f}, {600.f, 56.f},
-              TextAlignment::MiddleCenter, true)
+        Object& mission = Ui().Placed(*canvas, "Mission", kCenter, {0.f, 0.f}, {640.f, 300.f});
+        Ui().Image(mission, Rounded(), kPanelColor);
+        Ui().Label(mission, "Heading", "Mission", 40.f, kTopCenter, {0.f, -20.f}, {600.f, 56.f},
+                   TextAlignment::MiddleCenter, true)
             .SetColor(kGold);
-        Label(mission, "Mission text", "", 28.f, kCenter, {0.f, 0.f}, {600.f, 110.f});
-        engine::UiButton& close =
-            Button(mission, "Close", "OK", kBottomCenter, {0.f, 20.f}, {180.f, 60.f}, kButtonColor);
+        Ui().Label(mission, "Mission text", "", 28.f, kCenter, {0.f, 0.f}, {600.f, 110.f});
+        engine::UiButton& close = Ui().Button(mission, "Close", "OK", kBottomCenter, {0.f, 20.f},
+                                              {180.f, 60.f}, kButtonColor);
         close.onClick.AddListener([panel = engine::Ref<Object>(&mission)] {
             if (Object* p = panel.Get()) {
                 p->SetActive(false);
@@ -390,14 +408,14 @@ struct UiBuilder {
     void ResultPanels() {
         const auto panel = [&](const char* name, const char* title, const char* line,
                                const Color& color) -> engine::UiButton& {
-            Object& p = Stretched(*canvas, name);
-            Image(p, Plain(), ColorFromHex(0x000000, 0.6f));
-            Label(p, "Title", title, 72.f, kCenter, {0.f, 90.f}, {900.f, 100.f},
-                  TextAlignment::MiddleCenter, true)
+            Object& p = Ui().Stretched(*canvas, name);
+            Ui().Image(p, Plain(), ColorFromHex(0x000000, 0.6f));
+            Ui().Label(p, "Title", title, 72.f, kCenter, {0.f, 90.f}, {900.f, 100.f},
+                       TextAlignment::MiddleCenter, true)
                 .SetColor(color);
-            Label(p, "Line", line, 30.f, kCenter, {0.f, 10.f}, {900.f, 50.f});
-            engine::UiButton& go = Button(p, "Continue", "Continue", kCenter, {0.f, -80.f},
-                                          {240.f, 72.f}, kButtonColor);
+            Ui().Label(p, "Line", line, 30.f, kCenter, {0.f, 10.f}, {900.f, 50.f});
+            engine::UiButton& go = Ui().Button(p, "Continue", "Continue", kCenter, {0.f, -80.f},
+                                               {240.f, 72.f}, kButtonColor);
             Bind(go, &game::Manager::LoadMap);
             return go;
         };
@@ -483,14 +501,20 @@ void BuildCastleBattleScene(engine::World& world) {
     refs.manager = &manager;
 
     Object& canvasObject = world.CreateObject("Castle UI Canvas");
-    auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
-    canvas.SetReferenceResolution(kReferenceScreen);
-    canvas.SetMatchWidthOrHeight(1.f);
-    engine::EnsureUiRect(canvasObject);
+    UiMaker::AddCanvas(canvasObject);
     refs.canvas = &canvasObject;
     UiBuilder ui{manager, refs, &canvasObject};
     // Draw order: later siblings on top.
     ui.GamePanel();
+    auto& cards = canvasObject.AddComponent<BuildButtonCards>();
+    cards.production = &production;
+    cards.card = refs.unitCard;
+    for (const CastleTroopEntry& e : data.production) {
+        const game::UnitData* unit = game::GetUnitData().Find(e.kind);
+        cards.lines.push_back(
+            unit ? MakeUnitCard(e.name, e.price * game::GameModel::GoldFakeMultiplier, *unit)
+                 : UnitCardLines{});
+    }
     ui.Minimap();
     BuildOnScreenControls(canvasObject, production, refs);
     if (engine::Transform* game = canvasObject.GetTransform().Find("Game panel")) {

@@ -30,6 +30,7 @@ class Manager;
 class Mobile;
 class TutorialController;
 class UnitActionsButtons;
+class UnitCard;
 }  // namespace game
 
 namespace content {
@@ -43,6 +44,7 @@ struct CastleSceneRefs {
     engine::Ref<engine::Object> canvas;
     engine::Ref<engine::Object> minimap;
     engine::Ref<game::UnitActionsButtons> tactics;
+    engine::Ref<game::UnitCard> unitCard;
     engine::Ref<engine::UiButton> attackButton;
     engine::Ref<engine::UiButton> defendButton;
     engine::Ref<engine::UiButton> missionButton;

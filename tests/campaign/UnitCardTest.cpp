@@ -8,6 +8,7 @@
 
 #include "GameSceneFixture.h"
 #include "campaign/UnitCard.h"
+#include "content/CastleData.h"
 #include "content/TroopData.h"
 #include "content/UnitData.h"
 #include "engine/ui/UiGraphics.h"
@@ -99,6 +100,41 @@ TEST_F(UnitCardTest, AHoverOrALongPressShowsItAndLeavingHidesIt) {
     EXPECT_TRUE(CardShows());
     h.Release(button);
     Step();
+}
+
+// The castle battle's build buttons carry the same card: above the row, each troop's name, its
+// price as the button shows it and its unit data's numbers; it goes when the pointer leaves.
+TEST_F(UnitCardTest, TheCastleBuildButtonsShowTheirCardsToo) {
+    LoadCastle("0_1");
+    game::UnitCard& card = *CastleScene().unitCard;
+    const auto& offered = content::GetCastleData().production;
+    const auto& troops = CastleScene().characterManager->troops;
+    size_t shown = 0;
+    for (size_t i = 0; i < troops.size() && i < offered.size(); ++i) {
+        SCOPED_TRACE(offered[i].kind);
+        engine::UiButton* button = troops[i].button.Get();
+        if (!button || !button->GetObject().ActiveInHierarchy()) {
+            continue;
+        }
+        World().GetInput().FeedPointerMove({5.f, 5.f});
+        Step();
+        EXPECT_FALSE(card._card->ActiveInHierarchy());
+        World().GetInput().FeedPointerMove(CenterOf(button->GetObject()));
+        StepSeconds(0.5);
+        ASSERT_TRUE(card._card->ActiveInHierarchy()) << card._entries.size() << " cards handed";
+        const game::UnitData& data = *game::GetUnitData().Find(offered[i].kind);
+        const std::string text = card._text->Text();
+        EXPECT_EQ(card._title->Text(), offered[i].name);
+        EXPECT_EQ(Figure(text, "Price"),
+                  static_cast<float>(offered[i].price * GameModel::GoldFakeMultiplier));
+        EXPECT_FLOAT_EQ(Figure(text, "Lives"), data.lives);
+        EXPECT_FLOAT_EQ(Figure(text, "Damage"), data.damage);
+        ++shown;
+    }
+    EXPECT_GE(shown, 2u) << "the first location offers at least the miner and a soldier";
+    World().GetInput().FeedPointerMove({5.f, 5.f});
+    Step();
+    EXPECT_FALSE(card._card->ActiveInHierarchy());
 }
 
 }  // namespace
