@@ -1,5 +1,7 @@
 #include "platform/GlFigures.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/animation/ClipLibrary.h"
@@ -40,6 +42,54 @@ void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out) {
     if (shape.shadowRadius > 0.f) {
         out.groundShadows.push_back({glm::vec3(world[3]), shape.shadowRadius * scale});
     }
+}
+
+namespace {
+
+struct Bounds {
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+    void Add(const glm::vec3& p, float r) {
+        lo = glm::min(lo, p - glm::vec3(r));
+        hi = glm::max(hi, p + glm::vec3(r));
+    }
+    bool Empty() const { return lo.x > hi.x; }
+    float Side() const { return std::max(hi.x - lo.x, hi.y - lo.y); }
+};
+
+Bounds BoundsOf(const FigureBatch& batch) {
+    Bounds b;
+    for (const BoneInstance& bone : batch.bones) {
+        b.Add(glm::vec3(bone.start), bone.start.w);
+        b.Add(glm::vec3(bone.end), bone.end.w);
+    }
+    for (const BallInstance& ball : batch.balls) {
+        b.Add(glm::vec3(ball.centerRadius), ball.centerRadius.w);
+    }
+    return b;
+}
+
+}  // namespace
+
+PortraitFrame FrameForPortrait(FigureBatch& batch) {
+    const Bounds drawn = BoundsOf(batch);
+    if (drawn.Empty()) {
+        return {};
+    }
+    const float least = kPortraitStroke * drawn.Side();
+    for (BoneInstance& bone : batch.bones) {
+        bone.start.w = std::max(bone.start.w, least);
+        bone.end.w = std::max(bone.end.w, least);
+    }
+    for (BallInstance& ball : batch.balls) {
+        ball.centerRadius.w = std::max(ball.centerRadius.w, least);
+    }
+    const Bounds thick = BoundsOf(batch);
+    PortraitFrame frame;
+    frame.centre = 0.5f * (thick.lo + thick.hi);
+    // A margin of 4 % round the outline keeps the rounded ends off the picture's edge.
+    frame.halfSide = 0.5f * thick.Side() * 1.04f;
+    frame.halfDepth = 0.5f * (thick.hi.z - thick.lo.z);
+    return frame;
 }
 
 }  // namespace platform

@@ -496,25 +496,15 @@ void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
     draw.world = glm::rotate(glm::mat4(1.f), glm::radians(180.f + f.yawDegrees), {0.f, 1.f, 0.f});
     figures.Clear();
     AddFigure(draw, 0.f, figures);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const BoneInstance& b : figures.bones) {
-        for (const glm::vec4& e : {b.start, b.end}) {
-            lo = glm::min(lo, glm::vec3(e) - glm::vec3(e.w));
-            hi = glm::max(hi, glm::vec3(e) + glm::vec3(e.w));
-        }
-    }
-    for (const BallInstance& b : figures.balls) {
-        const glm::vec4& c = b.centerRadius;
-        lo = glm::min(lo, glm::vec3(c) - glm::vec3(c.w));
-        hi = glm::max(hi, glm::vec3(c) + glm::vec3(c.w));
-    }
-    if (lo.x > hi.x) {
+    const PortraitFrame framed = FrameForPortrait(figures);
+    if (framed.halfSide <= 0.f) {
         return;
     }
-    const glm::vec3 centre = 0.5f * (lo + hi);
-    const float extent = 0.5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) * 1.08f;
+    // The viewer stands so that the figure's nearest plane just fills the cell.
+    const glm::vec3 centre = framed.centre;
+    const float extent = framed.halfSide;
     const float fov = glm::radians(30.f);
-    const float distance = extent / std::tan(0.5f * fov) + extent;
+    const float distance = extent / std::tan(0.5f * fov) + framed.halfDepth;
     const glm::vec3 eye = centre - glm::vec3(0.f, 0.f, distance);
     const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.f), eye));
     const glm::mat4 projection = glm::perspectiveLH_NO(fov, 1.f, 0.05f, distance + 4.f * extent);

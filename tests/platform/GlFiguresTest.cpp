@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -175,6 +177,51 @@ TEST(GlFigures, AShapeDrawsItsOwnPiecesAndItsPropFollowsTheHand) {
         AddFigure(d, 0.f, b);
         EXPECT_EQ(b.bones.size(), bones) << static_cast<int>(mode);
     }
+}
+
+// A portrait is shown 64 px square on the unit buttons: every stroke of the figure must be at
+// least 3 px wide there, and the figure must fill the square (framed by its outline as seen, not
+// by its depth), without reaching past it.
+TEST(GlFigures, APortraitFillsItsSquareWithStrokesThatReadAtIconSize) {
+    constexpr float kShownPx = 64.f;
+    struct Case {
+        const char* shape;
+        const char* prop;
+    };
+    for (const Case& c :
+         {Case{"StickFigure", "Sword"}, Case{"StickFigure", "Rifle"}, Case{"StickFigure", "Spear"},
+          Case{"StickFigure", "Knife"}, Case{"Robot", ""}, Case{"Spider", ""}}) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.prop);
+        FigureDraw d = At({0.f, 0.f, 0.f}, 215.f, 1.f, c.shape);
+        ASSERT_TRUE(d.shape);
+        d.prop = c.prop;
+        d.propMode = *c.prop ? FigurePropMode::Always : FigurePropMode::Auto;
+        FigureBatch b;
+        AddFigure(d, 0.f, b);
+        const platform::PortraitFrame frame = platform::FrameForPortrait(b);
+        ASSERT_GT(frame.halfSide, 0.f);
+        const float pxPerUnit = kShownPx / (2.f * frame.halfSide);
+        float thinnest = 1e9f;
+        auto check = [&](const glm::vec3& p, float r) {
+            thinnest = std::min(thinnest, 2.f * r * pxPerUnit);
+            EXPECT_LE(std::abs(p.x - frame.centre.x) + r, frame.halfSide + 1e-4f);
+            EXPECT_LE(std::abs(p.y - frame.centre.y) + r, frame.halfSide + 1e-4f);
+            EXPECT_LE(std::abs(p.z - frame.centre.z) + r, frame.halfDepth + 1e-4f);
+        };
+        for (const auto& bone : b.bones) {
+            check(glm::vec3(bone.start), bone.start.w);
+            check(glm::vec3(bone.end), bone.end.w);
+        }
+        for (const auto& ball : b.balls) {
+            check(glm::vec3(ball.centerRadius), ball.centerRadius.w);
+        }
+        EXPECT_GE(thinnest, 3.f);
+        const Extent e = ExtentOf(b);
+        const float seen = std::max(e.hi.x - e.lo.x, e.hi.y - e.lo.y);
+        EXPECT_GE(seen * pxPerUnit, 0.95f * kShownPx);
+    }
+    FigureBatch none;
+    EXPECT_EQ(platform::FrameForPortrait(none).halfSide, 0.f);
 }
 
 TEST(ShapeBatch, ImagesKeepTheirAspectFillFromTheLeftAndOutlineBehind) {
