@@ -164,6 +164,12 @@ const std::array PlayOptionTable = {
            [](CommandLine& line, std::string_view value) {
                return SetBackground(line.play.background, value);
            }},
+    Option{"--seed", "S", "seed the random numbers with S",
+           [](CommandLine& line, std::string_view value) -> Refusal {
+               constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+               line.play.seed = Number<std::uint64_t>(value, 0, max);
+               return line.play.seed ? Refusal() : NumberRule<std::uint64_t>(0, max);
+           }},
 };
 
 const std::array SimOptionTable = {

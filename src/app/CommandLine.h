@@ -55,6 +55,9 @@ struct PlayOptions {
     bool headless = false;
     // The formation battle's background kind instead of the game's own.
     std::optional<game::BackgroundTypes> background;
+    // The random numbers' first seed: a scripted run's battles and a kept replay start from it
+    // (else a batch run keeps the game's fixed seed and a played one takes the clock's).
+    std::optional<std::uint64_t> seed;
     bool operator==(const PlayOptions&) const = default;
 };
 

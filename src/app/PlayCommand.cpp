@@ -18,6 +18,7 @@
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -412,6 +413,9 @@ int PlayHeadless(const CommandLine& commandLine, const std::string& scene,
     std::unique_ptr<platform::AudioRecorder> recorder;
     engine::World world;
     world.MakeCurrent();
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    }
     backend.Attach(world);
     if (options.recordAudio) {
         recorder = StartRecording(world, options, nullptr);
@@ -481,6 +485,9 @@ int RunPlay(const CommandLine& commandLine) {
     WindowFrames frames(*devices->window, *devices->renderer);
     engine::World world;
     world.MakeCurrent();
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    }
     world.SetInputSource(devices->window.get());
     world.SetPlatformServices(devices->window.get());
     world.SetRenderBackend(&frames);
@@ -504,8 +511,8 @@ int RunPlay(const CommandLine& commandLine) {
     // keep their fixed seed and record nothing.
     std::optional<ReplayRecorder> replays;
     if (!batch) {
-        const uint64_t seed =
-            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        const uint64_t seed = options.seed.value_or(
+            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
         replays.emplace(world, commandLine.dataDir.value_or(engine::DefaultDataDir()), seed);
     }
     if (!world.LoadSceneNow(scene)) {

@@ -153,6 +153,9 @@ void GameController::OnBattlePlay() {
         }
     }
     Spawn(kAllyArmyPrefix + std::to_string(ally), 0.f);
+    // Which armies the draw sent, for a look at a battle afterwards (the log file keeps it).
+    engine::Log("Battle at level " + std::to_string(level) + ": opponent army " +
+                std::to_string(army) + ", third army " + std::to_string(ally));
 
     if (GameUI* ui = GameUI::Instance.Get()) {
         ui->SetBattleUI();

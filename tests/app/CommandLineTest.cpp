@@ -82,6 +82,8 @@ TEST(CommandLine, ParsesEachCommandsOptions) {
               [](CommandLine& l) {
                   l.play.window = WindowSize{1, 1};
               })},
+        {{"play", "--seed", "18446744073709551615"},
+         with(CommandLine{}, [](CommandLine& l) { l.play.seed = 18446744073709551615ull; })},
         {{"sim"}, Sim()},
         {{"sim", "--data-dir", "d", "--level", "7", "--seed", "18446744073709551615", "--formation",
           "army.json"},

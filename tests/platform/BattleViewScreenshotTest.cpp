@@ -1,20 +1,25 @@
 // End-to-end, on the real program's frames: a front-row figure in the battle stands at least
 // 60 px tall at 1280 × 720 with a health bar's dark plate at least 6 px tall above it that stands
-// out from the ground, and at 4:3 the formation view shows the grid's corner markers clear of the
-// unit panel. Skips when no GL can be had at all.
+// out from the ground, at 4:3 the formation view shows the grid's corner markers clear of the
+// unit panel, and at level 10 a third army shows in a colour of its own beside the two sides'.
+// Skips when no GL can be had at all.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "GameSceneFixture.h"
 #include "ProgramRunner.h"
@@ -54,10 +59,10 @@ std::string At(glm::vec2 p) {
 
 class BattleViewShots : public testsupport::GameSceneTest {
 protected:
-    void Open(glm::ivec2 window) {
+    void Open(glm::ivec2 window, int level = 1) {
         size = window;
         h.backend.SetScreenSize(window);
-        Load(1);
+        Load(level);
         dir = fs::temp_directory_path() /
               ("battlestrip-battleview-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -71,15 +76,16 @@ protected:
         }
         GameSceneTest::TearDown();
     }
-    std::optional<Image> Shoot(int frames, const std::string& script) {
+    std::optional<Image> Shoot(int frames, const std::string& script,
+                               const std::string& more = "") {
         std::ofstream(dir / "script.txt") << script;
         const fs::path png = dir / "shot.png";
-        last = testsupport::RunOnADisplay("play --scene Game --window " + std::to_string(size.x) +
-                                              "x" + std::to_string(size.y) + " --frames " +
-                                              std::to_string(frames) + " --script " +
-                                              testsupport::Quote((dir / "script.txt").string()) +
-                                              " --screenshot " + testsupport::Quote(png.string()),
-                                          dir);
+        last = testsupport::RunOnADisplay(
+            "play --scene Game --window " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                " --frames " + std::to_string(frames) + " --script " +
+                testsupport::Quote((dir / "script.txt").string()) + " --screenshot " +
+                testsupport::Quote(png.string()) + more,
+            dir);
         if (last.exitCode != 0 && last.output.find("cannot render") != std::string::npos) {
             return std::nullopt;
         }
@@ -89,13 +95,34 @@ protected:
         return image;
     }
 
+    // The settings stored as after a first start (so that the program does not write its defaults
+    // over the choice), without multisampling, at this level.
+    void StoreSettings(int level) {
+        auto stored = engine::Preferences::Open(dir / "data");
+        stored->SetInt("AGREED_START_POLICY", 1);
+        stored->SetFloat("camMoveSpeed", 30.f);
+        stored->SetFloat("ambientLight", 0.55f);
+        stored->SetFloat("volume", 1.f);
+        stored->SetInt("shadowDistance", 40);
+        stored->SetInt("shadowCascades", 1);
+        stored->SetInt("AntiAliasing", 0);
+        stored->SetInt("LEVEL", level);
+    }
+    // The run's log file, where the battle names the armies its draw sent.
+    std::string RunLog() const {
+        std::ifstream in(dir / "data" / "logs" / "battlestrip.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     glm::ivec2 size{1280, 720};
     fs::path dir;
     testsupport::ProgramRun last;
 };
 
-#define SHOOT_OR_SKIP(var, frames, script)                                       \
-    auto var = Shoot(frames, script);                                            \
+#define SHOOT_OR_SKIP(var, frames, ...)                                          \
+    auto var = Shoot(frames, __VA_ARGS__);                                       \
     if (!var && !HasFailure()) {                                                 \
         GTEST_SKIP() << "no OpenGL available for screenshots:\n" << last.output; \
     }                                                                            \
@@ -108,18 +135,8 @@ TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealth
     std::string script = "10 tap " + At(MarkerPoint(6, 0)) + "\n";
     script += "20 tap " + At(CenterOf(Ui().battleButton->GetObject())) + "\n";
     // Sizes are counted in whole pixels of the plate's colour: drawn without multisampling, whose
-    // blended edges would fall outside the colour tests (the settings stored as after a first
-    // start, so that it does not write its defaults over the choice).
-    {
-        auto stored = engine::Preferences::Open(dir / "data");
-        stored->SetInt("AGREED_START_POLICY", 1);
-        stored->SetFloat("camMoveSpeed", 30.f);
-        stored->SetFloat("ambientLight", 0.55f);
-        stored->SetFloat("volume", 1.f);
-        stored->SetInt("shadowDistance", 40);
-        stored->SetInt("shadowCascades", 1);
-        stored->SetInt("AntiAliasing", 0);
-    }
+    // blended edges would fall outside the colour tests.
+    StoreSettings(1);
     SHOOT_OR_SKIP(image, 100, script);
 
     // The figure: the longest stretch of rows holding its blue, gaps of a few rows (thin limbs)
@@ -210,6 +227,104 @@ TEST_F(BattleViewShots, AtFourByThreeTheGridsCornersShowClearOfTheUnitPanel) {
         const engine::Rect around{p.x - 10.f, p.y - 8.f, 20.f, 16.f};
         EXPECT_GT(testsupport::CountIn(*image, around, MarkerPale), 5)
             << "the marker is not seen at " << p.x << ", " << p.y;
+    }
+}
+
+// Level 10, where a third army may join the battle on the draw at BATTLE: the run's seed is
+// chosen (the first of a few for which the run's log says a third army came), and the view is
+// panned over the middle of the field and zoomed out, where the third army stands. The frame must
+// hold the three sides' figures in three colours far apart: the player's blue, the opponent's own
+// and the third army's dark grey.
+TEST_F(BattleViewShots, AtLevelTenTheThreeArmiesWearThreeDistinctColours) {
+    Open({1280, 720}, 10);
+    std::string script;
+    // Six swordsmen on the front column.
+    for (int row = -3; row <= 2; ++row) {
+        script += std::to_string(10 + 2 * (row + 3)) + " tap " + At(MarkerPoint(6, row)) + "\n";
+    }
+    script += "26 tap " + At(CenterOf(Ui().battleButton->GetObject())) + "\n";
+    // The camera has moved in by frame 75: half a second's pan towards the third army, then six
+    // notches of zoom out, so the three sides stand in one view.
+    script += "80 keydown Right\n110 keyup Right\n";
+    for (int f = 106; f < 112; ++f) {
+        script += std::to_string(f) + " scroll -1\n";
+    }
+    // The same battle with and without a third army, by the first seeds whose draw gives each.
+    std::optional<Image> withThird, without;
+    int seed = 0;
+    for (int tried = 1; tried <= 10 && (!withThird || !without); ++tried) {
+        fs::remove_all(dir / "data");
+        StoreSettings(10);
+        SHOOT_OR_SKIP(shot, 170, script, " --seed " + std::to_string(tried));
+        const std::string log = RunLog();
+        ASSERT_NE(log.find("Battle at level 10:"), std::string::npos)
+            << "the battle did not start:\n"
+            << last.output << log;
+        const bool third = log.find("third army 0") == std::string::npos;
+        std::optional<Image>& keep = third ? withThird : without;
+        if (!keep) {
+            keep = std::move(shot);
+            seed = third ? tried : seed;
+        }
+    }
+    ASSERT_TRUE(withThird && without) << "ten draws gave the same third army each time";
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    // The field below the mode buttons and right of the tactic buttons: each side's pixels by
+    // its colour family, and the family's mean colour.
+    struct Side {
+        const char* name;
+        std::function<bool(Pixel)> is;
+        int least;  // pixels: a few figures' worth (the third army comes two to four strong)
+        int count = 0;
+        glm::dvec3 sum{0.0};
+        glm::dvec3 Mean() const { return count ? sum / static_cast<double>(count) : sum; }
+    };
+    std::array<Side, 3> sides = {
+        Side{"player", PlayerBlue, 300},
+        Side{"opponent",
+             [](Pixel p) { return p.r > 150 && p.g > 110 && p.b < 90 && p.r - p.b > 90; }, 300},
+        Side{"third army",
+             [](Pixel p) {
+                 const int hi = std::max({p.r, p.g, p.b});
+                 return hi < 90 && hi - std::min({p.r, p.g, p.b}) < 16;
+             },
+             120},
+    };
+    const auto count = [&sides](const Image& image) {
+        for (Side& side : sides) {
+            side.count = 0;
+            side.sum = glm::dvec3(0.0);
+        }
+        for (int y = 190; y < 480; ++y) {
+            for (int x = 140; x < image.width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+                const Pixel p{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+                for (Side& side : sides) {
+                    if (side.is(p)) {
+                        ++side.count;
+                        side.sum += glm::dvec3(p.r, p.g, p.b);
+                        break;
+                    }
+                }
+            }
+        }
+    };
+    // Without a third army its grey is all but absent (a few shadow pixels), so the count below
+    // is the third army's figures and not the ground.
+    count(*without);
+    EXPECT_LT(sides[2].count, sides[2].least / 3) << "grey pixels with no third army";
+    count(*withThird);
+    for (const Side& side : sides) {
+        const glm::dvec3 m = side.Mean();
+        EXPECT_GE(side.count, side.least)
+            << side.name << ": " << side.count << " px, mean " << m.r << "," << m.g << "," << m.b;
+    }
+    for (size_t a = 0; a < sides.size(); ++a) {
+        for (size_t b = a + 1; b < sides.size(); ++b) {
+            EXPECT_GT(glm::distance(sides[a].Mean(), sides[b].Mean()), 80.0)
+                << sides[a].name << " and " << sides[b].name;
+        }
     }
 }
 
