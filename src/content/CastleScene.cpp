@@ -86,6 +86,13 @@ const engine::SpriteRef& Circle() {
     static const engine::SpriteRef s = Shape("Ui/Circle", SpriteShape::Circle);
     return s;
 }
+// A large plate with small corners, for panels of text.
+const engine::SpriteRef& CardPlate() {
+    static const engine::SpriteRef s = engine::MakeSprite(
+        "Ui/CastleCard", {256, 256},
+        {{SpriteShape::RoundedRectangle, {0, 0, 1, 1}, engine::colors::kWhite, 0.f, 0.05f}});
+    return s;
+}
 const engine::SpriteRef& Ring() {
     static const engine::SpriteRef s = engine::MakeSprite(
         "Ui/Ring", {64, 64}, {{SpriteShape::Ring, {0, 0, 1, 1}, kTextColor, 0.f, 0.16f}});
@@ -335,7 +342,7 @@ struct UiBuilder {
     void UnitCard(Object& game) {
         Object& cardObject = Ui().Placed(game, "Unit Card", kBottomCenter,
                                          {0.f, kBuildRowBottom + 190.f}, kUnitCardSize);
-        Ui().Image(cardObject, Rounded(), ColorFromHex(0x14202e, 0.98f), false);
+        Ui().Image(cardObject, CardPlate(), ColorFromHex(0x14202e, 0.98f), false);
         auto& card = game.AddComponent<game::UnitCard>();
         card._card = &cardObject;
         card._title =

@@ -80,8 +80,15 @@ PortraitFrame FrameForPortrait(FigureBatch& batch) {
         bone.start.w = std::max(bone.start.w, least);
         bone.end.w = std::max(bone.end.w, least);
     }
+    BallInstance* largest = nullptr;
     for (BallInstance& ball : batch.balls) {
         ball.centerRadius.w = std::max(ball.centerRadius.w, least);
+        if (!largest || ball.centerRadius.w > largest->centerRadius.w) {
+            largest = &ball;
+        }
+    }
+    if (largest) {
+        largest->centerRadius.w = std::max(largest->centerRadius.w, kPortraitHead * drawn.Side());
     }
     const Bounds thick = BoundsOf(batch);
     PortraitFrame frame;

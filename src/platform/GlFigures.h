@@ -44,14 +44,16 @@ void AddFigure(const engine::FigureDraw& figure, float time, FigureBatch& out);
 
 // A figure made to read as a small picture: every bone and ball thickened to at least
 // `kPortraitStroke` of the figure's larger side (limbs drawn to scale are a pixel or two wide at
-// icon size), and the square it is framed in, seen along +z: its centre and half its side, the
-// figure's outline touching two of its sides but for a thin margin.
+// icon size), its largest ball (the head, a spider's body) grown to `kPortraitHead` of it, and the
+// square it is framed in, seen along +z: its centre and half its side, the figure's outline
+// touching two of its sides but for a thin margin.
 struct PortraitFrame {
     glm::vec3 centre{0.f};
     float halfSide = 0.f;   // 0 for a batch with nothing in it
     float halfDepth = 0.f;  // how far the figure reaches towards the viewer from the centre
 };
-inline constexpr float kPortraitStroke = 0.03f;
+inline constexpr float kPortraitStroke = 0.035f;
+inline constexpr float kPortraitHead = 0.07f;
 PortraitFrame FrameForPortrait(FigureBatch& batch);
 
 }  // namespace platform

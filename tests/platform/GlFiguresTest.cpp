@@ -180,7 +180,7 @@ TEST(GlFigures, AShapeDrawsItsOwnPiecesAndItsPropFollowsTheHand) {
 }
 
 // A portrait is shown 64 px square on the unit buttons: every stroke of the figure must be at
-// least 3 px wide there, and the figure must fill the square (framed by its outline as seen, not
+// least 3 px wide there, its head at least 7 px, and the figure must fill the square (framed by its outline as seen, not
 // by its depth), without reaching past it.
 TEST(GlFigures, APortraitFillsItsSquareWithStrokesThatReadAtIconSize) {
     constexpr float kShownPx = 64.f;
@@ -216,6 +216,11 @@ TEST(GlFigures, APortraitFillsItsSquareWithStrokesThatReadAtIconSize) {
             check(glm::vec3(ball.centerRadius), ball.centerRadius.w);
         }
         EXPECT_GE(thinnest, 3.f);
+        float head = 0.f;
+        for (const auto& ball : b.balls) {
+            head = std::max(head, 2.f * ball.centerRadius.w * pxPerUnit);
+        }
+        EXPECT_GE(head, 7.f) << "the head (or a body) is a blob the eye finds";
         const Extent e = ExtentOf(b);
         const float seen = std::max(e.hi.x - e.lo.x, e.hi.y - e.lo.y);
         EXPECT_GE(seen * pxPerUnit, 0.95f * kShownPx);
