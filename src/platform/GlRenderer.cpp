@@ -36,6 +36,12 @@ struct MeshInstance {
     glm::vec4 emission;
 };
 
+// One corner of a figure piece's quad: the piece's two ends (a ball's are the same) and its
+// colour; which corner it is comes from its index.
+struct FigureVertex {
+    glm::vec4 a, b, color;
+};
+
 // A static mesh with a per-instance buffer of the given layout.
 struct GpuMesh {
     gl::VertexArray vao;
@@ -176,13 +182,17 @@ struct MultisampleTarget {
 };
 
 struct GlRenderer::Impl {
-    gl::Program mesh, bone, ball, sky, shape, depth;
+    gl::Program mesh, figure, sky, shape, depth;
     gl::Framebuffer shadowFbo;
     gl::Texture shadowMap;
     glm::mat4 shadowMatrix{1.f};
     float shadowStrength = 0.f;  // 0: no shadow map this frame
     std::array<GpuMesh, kMeshKinds> meshes;
-    GpuMesh bones, balls;
+    // Figure pieces, four vertices each, all in one indexed draw.
+    gl::VertexArray figureVao;
+    gl::Buffer figureVertices, figureIndices;
+    size_t figureQuads = 0;  // quads the index buffer holds
+    std::vector<FigureVertex> figureStream;
     gl::VertexArray emptyVao;  // the sky's triangle comes from gl_VertexID
     gl::VertexArray shapeVao;
     gl::Buffer shapeVertices, shapeIndices;
@@ -218,6 +228,7 @@ struct GlRenderer::Impl {
     engine::CameraClear ClearTarget(glm::ivec2 size) const;
     void DrawOpaqueMeshes(RenderStats& stats);
     void DrawFigures(float time, RenderStats& stats);
+    size_t DrawFigurePieces();
     void DrawSky(const glm::mat4& viewProj, RenderStats& stats);
     void DrawBlendedWorld(const engine::World& world, const glm::mat4& viewProj,
                           RenderStats& stats);
@@ -230,13 +241,11 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init(std::string* error) {
     mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error);
-    bone = gl::Program::Build("bone", shaders::kBoneVertex, shaders::kFigureFragment, error);
-    ball = gl::Program::Build("ball", shaders::kBallVertex, shaders::kFigureFragment, error);
+    figure = gl::Program::Build("figure", shaders::kFigureVertex, shaders::kFigureFragment, error);
     sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     shape = gl::Program::Build("shape", shaders::kShapeVertex, shaders::kShapeFragment, error);
     depth = gl::Program::Build("depth", shaders::kMeshVertex, shaders::kDepthFragment, error);
-    if (!mesh.Valid() || !bone.Valid() || !ball.Valid() || !sky.Valid() || !shape.Valid() ||
-        !depth.Valid()) {
+    if (!mesh.Valid() || !figure.Valid() || !sky.Valid() || !shape.Valid() || !depth.Valid()) {
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, shadowMap.Id());
@@ -263,10 +272,15 @@ bool GlRenderer::Impl::Init(std::string* error) {
         InstanceLayout(meshes[static_cast<size_t>(k)], 6);
     }
     // Figure pieces are quads facing the eye, the solid ray-cast inside (GlShaders.cpp).
-    Upload(bones, BuildMesh(MeshShape::Quad));
-    InstanceLayout(bones, 3);
-    Upload(balls, BuildMesh(MeshShape::Quad));
-    InstanceLayout(balls, 2);
+    figureVao.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, figureVertices.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, figureIndices.Id());
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(FigureVertex),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+    }
+    glBindVertexArray(0);
 
     shapeVao.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, shapeVertices.Id());
@@ -526,29 +540,17 @@ void GlRenderer::Impl::DrawPortrait(const engine::SpriteFigure& f, int cell) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     const glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.6f, 0.7f));
-    for (const gl::Program* p : {&bone, &ball}) {
-        p->Use();
-        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(p->Uniform("uLightDir"), 1, glm::value_ptr(light));
-        glUniform3f(p->Uniform("uLightColor"), 0.9f, 0.9f, 0.88f);
-        glUniform3f(p->Uniform("uAmbient"), 0.5f, 0.52f, 0.55f);
-        glUniform1i(p->Uniform("uShadowMap"), 1);
-        glUniform1f(p->Uniform("uShadowStrength"), 0.f);
-        glUniform4f(p->Uniform("uFog"), 0.f, 1.f, 0.f, 0.f);
-        glUniform3fv(p->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
-        SetFigureView(*p, {eye, 1.f}, projection, kPortraitCell, false);
-        if (p == &bone && !figures.bones.empty()) {
-            StreamInstances(bones, figures.bones);
-            bones.vao.Bind();
-            glDrawElementsInstanced(GL_TRIANGLES, bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(figures.bones.size()));
-        } else if (p == &ball && !figures.balls.empty()) {
-            StreamInstances(balls, figures.balls);
-            balls.vao.Bind();
-            glDrawElementsInstanced(GL_TRIANGLES, balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(figures.balls.size()));
-        }
-    }
+    figure.Use();
+    glUniformMatrix4fv(figure.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(figure.Uniform("uLightDir"), 1, glm::value_ptr(light));
+    glUniform3f(figure.Uniform("uLightColor"), 0.9f, 0.9f, 0.88f);
+    glUniform3f(figure.Uniform("uAmbient"), 0.5f, 0.52f, 0.55f);
+    glUniform1i(figure.Uniform("uShadowMap"), 1);
+    glUniform1f(figure.Uniform("uShadowStrength"), 0.f);
+    glUniform4f(figure.Uniform("uFog"), 0.f, 1.f, 0.f, 0.f);
+    glUniform3fv(figure.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+    SetFigureView(figure, {eye, 1.f}, projection, kPortraitCell, false);
+    DrawFigurePieces();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -653,8 +655,49 @@ void GlRenderer::Impl::DrawOpaqueMeshes(RenderStats& stats) {
     }
 }
 
-// Stick figures: every bone in one draw, every ball in another. In a multisampled frame their
-// outlines fade into sample coverage, as the edges of triangles would.
+// Every piece of the batch's figures as quads, in one draw; returns the triangles drawn.
+size_t GlRenderer::Impl::DrawFigurePieces() {
+    figureStream.clear();
+    figureStream.reserve((figures.bones.size() + figures.balls.size()) * 4);
+    const auto quad = [&](const glm::vec4& a, const glm::vec4& b, const glm::vec4& color) {
+        for (int k = 0; k < 4; ++k) {
+            figureStream.push_back({a, b, color});
+        }
+    };
+    for (const BoneInstance& b : figures.bones) {
+        quad(b.start, b.end, b.color);
+    }
+    for (const BallInstance& b : figures.balls) {
+        quad(b.centerRadius, b.centerRadius, b.color);
+    }
+    const size_t quads = figureStream.size() / 4;
+    if (quads == 0) {
+        return 0;
+    }
+    figureVao.Bind();
+    if (quads > figureQuads) {
+        figureQuads = std::max(quads, figureQuads * 2);
+        std::vector<GLuint> indices;
+        indices.reserve(figureQuads * 6);
+        for (GLuint q = 0; q < figureQuads; ++q) {
+            for (GLuint i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+                indices.push_back(q * 4 + i);
+            }
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, figureVertices.Id());
+    const auto bytes = static_cast<GLsizeiptr>(figureStream.size() * sizeof(FigureVertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, figureStream.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    return quads * 2;
+}
+
+// Stick figures: every bone and ball in one draw. In a multisampled frame their outlines fade
+// into sample coverage, as the edges of triangles would.
 void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     figures.Clear();
     for (const engine::FigureDraw& f : frame.figures) {
@@ -662,6 +705,9 @@ void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     }
     stats.figures = figures.figures;
     stats.figuresAlive = figures.alive;
+    if (figures.bones.empty() && figures.balls.empty()) {
+        return;
+    }
     const engine::CameraView& cam = frame.camera;
     const glm::vec4 eye = cam.orthographic ? glm::vec4(glm::normalize(cam.forward), 0.f)
                                            : glm::vec4(cam.position, 1.f);
@@ -671,29 +717,11 @@ void GlRenderer::Impl::DrawFigures(float time, RenderStats& stats) {
     if (smooth) {
         glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     }
-    const int height = std::max(frame.screenSize.y, 1);
-    if (!figures.bones.empty()) {
-        bone.Use();
-        SetLighting(bone);
-        SetFigureView(bone, eye, cam.projection, height, smooth);
-        StreamInstances(bones, figures.bones);
-        bones.vao.Bind();
-        glDrawElementsInstanced(GL_TRIANGLES, bones.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(figures.bones.size()));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(bones.triangles * figures.bones.size());
-    }
-    if (!figures.balls.empty()) {
-        ball.Use();
-        SetLighting(ball);
-        SetFigureView(ball, eye, cam.projection, height, smooth);
-        StreamInstances(balls, figures.balls);
-        balls.vao.Bind();
-        glDrawElementsInstanced(GL_TRIANGLES, balls.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(figures.balls.size()));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(balls.triangles * figures.balls.size());
-    }
+    figure.Use();
+    SetLighting(figure);
+    SetFigureView(figure, eye, cam.projection, std::max(frame.screenSize.y, 1), smooth);
+    stats.triangles += static_cast<int>(DrawFigurePieces());
+    ++stats.drawCalls;
     if (smooth) {
         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     }

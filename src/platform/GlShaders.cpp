@@ -1,7 +1,5 @@
 #include "platform/GlShaders.h"
 
-#include <string>
-
 namespace platform::shaders {
 
 // Instanced meshes: a model matrix and material per instance. The normal is scaled by the
@@ -41,13 +39,17 @@ void main() {
 //
 // The quad lies in the plane through the piece's middle facing the eye (for a perspective view;
 // across the view direction for an orthographic one), and covers each end's sphere as seen from
-// the eye plus a margin of a pixel and a half for the smoothed edge.
+// the eye, plus a margin: a pixel for the smoothed edge, half a pixel for a hard one.
 //   uEye: xyz the eye position, w = 1 (perspective); or xyz the view direction, w = 0.
 //   uPixel: the size of a pixel in world units at distance 1 (perspective) or anywhere (ortho).
-const char* const kFigurePlace = R"(
+const char* const kFigureVertex = R"(
+layout(location = 0) in vec4 aA;  // one end: xyz, w = radius there
+layout(location = 1) in vec4 aB;  // the other end (a ball: the same as aA)
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uEye;
 uniform float uPixel;
+uniform float uSmooth;
 flat out vec4 vA;
 flat out vec4 vB;
 flat out vec4 vColor;
@@ -71,7 +73,7 @@ void Place(vec4 a, vec4 b, vec4 color, vec2 corner) {
     float plane = uEye.w > 0.5 ? dot(mid - uEye.xyz, v) : dot(mid, v);
     vec4 pa = OnPlane(a, v, plane);
     vec4 pb = OnPlane(b, v, plane);
-    float margin = 1.5 * uPixel * (uEye.w > 0.5 ? max(plane, 1e-3) : 1.0);
+    float margin = (uSmooth > 0.5 ? 1.0 : 0.5) * uPixel * (uEye.w > 0.5 ? max(plane, 1e-3) : 1.0);
     vec3 axis = pb.xyz - pa.xyz;
     float len = length(axis);
     vec3 u;
@@ -88,31 +90,13 @@ void Place(vec4 a, vec4 b, vec4 color, vec2 corner) {
     vWorld = p;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
-)";
-
-// A limb between two points with a radius at each end.
-const std::string kBoneSource = std::string(kFigurePlace) + R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iStart;
-layout(location = 3) in vec4 iEnd;
-layout(location = 4) in vec4 iColor;
+// The quad's corners, by the vertex's place in its four (indices 4k + 0, 1, 2, 0, 2, 3): along
+// the axis -0.5 / +0.5 and across -0.5 / +0.5, wound to face the eye.
 void main() {
-    Place(iStart, iEnd, iColor, aPos.xy);
+    int k = gl_VertexID & 3;
+    Place(aA, aB, aColor, vec2(k >= 2 ? 0.5 : -0.5, (k == 1 || k == 2) ? 0.5 : -0.5));
 }
 )";
-
-// A ball: a centre and a radius.
-const std::string kBallSource = std::string(kFigurePlace) + R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iCenterRadius;
-layout(location = 3) in vec4 iColor;
-void main() {
-    Place(iCenterRadius, iCenterRadius, iColor, aPos.xy);
-}
-)";
-
-const char* const kBoneVertex = kBoneSource.c_str();
-const char* const kBallVertex = kBallSource.c_str();
 
 // The solid under a figure piece's quad: the eye ray's nearest point to the piece's axis gives
 // the sphere there (radius taken along the axis), a second step from the first hit brings the

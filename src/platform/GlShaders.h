@@ -4,8 +4,7 @@
 namespace platform::shaders {
 
 extern const char* const kMeshVertex;
-extern const char* const kBoneVertex;
-extern const char* const kBallVertex;
+extern const char* const kFigureVertex;
 extern const char* const kLitFragment;
 extern const char* const kFigureFragment;
 extern const char* const kDepthFragment;
