@@ -137,9 +137,6 @@ MeshData BuildMesh(MeshShape shape) {
         case MeshShape::Sphere:
             Revolve(m, SphereProfile(0.5f, 0.f, 8, 0.f, glm::pi<float>()), 12);
             return m;
-        case MeshShape::Ball:
-            Revolve(m, SphereProfile(1.f, 0.f, 4, 0.f, glm::pi<float>()), 6);
-            return m;
         case MeshShape::Cylinder:
             Revolve(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, 12);
             Disc(m, 0.5f, 0.5f, 1.f, 12);
@@ -174,15 +171,6 @@ MeshData BuildMesh(MeshShape shape) {
         case MeshShape::Quad:
             Face(m, {-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f},
                  {0, 0, -1});
-            return m;
-        case MeshShape::Bone:
-            // Six sides, ends drawn in to a point so that joints look rounded without caps.
-            Revolve(m,
-                    {{0.f, -0.15f, 0.f, -1.f},
-                     {1.f, 0.05f, 1.f, -0.3f},
-                     {1.f, 0.95f, 1.f, 0.3f},
-                     {0.f, 1.15f, 0.f, 1.f}},
-                    6);
             return m;
     }
     return m;

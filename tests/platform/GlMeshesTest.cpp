@@ -29,8 +29,6 @@ const ShapeCase kShapes[] = {
     {MeshShape::Cone, "Cone", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f},
     {MeshShape::Plane, "Plane", false, {-0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, 1e-4f},
     {MeshShape::Quad, "Quad", false, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, 1e-4f},
-    {MeshShape::Bone, "Bone", true, {-1.f, -0.15f, -1.f}, {1.f, 1.15f, 1.f}, 0.14f},
-    {MeshShape::Ball, "Ball", true, glm::vec3(-1.f), glm::vec3(1.f), 0.14f},
 };
 
 // Positions rounded so that seam and cap vertices at one place compare equal.
