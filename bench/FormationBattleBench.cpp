@@ -1,5 +1,7 @@
 // The formation battle's Game scene: the cost of loading it (ground and nav mesh, camera rig, grid
-// markers, the whole UI), and of one frame of a level-20 battle in full swing.
+// markers, the whole UI), of one frame of a level-20 battle in full swing, and of one frame of the
+// ~400-unit level-28 battle that BM_GameBattleFrame draws, here with nothing drawn (cheap to
+// profile under callgrind; the effects, sounds and ragdolls all run as in the window).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "production/CharacterManager.h"
@@ -92,5 +95,49 @@ void BM_FormationBattleFrameLevel20(benchmark::State& state) {
     state.counters["units"] = live;
 }
 BENCHMARK(BM_FormationBattleFrameLevel20)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+int Live(const game::GameModel::ObjectList& list) {
+    int n = 0;
+    for (const auto& e : list) {
+        n += e.IsAlive() ? 1 : 0;
+    }
+    return n;
+}
+
+// Not inlined, so that callgrind can collect the timed frames alone
+// (--collect-atstart=no --toggle-collect='*TimedBattleFrame*').
+[[gnu::noinline]] void TimedBattleFrame(engine::World& world) {
+    world.Step(kFrame);
+}
+
+// The battle of BM_GameBattleFrame, set up the same way: every marker filled (an archer in each
+// three), the level's army and two more of it behind, 12 s until the armies meet.
+void BM_GameBattleFrameHeadless(benchmark::State& state) {
+    Scene scene(28);
+    scene.world.LoadSceneNow(content::kGameScene);
+    scene.Step(12);
+    auto& manager = *game::CharacterManager::Instance;
+    auto& grid = *game::FormationButtonsVisuals::Instance;
+    for (size_t i = 0; i < grid.Buttons.size(); ++i) {
+        game::GameModel::Gold = 100000;
+        manager.OnSelectUnit(i % 3 == 0 ? 14 : 1);
+        manager.SpawnCharacter(grid.Buttons[i]->GetTransform());
+    }
+    game::GameController::Instance->OnBattlePlay();
+    for (float behind : {30.f, 60.f}) {
+        game::GameFactory::CreateSceneObject("EnemyArmies/EnemyArmyLevel28", {behind, 0.f, 0.f});
+    }
+    scene.Step(60 * 12);
+    const int unitsAtStart =
+        Live(game::GameModel::PlayerTroops) + Live(game::GameModel::PlayerTargets);
+    for (auto _ : state) {
+        TimedBattleFrame(scene.world);
+    }
+    state.counters["units_first"] = unitsAtStart;
+    state.counters["units_last"] =
+        Live(game::GameModel::PlayerTroops) + Live(game::GameModel::PlayerTargets);
+    state.counters["objects"] = static_cast<double>(scene.world.ObjectCount());
+}
+BENCHMARK(BM_GameBattleFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -27,6 +27,10 @@ std::unique_ptr<AudioRecorder> AudioRecorder::Open(const std::filesystem::path& 
     return recorder;
 }
 
+size_t AudioRecorder::MaxVoices() const {
+    return OpenAlAudio::kSources;
+}
+
 void AudioRecorder::Update(const engine::AudioFrame& frame) {
     if (_alsoTo) {
         _alsoTo->Update(frame);

@@ -27,6 +27,8 @@ public:
 
     void SetAlsoTo(engine::AudioBackend* backend) { _alsoTo = backend; }
     void Update(const engine::AudioFrame& frame) override;
+    // Its mixer's sources, which are as many as the speakers'.
+    size_t MaxVoices() const override;
     // Finishes the file; false (and `error`) when writing failed.
     bool Close(std::string* error = nullptr);
 

@@ -33,6 +33,7 @@ public:
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
     void Update(const engine::AudioFrame& frame) override;
+    size_t MaxVoices() const override { return kSources; }
 
     // Holds every playing voice where it is (the window lost focus) and lets them go on again.
     void SetPaused(bool paused);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,8 +43,24 @@ struct RecordingBackend : engine::AudioBackend {
                           {f.voices.begin(), f.voices.end()},
                           {f.ended.begin(), f.ended.end()}});
     }
+    size_t MaxVoices() const override { return outputs; }
     std::vector<Frame> frames;
+    size_t outputs = SIZE_MAX;
 };
+
+const engine::AudioVoice* VoiceOf(const std::vector<engine::AudioVoice>& voices, uint64_t id) {
+    for (const auto& v : voices) {
+        if (v.id == id) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+bool Ended(const std::vector<engine::AudioVoiceEnd>& ended, uint64_t id) {
+    return std::any_of(ended.begin(), ended.end(),
+                       [id](const engine::AudioVoiceEnd& e) { return e.id == id && !e.finished; });
+}
 
 class Sound : public WorldTest {
 protected:
@@ -215,6 +233,93 @@ TEST_F(Sound, TheBackendHearsStartsStopsAndTheListener) {
     EXPECT_FLOAT_EQ(sound().ListenerVolume(), 1.f);
     sound().SetListenerVolume(-1.f);
     EXPECT_FLOAT_EQ(sound().ListenerVolume(), 0.f);
+}
+
+TEST_F(Sound, ASilentLoopCostsTheDeviceNothingUntilItSoundsThenGoesOnFromWhereItIs) {
+    source->SetClip(ClipOf(1.f));
+    source->SetLoop(true);
+    source->SetVolume(0.f);
+    source->Play();
+    Step(2, kEighth);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(backend.frames.back().voices.empty()) << "nothing to hear, nothing handed over";
+
+    source->SetVolume(0.5f);
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames.back().voices.size(), 1u);
+    const engine::AudioVoice first = backend.frames.back().voices[0];
+    EXPECT_TRUE(first.started) << "heard from the frame it rises above nothing";
+    EXPECT_FLOAT_EQ(first.time, 0.25f) << "where the loop is by then, as if it had been heard";
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames.back().voices.size(), 1u);
+    EXPECT_FALSE(backend.frames.back().voices[0].started);
+
+    source->SetVolume(0.f);
+    Step(1, kEighth);
+    EXPECT_TRUE(backend.frames.back().voices.empty());
+    EXPECT_TRUE(Ended(backend.frames.back().ended, first.id)) << "silenced, so the device stops it";
+    Step(1, kEighth);
+    EXPECT_TRUE(backend.frames.back().ended.empty()) << "ended once";
+
+    // A muted game hands over nothing either, and everything comes back when it is unmuted.
+    source->SetVolume(1.f);
+    sound().SetListenerVolume(0.f);
+    Step(1, kEighth);
+    EXPECT_TRUE(backend.frames.back().voices.empty());
+    sound().SetListenerVolume(1.f);
+    Step(1, kEighth);
+    ASSERT_EQ(backend.frames.back().voices.size(), 1u);
+    EXPECT_TRUE(backend.frames.back().voices[0].started);
+    EXPECT_FLOAT_EQ(backend.frames.back().voices[0].time, 0.875f);
+    EXPECT_FLOAT_EQ(source->Time(), 0.f) << "the loop wrapped meanwhile";
+}
+
+TEST_F(Sound, ADeviceWithFewOutputsPlaysTheLoudestAtTheListener) {
+    backend.outputs = 2;
+    World().CreateObject("camera").AddComponent<engine::SoundListener>();
+    auto loopAt = [&](const char* name, float x) {
+        auto& s = World().CreateObject(name).AddComponent<SoundSource>();
+        s.GetTransform().SetPosition({x, 0.f, 0.f});
+        s.SetClip(ClipOf(1.f));
+        s.SetLoop(true);
+        s.Play();
+        return &s;
+    };
+    SoundSource* near = loopAt("near", 2.f);
+    SoundSource* far = loopAt("far", 50.f);
+    SoundSource* mid = loopAt("mid", 5.f);
+    Step(1, kEighth);
+    const auto& heard = backend.frames.back().voices;
+    ASSERT_EQ(heard.size(), 2u);
+    const uint64_t nearId = heard[0].id, midId = heard[1].id;
+    EXPECT_EQ(heard[0].position.x, 2.f);
+    EXPECT_EQ(heard[1].position.x, 5.f) << "the far loop waits";
+
+    // Right beside the listener the far one is the loudest: the quieter of the two makes room
+    // and the newcomer starts from where its loop is by now.
+    far->GetTransform().SetPosition({1.f, 0.f, 0.f});
+    Step(1, kEighth);
+    const auto& now = backend.frames.back();
+    ASSERT_EQ(now.voices.size(), 2u);
+    EXPECT_TRUE(Ended(now.ended, midId));
+    ASSERT_NE(VoiceOf(now.voices, nearId), nullptr);
+    EXPECT_FALSE(VoiceOf(now.voices, nearId)->started);
+    const engine::AudioVoice* newcomer =
+        now.voices[0].id == nearId ? &now.voices[1] : &now.voices[0];
+    EXPECT_TRUE(newcomer->started);
+    EXPECT_FLOAT_EQ(newcomer->time, kEighth);
+
+    // A little louder than one already playing is not enough to cut it off…
+    mid->GetTransform().SetPosition({1.5f, 0.f, 0.f});
+    Step(1, kEighth);
+    EXPECT_FALSE(Ended(backend.frames.back().ended, nearId));
+    EXPECT_EQ(VoiceOf(backend.frames.back().voices, midId), nullptr);
+    // …but when one stops, the waiting one is heard at once.
+    near->Stop();
+    Step(1, kEighth);
+    ASSERT_NE(VoiceOf(backend.frames.back().voices, midId), nullptr);
+    EXPECT_TRUE(VoiceOf(backend.frames.back().voices, midId)->started);
+    EXPECT_FLOAT_EQ(VoiceOf(backend.frames.back().voices, midId)->time, 3 * kEighth);
 }
 
 TEST_F(Sound, MisuseIsLogged) {

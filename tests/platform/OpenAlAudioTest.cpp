@@ -163,7 +163,7 @@ TEST_F(OpenAlOutput, PausingHoldsEveryVoiceAndResumingLetsThemGoOn) {
     EXPECT_GT(Loud(audio->Render(kFramesPerStep * 4)), 1e-3);
 }
 
-TEST_F(OpenAlOutput, MoreVoicesThanSourcesAreDroppedNotQueued) {
+TEST_F(OpenAlOutput, MoreVoicesThanSourcesTakeTurnsAsSourcesFree) {
     std::vector<SoundSource*> sources;
     for (int i = 0; i < OpenAlAudio::kSources + 10; ++i) {
         SoundSource& s = Source({0, 0, 0}, false);
@@ -174,8 +174,13 @@ TEST_F(OpenAlOutput, MoreVoicesThanSourcesAreDroppedNotQueued) {
     }
     Run(2);
     EXPECT_EQ(audio->ActiveVoices(), OpenAlAudio::kSources);
-    // Freed sources take the next new voices.
+    // The ten waiting take the freed sources at once instead of staying unheard.
     for (int i = 0; i < 10; ++i) {
+        sources[static_cast<size_t>(i)]->Stop();
+    }
+    Run(1);
+    EXPECT_EQ(audio->ActiveVoices(), OpenAlAudio::kSources);
+    for (int i = 10; i < 20; ++i) {
         sources[static_cast<size_t>(i)]->Stop();
     }
     Run(1);

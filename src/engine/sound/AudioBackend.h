@@ -14,7 +14,14 @@
 // - seconds: the game time the voices move on by after this update (the scaled frame time), which
 //   a backend that mixes on demand renders; 0 while time stands still.
 // Without a backend (headless) nothing is heard, but every source's state is the same.
+//
+// Only what can be heard is handed over: a voice at gain 0 (a silent loop, a muted game) is not
+// in `voices`; when it rises above 0 it comes as a `started` voice at its current time, and when it
+// falls to 0 it ends (stopped). A backend with fewer outputs than voices says so with MaxVoices():
+// then only the loudest at the listener are handed over (those already playing win a near tie), and
+// the others end and start again, from where they are by then, once they are among the loudest.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -61,6 +68,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void Update(const AudioFrame& frame) = 0;
+    // How many voices the device can play at once.
+    virtual size_t MaxVoices() const { return SIZE_MAX; }
 };
 
 }  // namespace engine

@@ -156,24 +156,31 @@ glm::vec3 SoundSource::Position() const {
     return GetTransform().Position();
 }
 
-void SoundSource::CollectVoices(std::vector<AudioVoice>& out, float listenerVolume) {
+void SoundSource::CollectVoices(std::vector<VoiceCandidate>& out, float listenerVolume) {
     Wake();
     auto report = [&](Voice& v, bool loop) {
-        AudioVoice a;
+        const float volume = _volume * v.volumeScale;
+        const float gain = volume * listenerVolume;
+        if (!(gain > 0.f)) {
+            // Nothing to hear: the device lets it go until it sounds again.
+            EndVoice(v, false);
+            return;
+        }
+        VoiceCandidate& c = out.emplace_back();
+        AudioVoice& a = c.voice;
         a.id = v.id;
         a.clip = v.clip;
         a.time = v.time;
         a.pitch = _pitch;
-        a.volume = _volume * v.volumeScale;
-        a.gain = a.volume * listenerVolume;
+        a.volume = volume;
+        a.gain = gain;
         a.position = Position();
         a.spatial = _spatial;
         a.minDistance = _minDistance;
         a.maxDistance = _maxDistance;
         a.loop = loop;
         a.started = !v.reported;
-        v.reported = true;
-        out.push_back(std::move(a));
+        c.reported = &v.reported;
     };
     if (_playing) {
         _main.time = _time;

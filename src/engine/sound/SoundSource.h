@@ -33,6 +33,7 @@
 namespace engine {
 
 struct AudioVoice;
+struct VoiceCandidate;
 
 class SoundSource : public Component {
 public:
@@ -69,7 +70,7 @@ public:
     glm::vec3 Position() const;
 
     // Called by the sound system: appends the voices playing now, then moves time on.
-    void CollectVoices(std::vector<AudioVoice>& out, float listenerVolume);
+    void CollectVoices(std::vector<VoiceCandidate>& out, float listenerVolume);
     void Advance(float dt);
 
     void OnEnable() override;

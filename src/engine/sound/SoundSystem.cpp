@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/EnabledList.h"
 #include "engine/core/Object.h"
 #include "engine/sound/SoundListener.h"
@@ -18,11 +20,6 @@ void SoundSystem::OnFrame(float dt) {
     // sources enabled during the pass join next frame
     const size_t count = _sources.size();
     _voices.clear();
-    for (size_t i = 0; i < count; ++i) {
-        if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
-            s->CollectVoices(_voices, _listenerVolume);
-        }
-    }
     if (_backend) {
         AudioFrame frame;
         frame.seconds = dt > 0.f ? dt : 0.f;
@@ -34,6 +31,13 @@ void SoundSystem::OnFrame(float dt) {
                 break;
             }
         }
+        _candidates.clear();
+        for (size_t i = 0; i < count; ++i) {
+            if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
+                s->CollectVoices(_candidates, _listenerVolume);
+            }
+        }
+        HandOver(frame.listenerPosition);
         frame.voices = _voices;
         _endedSent.swap(_ended);
         frame.ended = _endedSent;
@@ -62,6 +66,59 @@ void SoundSystem::OnFrame(float dt) {
     });
     _sources.erase(idle, _sources.end());
     DropDisabled(_listeners, [](SoundListener& l) { l._listed = false; });
+}
+
+namespace {
+
+// How loud a voice arrives at the listener, with the device's distance fall-off (inverse distance,
+// clamped to the voice's two distances).
+float LoudnessAt(const AudioVoice& v, const glm::vec3& listener) {
+    if (!v.spatial) {
+        return v.gain;
+    }
+    const float ref = std::max(0.01f, v.minDistance);
+    const float d =
+        std::clamp(glm::length(v.position - listener), ref, std::max(ref, v.maxDistance));
+    return v.gain * ref / d;
+}
+
+}  // namespace
+
+void SoundSystem::HandOver(const glm::vec3& listener) {
+    const size_t limit = _backend->MaxVoices();
+    if (_candidates.size() > limit) {
+        // The loudest win; one already playing keeps its place against one up to twice as loud,
+        // so two voices near a tie do not take turns restarting.
+        _loudness.resize(_candidates.size());
+        _order.resize(_candidates.size());
+        for (size_t i = 0; i < _candidates.size(); ++i) {
+            const VoiceCandidate& c = _candidates[i];
+            _loudness[i] = LoudnessAt(c.voice, listener) * (*c.reported ? 2.f : 1.f);
+            _order[i] = i;
+        }
+        const auto louder = [this](size_t a, size_t b) {
+            return _loudness[a] != _loudness[b] ? _loudness[a] > _loudness[b] : a < b;
+        };
+        std::nth_element(_order.begin(), _order.begin() + static_cast<long>(limit), _order.end(),
+                         louder);
+        for (size_t k = limit; k < _order.size(); ++k) {
+            VoiceCandidate& c = _candidates[_order[k]];
+            if (*c.reported) {
+                _ended.push_back({c.voice.id, false});
+                *c.reported = false;
+            }
+            c.reported = nullptr;  // not handed over
+        }
+    }
+    for (VoiceCandidate& c : _candidates) {
+        if (!c.reported) {
+            continue;
+        }
+        c.voice.started = !*c.reported;
+        *c.reported = true;
+        _voices.push_back(std::move(c.voice));
+    }
+    _candidates.clear();  // lets go of the clips of what was not handed over
 }
 
 size_t SoundSystem::PlayingSourceCount() const {

@@ -2,7 +2,8 @@
 // SoundSystem: runs every enabled SoundSource once per frame in the systems phase (after animation
 // and particles, so sounds started by their events play that frame), holds the global listener
 // volume and tells the AudioBackend, if one is attached, what is playing (AudioBackend.h). The
-// listener is the first enabled SoundListener on an active object, or the world origin.
+// listener is the first enabled SoundListener on an active object, or the world origin. Without a
+// backend the sources only move on in time; nothing is collected for a device.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,13 @@ namespace engine {
 
 class SoundSource;
 class SoundListener;
+
+// A voice a source could hand over this frame; `reported` is the source's own flag that the
+// backend knows of it.
+struct VoiceCandidate {
+    AudioVoice voice;
+    bool* reported = nullptr;
+};
 
 class SoundSystem : public System {
 public:
@@ -34,7 +42,7 @@ public:
     void SetBackend(AudioBackend* backend) { _backend = backend; }
     AudioBackend* Backend() const { return _backend; }
 
-    // The voices handed over in the last frame.
+    // The voices handed over in the last frame (none without a backend: nothing is collected).
     const std::vector<AudioVoice>& Voices() const { return _voices; }
     size_t PlayingSourceCount() const;
 
@@ -44,7 +52,13 @@ public:
     void VoiceEnded(uint64_t id, bool finished) { _ended.push_back({id, finished}); }
 
 private:
+    // Picks what the backend gets from the candidates (AudioBackend.h) into _voices.
+    void HandOver(const glm::vec3& listener);
+
     std::vector<Ref<SoundSource>> _sources;
+    std::vector<VoiceCandidate> _candidates;
+    std::vector<float> _loudness;
+    std::vector<size_t> _order;
     std::vector<Ref<SoundListener>> _listeners;
     std::vector<AudioVoice> _voices;
     std::vector<AudioVoiceEnd> _ended;
