@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,101 @@ TEST_F(LifeCycle, ReparentingUnderAnInactiveParentDisables) {
     o.GetTransform().SetParent(&inactive.GetTransform());
     EXPECT_EQ(g_calls, (std::vector<std::string>{"o:disable"}));
     EXPECT_FALSE(o.ActiveInHierarchy());
+}
+
+// During a pass, a change to a component further down the list decides whether it is called when
+// its turn comes; what is changed for a component already called waits for the next frame.
+struct Meddler : Component {
+    std::function<void()> act;
+    void OnUpdate() override {
+        g_calls.push_back(GetObject().Name() + ":update");
+        if (act) {
+            act();
+            act = nullptr;
+        }
+    }
+};
+
+TEST_F(LifeCycle, ChangesDuringAPassCountWhenTheComponentsTurnComes) {
+    struct Case {
+        const char* name;
+        bool startsOff;  // the target is switched off before the frame (and has started)
+        std::function<void(Object& target, Object& targetParent)> change;
+        bool calledThisFrame;
+        bool calledNextFrame;
+    };
+    const std::vector<Case> cases = {
+        {"disable", false,
+         [](Object& t, Object&) { t.GetComponent<Recorder>()->SetEnabled(false); }, false, false},
+        {"deactivate", false, [](Object& t, Object&) { t.SetActive(false); }, false, false},
+        {"deactivate parent", false, [](Object&, Object& p) { p.SetActive(false); }, false, false},
+        {"destroy component", false,
+         [](Object& t, Object&) { t.GetWorld().Destroy(*t.GetComponent<Recorder>()); }, false,
+         false},
+        {"destroy object", false, [](Object& t, Object&) { t.GetWorld().Destroy(t); }, true, false},
+        {"enable", true, [](Object& t, Object&) { t.GetComponent<Recorder>()->SetEnabled(true); },
+         true, true},
+        {"activate parent", true, [](Object&, Object& p) { p.SetActive(true); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.clear();
+        Object& first = World().CreateObject("first");
+        auto& meddler = first.AddComponent<Meddler>();
+        Object& parent = World().CreateObject("parent");
+        Object& target = World().CreateObject("target", &parent.GetTransform());
+        auto& rec = target.AddComponent<Recorder>();
+        Step();  // both started
+        if (c.startsOff) {
+            if (std::string(c.name) == "enable") {
+                rec.SetEnabled(false);
+            } else {
+                parent.SetActive(false);
+            }
+        }
+        meddler.act = [&] { c.change(target, parent); };
+        g_calls.clear();
+        Step();
+        const auto called = [] {
+            return std::count(g_calls.begin(), g_calls.end(), "target:update");
+        };
+        EXPECT_EQ(called(), c.calledThisFrame ? 1 : 0);
+        g_calls.clear();
+        Step();
+        EXPECT_EQ(called(), c.calledNextFrame ? 1 : 0);
+        for (Object* o : {&first, &parent}) {
+            if (!o->IsDestroying()) {
+                World().Destroy(*o);
+            }
+        }
+        Step();
+    }
+}
+
+TEST_F(LifeCycle, UpdatesKeepTheirOrderWhenOthersDie) {
+    std::vector<Object*> objects;
+    for (int i = 0; i < 12; ++i) {
+        Object& o = World().CreateObject("o" + std::to_string(i));
+        o.AddComponent<Recorder>();
+        objects.push_back(&o);
+    }
+    Step();
+    for (int i : {0, 3, 4, 7, 11}) {
+        World().Destroy(*objects[static_cast<size_t>(i)]);
+    }
+    Step();
+    g_calls.clear();
+    Step();
+    std::vector<std::string> updates;
+    for (const auto& call : g_calls) {
+        if (call.find(":update") != std::string::npos) {
+            updates.push_back(call);
+        }
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"o1:update", "o2:update", "o5:update", "o6:update",
+                                                 "o8:update", "o9:update", "o10:update"}));
+    EXPECT_EQ(World().FrameListed(false), 7u);
+    EXPECT_EQ(World().FrameRunnable(false), 7u);
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+Component::~Component() {
+    if (_object && (_frameSlot[0] != 0 || _frameSlot[1] != 0)) {
+        _object->GetWorld().UnlistFrameCalls(*this);
+    }
+}
+
 Transform& Component::GetTransform() const {
     return _object->GetTransform();
 }
@@ -20,6 +26,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    if (_object) {
+        _object->GetWorld().RefreshFrameCalls(*this);
+    }
     if (!_created) {
         return;
     }
@@ -28,10 +37,6 @@ void Component::SetEnabled(bool enabled) {
     } else {
         GetWorld().DisableNow(*this);
     }
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroying && _object->ActiveInHierarchy();
 }
 
 std::string_view Component::ClassName() const {

@@ -27,6 +27,7 @@
 // and is then reachable by Invoke, InvokeRepeating and Object::SendMessage (animation events).
 // An unknown name is logged, never silently ignored.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,7 @@ struct ComponentClass;
 class Component : public Tracked {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     Object& GetObject() const { return *_object; }
     Transform& GetTransform() const;
@@ -54,7 +55,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, object active in the hierarchy, and not being destroyed.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && !_destroying && _objectActive; }
     bool Started() const { return _started; }
     bool IsDestroying() const { return _destroying; }
 
@@ -105,6 +106,9 @@ private:
     bool _startQueued = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroying = false;
+    bool _objectActive = true;  // the object's ActiveInHierarchy(), kept by the object
+    // Place + 1 in the world's update and late-update lists (0: not listed).
+    uint32_t _frameSlot[2] = {0, 0};
 };
 
 }  // namespace engine

@@ -6,10 +6,7 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-    Tracked* target = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = Tracked::Slot;
 
 struct SlotTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id never resolves
@@ -34,6 +31,7 @@ Tracked::Tracked() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        Publish();
     }
     t.slots[index].target = this;
     _id = HandleId{index, t.slots[index].generation};
@@ -50,13 +48,10 @@ Tracked::~Tracked() {
     t.freeList.push_back(_id.index);
 }
 
-Tracked* Tracked::Resolve(HandleId id) {
+void Tracked::Publish() {
     auto& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.target : nullptr;
+    t_slots = t.slots.data();
+    t_slotCount = static_cast<uint32_t>(t.slots.size());
 }
 
 }  // namespace engine

@@ -28,9 +28,26 @@ public:
     HandleId Id() const { return _id; }
 
     // The live target of an id, or nullptr once it was destroyed.
-    static Tracked* Resolve(HandleId id);
+    static Tracked* Resolve(HandleId id) {
+        if (id.index == 0 || id.index >= t_slotCount) {
+            return nullptr;
+        }
+        const Slot& slot = t_slots[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
+
+    struct Slot {
+        Tracked* target = nullptr;
+        uint32_t generation = 1;
+    };
 
 private:
+    // This thread's table (Handle.cpp owns it), seen here so that resolving is inline: every
+    // frame resolves many refs.
+    static inline thread_local const Slot* t_slots = nullptr;
+    static inline thread_local uint32_t t_slotCount = 0;
+    static void Publish();
+
     HandleId _id;
 };
 

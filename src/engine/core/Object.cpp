@@ -36,6 +36,10 @@ void Object::RefreshActiveInHierarchy() {
         return;
     }
     _activeInHierarchy = now;
+    for (const auto& c : _components) {
+        c->_objectActive = now;
+        _world.RefreshFrameCalls(*c);
+    }
     for (Transform* child : _transform.Children()) {
         child->GetObject().RefreshActiveInHierarchy();
     }
@@ -109,6 +113,7 @@ void Object::Attach(std::unique_ptr<Component> component, const ComponentClass& 
     Component& c = *component;
     c._object = this;
     c._class = &cls;
+    c._objectActive = _activeInHierarchy;
     _components.push_back(std::move(component));
     _world.RegisterComponent(c);
 }

@@ -150,6 +150,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     bool _survivesLoad = false;
+    size_t _worldIndex = 0;  // place in the world's object list
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -41,12 +42,6 @@ int64_t ToMicros(double seconds) {
 std::string LastSegment(std::string_view path) {
     auto pos = path.rfind('/');
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
-}
-
-// Keeps the frame lists free of dead entries without touching them while a pass runs.
-void Compact(std::vector<Ref<Component>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
-               list.end());
 }
 
 }  // namespace
@@ -98,7 +93,7 @@ World::~World() {
         }
     }
     _routines.clear();
-    _systemsByType.clear();
+    _systemsBySlot.clear();
     while (!_systems.empty()) {
         _systems.pop_back();
     }
@@ -139,6 +134,7 @@ void World::MakeCurrent() {
 Object& World::CreateObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *_objects.back();
+    o._worldIndex = _objects.size() - 1;
     if (parent) {
         o.GetTransform().SetParent(parent, false);
     }
@@ -183,6 +179,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component._destroying = true;
+    RefreshFrameCalls(component);
     _pendingComponentDestroys.emplace_back(&component);
 }
 
@@ -236,11 +233,14 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- component life cycle
 
 void World::RegisterComponent(Component& c) {
-    if (c._class->hasUpdate) {
-        _updateList.emplace_back(&c);
-    }
-    if (c._class->hasLateUpdate) {
-        _lateUpdateList.emplace_back(&c);
+    const bool wants[2] = {c._class->hasUpdate, c._class->hasLateUpdate};
+    for (int k = 0; k < 2; ++k) {
+        if (wants[k]) {
+            FrameList& list = _frameLists[k];
+            list.items.push_back(&c);
+            list.runs.push_back(0);  // not started yet
+            c._frameSlot[k] = static_cast<uint32_t>(list.items.size());
+        }
     }
     if (_buildDepth > 0) {
         _pendingCreate.push_back(&c);
@@ -377,6 +377,7 @@ void World::RunStarts() {
             continue;  // queued again when it is next enabled
         }
         c->_started = true;
+        RefreshFrameCalls(*c);
         c->OnStart();
     }
 }
@@ -403,27 +404,72 @@ void World::RunFixedSteps(int64_t scaledUs) {
 }
 
 void World::RunUpdates(bool late) {
-    auto& list = late ? _lateUpdateList : _updateList;
-    size_t n = list.size();  // components added during the pass wait for the next frame
-    bool dead = false;
+    FrameList& list = _frameLists[late ? 1 : 0];
+    // Components added during the pass wait for the next frame; one enabled, disabled or
+    // destroyed during it is seen as it is when its turn comes.
+    const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].Get();
-        if (!c) {
-            dead = true;
+        if (!list.runs[i]) {
             continue;
         }
-        if (!c->_started || !c->IsActiveAndEnabled()) {
-            continue;
-        }
+        Component* c = list.items[i];
         if (late) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
         }
     }
-    if (dead) {
-        Compact(list);
+    if (list.holes) {
+        CompactFrameList(late ? 1 : 0);
     }
+}
+
+void World::RefreshFrameCalls(Component& c) {
+    const bool runs = c._started && c.IsActiveAndEnabled();
+    for (int k = 0; k < 2; ++k) {
+        if (c._frameSlot[k] != 0) {
+            _frameLists[k].runs[c._frameSlot[k] - 1] = runs ? 1 : 0;
+        }
+    }
+}
+
+void World::UnlistFrameCalls(Component& c) {
+    for (int k = 0; k < 2; ++k) {
+        if (c._frameSlot[k] != 0) {
+            FrameList& list = _frameLists[k];
+            list.items[c._frameSlot[k] - 1] = nullptr;
+            list.runs[c._frameSlot[k] - 1] = 0;
+            list.holes = true;
+            c._frameSlot[k] = 0;
+        }
+    }
+}
+
+void World::CompactFrameList(int which) {
+    FrameList& list = _frameLists[which];
+    size_t kept = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c) {
+            continue;
+        }
+        list.items[kept] = c;
+        list.runs[kept] = list.runs[i];
+        c->_frameSlot[which] = static_cast<uint32_t>(kept + 1);
+        ++kept;
+    }
+    list.items.resize(kept);
+    list.runs.resize(kept);
+    list.holes = false;
+}
+
+size_t World::FrameListed(bool late) const {
+    return _frameLists[late ? 1 : 0].items.size();
+}
+
+size_t World::FrameRunnable(bool late) const {
+    const auto& runs = _frameLists[late ? 1 : 0].runs;
+    return static_cast<size_t>(std::count(runs.begin(), runs.end(), uint8_t{1}));
 }
 
 void World::RunSystemsFrame() {
@@ -455,8 +501,16 @@ void World::OpenUrl(std::string_view url) {
     }
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
-    _systemsByType[type] = system.get();
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddSystem(size_t slot, std::unique_ptr<System> system) {
+    if (_systemsBySlot.size() <= slot) {
+        _systemsBySlot.resize(slot + 1, nullptr);
+    }
+    _systemsBySlot[slot] = system.get();
     _systems.push_back(std::move(system));
     std::stable_sort(_systems.begin(), _systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -482,12 +536,16 @@ void World::FlushDestroys() {
             }
         }
     }
-    Compact(_updateList);
-    Compact(_lateUpdateList);
+    for (int k = 0; k < 2; ++k) {
+        if (_frameLists[k].holes) {
+            CompactFrameList(k);
+        }
+    }
 }
 
 void World::DestroyComponentNow(Component& c) {
     c._destroying = true;
+    RefreshFrameCalls(c);
     DisableNow(c);
     CancelInvokes(c, std::nullopt);
     StopRoutines(c);
@@ -519,6 +577,7 @@ void World::DestroyNow(Object& object) {
             for (size_t i = 0; i < o->_components.size(); ++i) {
                 Component& c = *o->_components[i];
                 c._destroying = true;
+                RefreshFrameCalls(c);
                 DisableNow(c);
             }
         }
@@ -542,11 +601,15 @@ void World::DestroyNow(Object& object) {
             continue;
         }
         o->GetTransform().Detach();
-        auto pos = std::find_if(_objects.begin(), _objects.end(),
-                                [&](const auto& p) { return p.get() == o; });
-        if (pos != _objects.end()) {
-            std::unique_ptr<Object> owned = std::move(*pos);
-            *pos = std::move(_objects.back());
+        // The last object takes the freed place, as it always has: the order of the list is
+        // the order lookups by name and tag see.
+        const size_t at = o->_worldIndex;
+        if (at < _objects.size() && _objects[at].get() == o) {
+            std::unique_ptr<Object> owned = std::move(_objects[at]);
+            if (at + 1 != _objects.size()) {
+                _objects[at] = std::move(_objects.back());
+                _objects[at]->_worldIndex = at;
+            }
             _objects.pop_back();
         }
     }

@@ -189,20 +189,26 @@ public:
     // ---- systems ----
     template <class S>
     S& GetSystem() {
-        auto it = _systemsByType.find(typeid(S));
-        if (it != _systemsByType.end()) {
-            return static_cast<S&>(*it->second);
+        if (S* found = FindSystem<S>()) {
+            return *found;
         }
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        AddSystem(typeid(S), std::move(owned));
+        AddSystem(SystemSlot<S>(), std::move(owned));
         return ref;
     }
     template <class S>
     S* FindSystem() const {
-        auto it = _systemsByType.find(typeid(S));
-        return it == _systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+        // A slot per system type, so the many per-frame lookups are an index, not a hash of the
+        // type's name.
+        const size_t slot = SystemSlot<S>();
+        return slot < _systemsBySlot.size() ? static_cast<S*>(_systemsBySlot[slot]) : nullptr;
     }
+
+    // Components listed for update and late-update calls (destroyed ones may linger until the
+    // end of the frame), and how many of them take the call now.
+    size_t FrameListed(bool late) const;
+    size_t FrameRunnable(bool late) const;
 
     // ---- scheduling, used through Component ----
     bool ScheduleInvoke(Component& target, std::string_view method, float delay, float repeat);
@@ -244,7 +250,27 @@ private:
     void EnableNow(Component& c);
     void DisableNow(Component& c);
     void RegisterComponent(Component& c);
-    void AddSystem(std::type_index type, std::unique_ptr<System> system);
+    void AddSystem(size_t slot, std::unique_ptr<System> system);
+    static size_t NextSystemSlot();
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+
+    // The update and late-update lists, in the order components were added. `runs` says per
+    // entry whether it takes the call now (started, enabled, not being destroyed, its object
+    // active in the hierarchy); it is kept up to date by every change of those, so a frame's
+    // pass reads one byte for each component that sits out. A destroyed component's entry is
+    // emptied at once and removed when the pass or the frame ends.
+    struct FrameList {
+        std::vector<Component*> items;
+        std::vector<uint8_t> runs;
+        bool holes = false;
+    };
+    void RefreshFrameCalls(Component& c);
+    void UnlistFrameCalls(Component& c);
+    void CompactFrameList(int which);
 
     void RunStarts();
     void RunFixedSteps(int64_t scaledUs);
@@ -263,8 +289,7 @@ private:
     void EraseRoutine(uint64_t id);
 
     std::vector<std::unique_ptr<Object>> _objects;
-    std::vector<Ref<Component>> _updateList;
-    std::vector<Ref<Component>> _lateUpdateList;
+    FrameList _frameLists[2];  // updates, late updates
     std::vector<Ref<Component>> _startQueue;
     std::vector<Component*> _pendingCreate;
     int _buildDepth = 0;
@@ -306,7 +331,7 @@ private:
     int _targetFrameRate = 60;
 
     std::vector<std::unique_ptr<System>> _systems;
-    std::unordered_map<std::type_index, System*> _systemsByType;
+    std::vector<System*> _systemsBySlot;
 
     // This world's state blocks while it is not current, by registration slot.
     std::vector<void*> _stash;
