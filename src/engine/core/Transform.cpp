@@ -69,10 +69,37 @@ glm::vec3 Transform::LocalEulerAngles() const {
     return ToEuler(_localRotation);
 }
 
+namespace {
+// Per thread, like the worlds whose transforms use it; starts at 1 so that 0 means "none kept".
+thread_local uint64_t t_version = 1;
+}  // namespace
+
+uint64_t Transform::NextVersion() {
+    return ++t_version;
+}
+
+uint64_t Transform::CurrentVersion() {
+    return t_version;
+}
+
+bool Transform::ChainUnchangedSince(uint64_t at) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t->_version > at) {
+            return false;
+        }
+    }
+    return true;
+}
+
 glm::mat4 Transform::LocalToWorld() const {
+    if (_matrixAt != 0 && ChainUnchangedSince(_matrixAt)) {
+        return _localToWorld;
+    }
     glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::toMat4(_localRotation) *
                       glm::scale(glm::mat4(1.f), _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _matrixAt = CurrentVersion();
+    return _localToWorld;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
@@ -84,7 +111,14 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    if (!_parent) {
+        return _localRotation;
+    }
+    if (_rotationAt == 0 || !ChainUnchangedSince(_rotationAt)) {
+        _worldRotation = _parent->Rotation() * _localRotation;
+        _rotationAt = CurrentVersion();
+    }
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -170,6 +204,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (_parent) {
         _parent->_children.push_back(this);
     }
+    Changed();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -186,6 +221,7 @@ void Transform::Detach() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        Changed();
     }
 }
 

@@ -94,7 +94,17 @@ public:
 
 private:
     friend class World;
-    void Touch() { ++_stamp; }
+    void Touch() {
+        ++_stamp;
+        Changed();
+    }
+    // Marks this transform's local values or parent as changed, for the kept world values of it
+    // and everything under it (the stamp above is not touched: it counts the game's changes).
+    void Changed() { _version = NextVersion(); }
+    static uint64_t NextVersion();
+    static uint64_t CurrentVersion();
+    // Whether nothing on the way up changed since the version `at`.
+    bool ChainUnchangedSince(uint64_t at) const;
     void Moved() {
         if (_watchers > 0) {
             NoteWatchedChange();
@@ -112,6 +122,13 @@ private:
     std::vector<Transform*> _children;
     uint64_t _stamp = 1;
     uint32_t _watchers = 0;
+    // World values are computed the way they always are and kept with the version they were
+    // computed at, so reading them again costs a walk up the parents instead of the matrices.
+    uint64_t _version = 0;
+    mutable uint64_t _matrixAt = 0;  // 0: none kept
+    mutable uint64_t _rotationAt = 0;
+    mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::mat4 _localToWorld{1.f};
 };
 
 }  // namespace engine
