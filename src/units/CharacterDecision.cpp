@@ -97,7 +97,8 @@ void CharacterDecision::ActionRunningToOpponent() {
     engine::World& world = me.GetWorld();
     const float dt = world.DeltaTime();
     me.ApplyPavementHeight();
-    if (engine::Object* bar = me.health.Get()) {
+    // A hidden bar is not drawn, so it is turned only while it shows.
+    if (engine::Object* bar = me.health.Get(); bar && bar->ActiveInHierarchy()) {
         if (engine::Camera* cam = engine::Camera::Main(world)) {
             glm::vec3 p = me.GetTransform().Position();
             glm::vec3 away = 2.f * p - cam->GetTransform().Position();

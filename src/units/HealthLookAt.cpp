@@ -13,11 +13,8 @@ void HealthLookAt::OnStart() {
 }
 
 void HealthLookAt::OnUpdate() {
-    engine::Transform& t = GetTransform();
-    if (engine::Object* target = _target.Get()) {
-        t.LookAt(target->GetTransform().Position());
-    }
-    t.SetEulerAngles({0.f, 0.f, 0.f});
+    // Turning towards the camera first would be undone by this at once: only the reset is kept.
+    GetTransform().SetEulerAngles({0.f, 0.f, 0.f});
 }
 
 }  // namespace game
