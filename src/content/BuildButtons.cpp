@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiMakers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -25,12 +26,6 @@ const engine::Color kBadgeColor = engine::ColorFromHex(0xc0392b);
 const engine::Color kTrackColor = engine::ColorFromHex(0x0b121a);
 const engine::Color kFillColor = engine::ColorFromHex(0x3cb043);
 
-Object& Element(Object& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    engine::EnsureUiRect(o).Place(anchor, position, size);
-    return o;
-}
-
 const engine::SpriteRef& Rounded() {
     static const engine::SpriteRef s = engine::MakeSprite(
         "Ui/BuildRounded", {64, 64},
@@ -43,21 +38,12 @@ const engine::SpriteRef& Circle() {
     return s;
 }
 
+// The button's pieces are shown through: only the button itself takes taps.
 engine::UiImage& Picture(Object& o, const engine::SpriteRef& sprite, const engine::Color& c) {
-    auto& image = o.AddComponent<engine::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColor(c);
-    image.SetRaycastTarget(false);
-    return image;
+    return content::UiMaker::Image(o, sprite, c, false);
 }
-
 engine::UiText& Caption(Object& o, float size, const engine::Color& c) {
-    auto& text = o.AddComponent<engine::UiText>();
-    text.SetFontSize(size);
-    text.SetAlignment(engine::TextAlignment::MiddleCenter);
-    text.SetBold(true);
-    text.SetColor(c);
-    return text;
+    return content::UiMaker::Text(o, "", size, engine::TextAlignment::MiddleCenter, true, c);
 }
 
 void BuildCharacterButton(Object& root) {
@@ -68,14 +54,15 @@ void BuildCharacterButton(Object& root) {
     root.AddComponent<engine::UiButton>();
 
     // The price comes first among the texts: addCharacterButtons writes into the first one.
-    Object& price = Element(root, "Price", {0.5f, 0.f}, {0.f, 14.f}, {90.f, 26.f});
+    Object& price = content::UiMaker::Placed(root, "Price", {0.5f, 0.f}, {0.f, 14.f}, {90.f, 26.f});
     Caption(price, 20.f, kGoldColor);
 
-    Object& sliderObj = Element(root, "Build Slider", {0.f, 0.f}, {4.f, 2.f}, {88.f, 8.f});
+    Object& sliderObj =
+        content::UiMaker::Placed(root, "Build Slider", {0.f, 0.f}, {4.f, 2.f}, {88.f, 8.f});
     Picture(sliderObj, Rounded(), kTrackColor);
     auto& slider = sliderObj.AddComponent<engine::UiSlider>();
     slider.SetInteractable(false);
-    Object& fill = Element(sliderObj, "Fill", {0.f, 0.f}, {0.f, 0.f}, {88.f, 8.f});
+    Object& fill = content::UiMaker::Placed(sliderObj, "Fill", {0.f, 0.f}, {0.f, 0.f}, {88.f, 8.f});
     engine::EnsureUiRect(fill).Stretch();
     Picture(fill, Rounded(), kFillColor);
     slider.SetRange(0.f, 1.f);
@@ -83,13 +70,14 @@ void BuildCharacterButton(Object& root) {
     sliderObj.AddComponent<CharacterBuildSliderProgress>()._slider = &slider;
 
     auto& stats = root.AddComponent<buttonStats>();
-    Object& badge = Element(root, "Queue", {1.f, 1.f}, {-4.f, -4.f}, {32.f, 32.f});
+    Object& badge = content::UiMaker::Placed(root, "Queue", {1.f, 1.f}, {-4.f, -4.f}, {32.f, 32.f});
     Picture(badge, Circle(), kBadgeColor);
-    Object& count = Element(badge, "Count", {0.5f, 0.5f}, {0.f, 0.f}, {32.f, 32.f});
+    Object& count =
+        content::UiMaker::Placed(badge, "Count", {0.5f, 0.5f}, {0.f, 0.f}, {32.f, 32.f});
     stats.BuildQueueVisuals = &badge;
     stats.BuildQueueText = &Caption(count, 18.f, engine::colors::kWhite);
     // Hidden details (a hover panel on devices with a pointer).
-    Element(root, "Stats", {0.5f, 1.f}, {0.f, 30.f}, {90.f, 30.f});
+    content::UiMaker::Placed(root, "Stats", {0.5f, 1.f}, {0.f, 30.f}, {90.f, 30.f});
 }
 
 }  // namespace
@@ -109,8 +97,9 @@ void BuildButtonRow::OnLateUpdate() {
 
 Object& BuildCharacterButtonsRow(Object& parent, float bottom) {
     // Room for ten buttons; fewer sit centred in it.
-    Object& row = Element(parent, "Character buttons", {0.5f, 0.f}, {0.f, bottom},
-                          {10.f * (kBuildButtonSize.x + kBuildButtonGap), kBuildButtonSize.y});
+    Object& row = content::UiMaker::Placed(
+        parent, "Character buttons", {0.5f, 0.f}, {0.f, bottom},
+        {10.f * (kBuildButtonSize.x + kBuildButtonGap), kBuildButtonSize.y});
     row.AddComponent<BuildButtonRow>();
     return row;
 }

@@ -1,6 +1,7 @@
 #include "content/PlaceHint.h"
 
 #include "content/UiAnchors.h"
+#include "content/UiMakers.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderColor.h"
@@ -32,23 +33,15 @@ engine::Ref<game::PlaceTutorial> BuildPlaceHint(engine::Object& formationPanel) 
     auto& tutorial = holder.AddComponent<game::PlaceTutorial>();
     holder.AddComponent<PlaceHintStart>().hint = &tutorial;
 
-    engine::Object& plate = world.CreateObject("Place hint", &formationPanel.GetTransform());
-    engine::EnsureUiRect(plate).Place(kCenter, {-250.f, 150.f}, {660.f, 64.f});
+    engine::Object& plate =
+        UiMaker::Placed(formationPanel, "Place hint", kCenter, {-250.f, 150.f}, {660.f, 64.f});
     static const engine::SpriteRef rounded = engine::MakeSprite(
         "Ui/HintPlate", {64, 64}, {{engine::SpriteShape::RoundedRectangle, {0, 0, 1, 1}}});
-    auto& back = plate.AddComponent<engine::UiImage>();
-    back.SetSprite(rounded);
-    back.SetColor(engine::ColorFromHex(0x14202e, 0.9f));
-    back.SetRaycastTarget(false);
-    engine::Object& label = world.CreateObject("Text", &plate.GetTransform());
-    engine::EnsureUiRect(label).Stretch({12.f, 4.f}, {12.f, 4.f});
-    auto& text = label.AddComponent<engine::UiText>();
-    text.SetText(kPlaceHintText);
-    text.SetFontSize(24.f);
-    text.SetBold(true);
-    text.SetAlignment(engine::TextAlignment::MiddleCenter);
-    text.SetColor(engine::ColorFromHex(0xffd23f));
-    text.SetRaycastTarget(false);
+    UiMaker::Image(plate, rounded, engine::ColorFromHex(0x14202e, 0.9f), false);
+    engine::Object& label = UiMaker::Stretched(plate, "Text", {12.f, 4.f}, {12.f, 4.f});
+    UiMaker::Text(label, kPlaceHintText, 24.f, engine::TextAlignment::MiddleCenter, true,
+                  engine::ColorFromHex(0xffd23f))
+        .SetRaycastTarget(false);
     tutorial._visualsPlaceTutorial = &plate;
     return &tutorial;
 }
