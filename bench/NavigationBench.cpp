@@ -114,6 +114,9 @@ void Report(benchmark::State& state, std::vector<double>& ms, double perSimSecon
 
 NavCrowdSettings Settings(int variant) {
     NavCrowdSettings cs;  // the game's settings
+    if (variant == 2) {
+        cs.skipIdleWork = false;  // the same moves, with the work that changes nothing done too
+    }
     if (variant == 1) {
         // What Detour does out of the box: its own avoidance, a wide neighbour search, every frame.
         // (init with a maximum radius of 3 gives a 9-unit neighbour grid).
@@ -125,7 +128,8 @@ NavCrowdSettings Settings(int variant) {
     return cs;
 }
 
-// Args: agents, settings variant (0 the game's, 1 Detour's defaults).
+// Args: agents, settings variant (0 the game's, 1 Detour's defaults, 2 the game's without
+// leaving out idle work).
 void BM_NavUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     NavCrowdSettings cs = Settings(static_cast<int>(state.range(1)));
@@ -164,8 +168,67 @@ void BM_NavUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_NavUpdate)
     ->Args({1000, 0})
+    ->Args({1000, 2})
     ->Args({500, 0})
     ->Args({500, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A melee: the front half of each army holds its ground (stopped, as units are while they
+// strike), the rest walk up into it and on through, and every second a tenth of the holders walk
+// on. One crowd update, as BM_NavUpdate. Args: agents, settings variant.
+void BM_NavMelee(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    NavCrowdSettings cs = Settings(static_cast<int>(state.range(1)));
+    const float step = cs.updateInterval;
+    std::vector<double> ms;
+    int64_t skipped = 0, updates = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<Battle>(n, cs);
+        const int perSide = n / 2;
+        std::vector<engine::NavMeshAgent*> holders;
+        for (int i = 0; i < n; ++i) {
+            if ((i < perSide ? i : i - perSide) < perSide / 2) {
+                battle->agents[static_cast<size_t>(i)]->SetStopped(true);
+                holders.push_back(battle->agents[static_cast<size_t>(i)]);
+            }
+        }
+        for (int i = 0; i < static_cast<int>(3.f / step); ++i) {
+            battle->nav.UpdateCrowd(step);
+        }
+        const engine::NavCrowdStats before = battle->nav.CrowdStats();
+        state.ResumeTiming();
+        const int updatesPerSecond = static_cast<int>(1.f / step);
+        for (int i = 0; i < 10 * updatesPerSecond; ++i) {
+            if (i % updatesPerSecond == 0) {
+                const size_t tenth = holders.size() / 10;
+                for (size_t k = 0; k < tenth && !holders.empty(); ++k) {
+                    holders.back()->SetStopped(false);
+                    holders.pop_back();
+                }
+            }
+            auto t0 = std::chrono::steady_clock::now();
+            battle->nav.UpdateCrowd(step);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+        state.PauseTiming();
+        const engine::NavCrowdStats& after = battle->nav.CrowdStats();
+        skipped += after.avoidanceSkipped + after.straighteningSkipped - before.avoidanceSkipped -
+                   before.straighteningSkipped;
+        updates += after.updates - before.updates;
+        battle.reset();
+        state.ResumeTiming();
+    }
+    Report(state, ms, 1.0 / step);
+    state.counters["skipped_pct"] =
+        100.0 * static_cast<double>(skipped) / static_cast<double>(std::max<int64_t>(1, updates));
+}
+BENCHMARK(BM_NavMelee)
+    ->Args({1000, 0})
+    ->Args({1000, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
