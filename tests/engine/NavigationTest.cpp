@@ -303,6 +303,30 @@ TEST_F(Nav, MeshFollowsTheScenePieces) {
     EXPECT_EQ(N().BuildCount(), builds + 3) << "nothing changed, nothing rebuilt";
 }
 
+TEST_F(Nav, AFieldLaidOutBeforeItsUnitsIsVoxelisedOnceWhenTheFirstComes) {
+    const uint64_t builds = N().BuildCount();
+    Ground();
+    Step();
+    Object& crate = Obstacle({30, 1, 10}, {4, 2, 4});
+    Step();
+    crate.GetTransform().SetPosition({40, 1, 10});
+    Obstacle({10, 1, 10}, {4, 2, 4});
+    Step(3);
+    EXPECT_EQ(N().BuildCount(), builds) << "nothing needed the mesh yet";
+
+    NavMeshAgent& a = Agent({20, 0, 10});
+    EXPECT_EQ(N().BuildCount(), builds + 1);
+    EXPECT_TRUE(a.IsOnNavMesh());
+    EXPECT_TRUE(N().IsOnNavMesh({30, 0, 10})) << "built from the field as it is now";
+    EXPECT_FALSE(N().IsOnNavMesh({40, 0, 10}));
+    EXPECT_FALSE(N().IsOnNavMesh({10, 0, 10}));
+
+    crate.GetTransform().SetPosition({50, 1, 10});
+    Step();
+    EXPECT_EQ(N().BuildCount(), builds + 2) << "with an agent there, a change rebuilds at once";
+    EXPECT_TRUE(N().IsOnNavMesh({40, 0, 10}));
+}
+
 TEST_F(Nav, LoadingASceneRebuildsForItsField) {
     engine::RegisterScene("NavTestNear", [](engine::World& w) {
         Object& g = w.CreateObject("Ground");

@@ -456,6 +456,9 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
     if (agent._listIndex >= 0) {
         return;
     }
+    if (!_impl->query) {
+        EnsureMesh();  // a mesh put off while no agent needed it is built now
+    }
     agent._listIndex = static_cast<int>(_agents.size());
     _agents.push_back(&agent);
     Transform& t = agent.GetTransform();
@@ -739,7 +742,11 @@ void Navigation::OnFrame(float dt) {
     if (dt <= 0.f) {
         return;  // paused
     }
-    EnsureMesh();
+    // With no agent the mesh waits until an agent or a query needs it: a field laid out over a
+    // few frames is voxelised once, not once for every frame's state of it.
+    if (!_agents.empty()) {
+        EnsureMesh();
+    }
     DetectMoves();
     float step = _crowdSettings.updateInterval;
     if (step <= 0.f) {

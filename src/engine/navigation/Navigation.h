@@ -4,8 +4,10 @@
 //
 // The mesh is built from the enabled NavSurface (walkable) and NavObstacle (blocking) components of
 // the scene. Adding, removing, enabling, disabling or moving one of them marks the mesh stale; it
-// is rebuilt before the next crowd update or query, so all the changes of one frame cost one build
-// (about 60 ms for a 1000 × 40 field at the default cell size). Build() forces that now.
+// is rebuilt before the next crowd update (while there are agents), query or added agent, so all
+// the changes of one frame cost one build (about 60 ms for a 1000 × 40 field at the default cell
+// size), and a field laid out over several frames before its units come costs one. Build() forces
+// that now.
 // Build(settings, boxes) builds from explicit boxes (tests, benchmarks) and stands until a
 // component next changes. A rebuild re-places every agent at its object's position and re-sends its
 // destination.
