@@ -353,8 +353,8 @@ void GlRenderer::Impl::SetLighting(const gl::Program& p) const {
 }
 
 // The main light's depth map of the meshes that cast shadows, over the first shadowDistance in
-// front of the camera. Figures cast blob shadows instead: their hundred thousand triangles would
-// cost as much again as drawing them.
+// front of the camera. Figures cast blob shadows instead: their ray-cast pieces would need a pass
+// of their own into the map, shading every piece's pixels again.
 void GlRenderer::Impl::DrawShadowMap(RenderStats& stats) {
     shadowStrength = 0.f;
     const engine::LightDraw* sun = frame.MainLight();
