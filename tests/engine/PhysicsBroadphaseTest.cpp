@@ -124,6 +124,32 @@ TEST_F(PhysicsBroadphase, OnlyMovedBodiesAreSentAndQueriesSeeThemMoved) {
     }
 }
 
+// An object moved off the layer that meets nothing starts to report at the next step, and
+// stops once it is moved back; its ray mask follows it.
+TEST_F(PhysicsBroadphase, LeavingAndJoiningTheLayerThatMeetsNothingTakesEffectAtOnce) {
+    Object& zone = Make("zone", {0.f, 1.f, 0.f});
+    Box(zone, {2.f, 2.f, 2.f}, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    Object& box = Make("box", {0.f, 1.f, 0.f});
+    box.SetLayer(kAimLayer);
+    Box(box, {0.5f, 0.5f, 0.5f}, true);
+    Steps(3);
+    EXPECT_TRUE(log.entries.empty());
+
+    box.SetLayer(Physics::kDefaultLayer);
+    Steps(2);
+    EXPECT_EQ(log.Count(Call::TriggerEnter), 1u);
+    EXPECT_EQ(log.Count(Call::TriggerStay), 1u);
+
+    box.SetLayer(kAimLayer);
+    Steps(2);
+    EXPECT_EQ(log.entries.size(), 2u);
+    const engine::Ray down{{0.f, 10.f, 0.f}, {0.f, -1.f, 0.f}};
+    const auto hit = Phys().Raycast(down, 20.f, 1u << kAimLayer);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &box);
+}
+
 // A falling body is found where each step left it, and still meets the trigger it falls into
 // while it moves less per step than its box is padded.
 TEST_F(PhysicsBroadphase, AFallingBodyIsFoundWhereTheStepLeftItAndMeetsWhatItFallsInto) {

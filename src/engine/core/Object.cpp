@@ -53,6 +53,15 @@ bool Object::SurvivesSceneLoad() const {
     return t->GetObject()._survivesLoad;
 }
 
+void Object::SetLayer(int layer) {
+    if (layer != _layer) {
+        _layer = layer;
+        if (_layerWatchers > 0) {
+            _world.NoteLayerChange();
+        }
+    }
+}
+
 void Object::SetActive(bool active) {
     if (_activeSelf == active) {
         return;

@@ -31,7 +31,15 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // A change is counted in the world's LayerChanges() while the layer is watched (physics
+    // watches the objects it files by layer). Watches nest.
+    void SetLayer(int layer);
+    void WatchLayer() { ++_layerWatchers; }
+    void UnwatchLayer() {
+        if (_layerWatchers > 0) {
+            --_layerWatchers;
+        }
+    }
 
     bool ActiveSelf() const { return _activeSelf; }
     // This object and every parent active; a cached flag, kept up to date by SetActive and by
@@ -146,6 +154,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    uint32_t _layerWatchers = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;

@@ -167,6 +167,10 @@ public:
     // Changes of watched transforms so far (Transform::Watch).
     uint64_t WatchedChanges() const { return _watchedChanges; }
     void NoteWatchedChange() { ++_watchedChanges; }
+    // Layer changes of this world's watched objects so far (Object::WatchLayer): lets a system
+    // that files objects by layer (physics) skip looking at their layers when none changed.
+    uint64_t LayerChanges() const { return _layerChanges; }
+    void NoteLayerChange() { ++_layerChanges; }
 
     // ---- input, screen, platform ----
     Input& GetInput() { return _input; }
@@ -303,6 +307,7 @@ private:
 
     uint64_t _frameCount = 0;
     uint64_t _watchedChanges = 0;
+    uint64_t _layerChanges = 0;
     int64_t _timeUs = 0;
     int64_t _realTimeUs = 0;
     int64_t _fixedAccumulatorUs = 0;

@@ -75,6 +75,7 @@ struct Physics::Impl {
         // ask for its layer need it where its object is, and only they bring it up to date.
         bool queryOnly = false;
         glm::vec3 prevCenter{0.f};
+        glm::vec3 center{0.f};  // where the sync last put a static or kinematic body
         glm::vec3 prevVelocity{0.f};
         size_t index = 0;  // in Impl::bodies
 
@@ -179,6 +180,7 @@ struct Physics::Impl {
     std::unordered_map<Object*, ObjectRec> objects;
     std::vector<Object*> dirty;
     std::vector<Body*> bodies;
+    uint64_t seenLayerChanges = UINT64_MAX;
     std::vector<PairKey> previous;  // sorted
     std::vector<Pair> current;
     uint64_t nextOrder = 0;
@@ -406,6 +408,7 @@ struct Physics::Impl {
             bt.forceActivationState(DISABLE_DEACTIVATION);
         }
         body->prevCenter = ToGlm(bt.getWorldTransform().getOrigin());
+        body->center = body->prevCenter;
         body->index = bodies.size();
         bodies.push_back(body);
         return body;
@@ -458,14 +461,20 @@ struct Physics::Impl {
     // measured and dynamic bodies get the forces and velocity changes asked for. Query-only
     // bodies follow only for a query on their layers (bit n of queryLayers = layer n).
     void SyncBodies(float dt, const uint32_t* layerMasks, const glm::vec3& gravity,
-                    uint32_t queryLayers) {
+                    uint32_t queryLayers, uint64_t layerChanges) {
+        // Layers are looked at only when some object's layer changed since the last sync.
+        const bool relayered = layerChanges != seenLayerChanges;
+        seenLayerChanges = layerChanges;
         auto skipped = [queryLayers](const Body& b) {
             return b.queryOnly && ((queryLayers >> b.layer) & 1u) == 0;
         };
         // A new layer or scale needs a new Bullet body. The stamps read here serve the pass
         // below too: rebuilding moves nothing.
         for (Body* b : bodies) {
-            if (b->object->Layer() != b->layer) {
+            if (!relayered && skipped(*b)) {
+                continue;
+            }
+            if (relayered && b->object->Layer() != b->layer) {
                 auto it = objects.find(b->object);
                 if (it != objects.end()) {
                     MarkDirty(b->object, it->second);
@@ -520,6 +529,7 @@ struct Physics::Impl {
                 } else {
                     bt.setWorldTransform(pose);
                 }
+                b.center = ToGlm(pose.getOrigin());
                 if (dt <= 0.f) {
                     SendBounds(b);
                 } else {
@@ -529,7 +539,9 @@ struct Physics::Impl {
             if (dt <= 0.f) {
                 continue;
             }
-            const glm::vec3 center = ToGlm(bt.getWorldTransform().getOrigin());
+            // Bullet moves only dynamic bodies; the others are where the sync put them.
+            const glm::vec3 center =
+                b.kind == Kind::Dynamic ? ToGlm(bt.getWorldTransform().getOrigin()) : b.center;
             if (b.kind == Kind::Dynamic) {
                 PushState(bt, *b.rigidbody, dt);
                 b.prevVelocity = ToGlm(bt.getLinearVelocity());
@@ -1154,7 +1166,7 @@ void Physics::SyncTransforms() const {
 }
 
 void Physics::SyncTransforms(uint32_t layerMask) const {
-    _impl->SyncBodies(0.f, _layerMasks, _gravity, layerMask);
+    _impl->SyncBodies(0.f, _layerMasks, _gravity, layerMask, _world.LayerChanges());
 }
 
 // ---------------------------------------------------------------- registration
@@ -1164,6 +1176,7 @@ void Physics::AddCollider(Collider& collider) {
     auto& rec = _impl->objects[object];
     if (std::find(rec.colliders.begin(), rec.colliders.end(), &collider) == rec.colliders.end()) {
         rec.colliders.push_back(&collider);
+        object->WatchLayer();  // a new layer needs a new body
     }
     collider._physics = this;
     if (collider._order == 0) {
@@ -1180,8 +1193,11 @@ void Physics::RemoveCollider(Collider& collider) {
         return;
     }
     auto& rec = it->second;
-    rec.colliders.erase(std::remove(rec.colliders.begin(), rec.colliders.end(), &collider),
-                        rec.colliders.end());
+    const auto kept = std::remove(rec.colliders.begin(), rec.colliders.end(), &collider);
+    if (kept != rec.colliders.end()) {
+        object->UnwatchLayer();
+    }
+    rec.colliders.erase(kept, rec.colliders.end());
     _impl->DropBodies(rec);
     if (rec.colliders.empty() && !rec.rigidbody) {
         _impl->objects.erase(it);
@@ -1263,7 +1279,7 @@ Rigidbody* BodyOf(Collider& c) {
 
 void Physics::OnFixedStep(float dt) {
     Impl& impl = *_impl;
-    impl.SyncBodies(dt, _layerMasks, _gravity, 0u);
+    impl.SyncBodies(dt, _layerMasks, _gravity, 0u, _world.LayerChanges());
     impl.world.stepSimulation(dt, 0, dt);
     ++_stepCount;
     impl.WriteBack();
