@@ -213,10 +213,21 @@ FormationBattle::FormationBattle(const SimSettings& s) : _p(std::make_unique<Par
     _p->result.level = s.level;
     _p->result.seed = s.seed;
     _p->nextProgress = s.progressEvery;
+    _p->backend.Attach(_p->world);
     _p->over = !Start() || s.timeLimit <= 0;
 }
 
 FormationBattle::~FormationBattle() = default;
+
+void FormationBattle::Again(const SimSettings& s) {
+    _p->settings = s;
+    _p->result = SimResult{};
+    _p->result.level = s.level;
+    _p->result.seed = s.seed;
+    _p->seconds = 0;
+    _p->nextProgress = s.progressEvery;
+    _p->over = !Start() || s.timeLimit <= 0;
+}
 
 engine::World& FormationBattle::World() {
     return _p->world;
@@ -235,7 +246,6 @@ bool FormationBattle::Over() const {
 bool FormationBattle::Start() {
     const SimSettings& s = _p->settings;
     engine::World& world = _p->world;
-    _p->backend.Attach(world);
     world.MakeCurrent();
     engine::Preferences::Current().SetInt("LEVEL", s.level);
     // A formation battle: no campaign location may make the scene a castle battle.

@@ -104,6 +104,9 @@ public:
     FormationBattle& operator=(const FormationBattle&) = delete;
 
     bool Step();
+    // Fights another battle in the same world, as the game does when the player plays on: the
+    // Game scene is loaded again and whatever survives scene loads stays.
+    void Again(const SimSettings& settings);
     bool Over() const;
     // So far, and final once Over().
     const SimResult& Result() const;

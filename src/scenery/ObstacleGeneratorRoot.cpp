@@ -21,7 +21,7 @@ void ObstacleGeneratorRoot::Init() {
         if (other == this || !other->IsActiveAndEnabled()) {
             continue;
         }
-        if (other->BackgroundType == BackgroundType) {
+        if (other->BackgroundType == BackgroundType && other->_fieldLevel == _fieldLevel) {
             other->InitOwnGenerators();
         } else {
             world.Destroy(other->GetObject());

@@ -1,5 +1,7 @@
 #include "scenery/ObstaclesGenerator.h"
 
+#include <bit>
+
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -40,9 +42,19 @@ void ObstaclesGenerator::Add(const std::string& path, const glm::vec3& pos) {
     o->GetTransform().SetParent(&GetTransform());
 }
 
+uint64_t ObstaclesGenerator::LayoutSeed() const {
+    const glm::vec3 p = GetTransform().Position();
+    return engine::MixSeed({static_cast<uint64_t>(static_cast<int64_t>(_currentLevel)),
+                            static_cast<uint64_t>(GameModel::BackgroundType),
+                            std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)});
+}
+
 void ObstaclesGenerator::CreateNewObstacles() {
     engine::Transform& self = GetTransform();
     engine::World& world = GetWorld();
+    // The rows' draws come from a generator of their own, so a battle's draws are the same
+    // whether its field was laid out now or kept from the battle before.
+    const engine::RandomScope layoutDraws(LayoutSeed());
     std::vector<engine::Object*> old;
     for (engine::Transform* child : self.Children()) {
         old.push_back(&child->GetObject());

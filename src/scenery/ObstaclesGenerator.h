@@ -10,8 +10,10 @@
 // up to 0.1 (0.01 in the back row); `_random90Degree` turns about half of them by 90° about the
 // vertical. With `_usePavement`, a generator whose own z lies outside (`_pavementMin`,
 // `_pavementMax`) puts its front row at height 0.25, the height of the ground off the pavement
-// band. An empty template path ends the layout where it is picked.
+// band. An empty template path ends the layout where it is picked. The layout draws from a
+// generator seeded by LayoutSeed(), not from the battle's.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ public:
     // Schedules a new layout when the level is not the one the current layout was made for.
     void Init();
     void CreateNewObstacles();
+    // What the layout draws from: the level it is made for, the background kind and where the
+    // row stands, and nothing else, so a level's field is the same whenever it is laid out.
+    uint64_t LayoutSeed() const;
 
 private:
     // Makes the picked obstacle a child at pos, turned by 90° half of the time when asked.

@@ -59,6 +59,11 @@ const char* TerrainVisuals::SetterName(BackgroundTypes kind) {
     return "SetBackgroundForest";
 }
 
+uint64_t TerrainVisuals::FieldSeed(int level, BackgroundTypes kind) {
+    return engine::MixSeed(
+        {static_cast<uint64_t>(static_cast<int64_t>(level)), static_cast<uint64_t>(kind)});
+}
+
 void TerrainVisuals::NewValues() {
     _rotation = static_cast<float>(engine::Random::Range(0, 360));
 }
@@ -90,17 +95,28 @@ void TerrainVisuals::OnStart() {
     engine::World& world = GetWorld();
     engine::Object* g = world.Find(kGeneratorName);
     const ObstacleGeneratorRoot* root = g ? g->GetComponent<ObstacleGeneratorRoot>() : nullptr;
-    const bool needNew = !root || root->BackgroundType != GameModel::BackgroundType;
+    // A field is kept for the next battle of its level and kind; another level gets a field of
+    // its own, the same one a first battle there gets, so a battle never depends on the battles
+    // fought before it.
+    const bool needNew = !root || root->BackgroundType != GameModel::BackgroundType ||
+                         root->_fieldLevel != GameModel::Level();
     if (needNew) {
         if (g) {
             world.Destroy(*g);
         }
         g = nullptr;
+        // Which generators the field gets is drawn for the level and kind alone, apart from the
+        // battle's draws, as the rows themselves are.
+        const engine::RandomScope fieldDraws(
+            FieldSeed(GameModel::Level(), GameModel::BackgroundType));
         for (const char* path : kGeneratorPaths) {
             // A template the content does not have is skipped quietly: fields may go without.
             if (engine::Random::Value() > 0.5f && engine::FindTemplate(path)) {
                 if (engine::Object* made = GameFactory::CreateSceneObject(path, {0.f, 0.f, 0.f})) {
                     g = made;
+                    if (auto* madeRoot = made->GetComponent<ObstacleGeneratorRoot>()) {
+                        madeRoot->_fieldLevel = GameModel::Level();
+                    }
                 }
             }
         }

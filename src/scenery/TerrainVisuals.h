@@ -3,15 +3,17 @@
 //
 // It draws a new ground rotation (NewValues), then keeps the obstacle generator that survived the
 // last battle (the object named "ObstaclesGenerator") when its kind matches
-// GameModel::BackgroundType, or destroys it and makes new ones: "Game/ObstaclesGeneratorC", then
-// B, then A, each with an even chance (none at all one time in eight); the last one made is the one
-// it starts with Init(), the others start themselves.
+// GameModel::BackgroundType and it was made for this level, or destroys it and makes new ones:
+// "Game/ObstaclesGeneratorC", then B, then A, each with an even chance (none at all one time in
+// eight) drawn from FieldSeed(level, kind), not from the battle's draws; the last one made is the
+// one it starts with Init(), the others start themselves.
 //
 // The background setters (SetBackgroundForest ... SetBackgroundRocky) are not called by code: the
 // scene triggers the one of its kind by name. Each sets GameModel::BackgroundType and puts the
 // kind's ground slot on the terrain: every renderer of `_terrainRenderers` gets
 // `_groundMaterials[slot]`, and the scene's fog takes `_fogColors[slot]`.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -58,6 +60,8 @@ public:
     static int GroundSlot(BackgroundTypes kind);
     // The name of the setter a scene triggers for a kind.
     static const char* SetterName(BackgroundTypes kind);
+    // What the choice of generators draws from: the level and the kind alone.
+    static uint64_t FieldSeed(int level, BackgroundTypes kind);
 
     void OnStart() override;
     void NewValues();

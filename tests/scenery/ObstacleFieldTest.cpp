@@ -43,6 +43,7 @@ protected:
             EXPECT_NE(o, nullptr) << path;
             if (o) {
                 roots.push_back(o->GetComponent<game::ObstacleGeneratorRoot>());
+                roots.back()->_fieldLevel = game::GameModel::Level();
             }
         }
         return roots;
@@ -192,8 +193,8 @@ TEST_F(ObstacleField, ASurvivingFieldStaysForTheNextBattleOfTheLevelAndChangesWi
     }
 
     Load(5);
-    kept->Init();
     StepSeconds(0.5);
+    EXPECT_FALSE(kept.Get()) << "a new level gets a field of its own";
     for (const auto& r : first) {
         EXPECT_FALSE(r.Get()) << "a new level lays out every row again";
     }

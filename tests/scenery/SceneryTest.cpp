@@ -74,18 +74,24 @@ protected:
         Step(1);
         return t;
     }
-    // Which of C, B, A the next start makes, from the same draws it will take.
-    std::string ExpectedDraws(uint64_t seed) {
-        engine::Random::Seed(seed);
-        (void)engine::Random::Range(0, 360);  // NewValues
+    // Which of C, B, A a new field at this level and kind gets: drawn from the field's own seed.
+    static std::string ExpectedPicks(int level, BackgroundTypes fieldKind) {
+        const engine::RandomScope field(TerrainVisuals::FieldSeed(level, fieldKind));
         std::string made;
         for (char letter : {'C', 'B', 'A'}) {
             if (engine::Random::Value() > 0.5f) {
                 made += letter;
             }
         }
-        engine::Random::Seed(seed);
         return made;
+    }
+    // A level whose field gets at least one generator.
+    static int LevelWithAField(BackgroundTypes fieldKind) {
+        int level = 1;
+        while (ExpectedPicks(level, fieldKind).empty()) {
+            ++level;
+        }
+        return level;
     }
     std::string Made() {
         std::string made;
@@ -105,13 +111,14 @@ private:
 };
 
 TEST_F(TerrainGenerators, FirstBattleMakesEachGeneratorOnItsOwnDrawInTheOrderCBA) {
-    // Over many seeds every outcome comes up, including (yes, no, yes) and none at all.
+    // Over many levels every outcome comes up, including (yes, no, yes) and none at all.
     bool sawCA = false, sawNone = false;
-    for (uint64_t seed = 1; seed <= 24; ++seed) {
-        SCOPED_TRACE(seed);
+    for (int level = 1; level <= 24; ++level) {
+        SCOPED_TRACE(level);
         testsupport::WorldHarness fresh;
         fresh.world.MakeCurrent();
-        const std::string expected = ExpectedDraws(seed);
+        game::GameModel::SetLevel(level);
+        const std::string expected = ExpectedPicks(level, BackgroundTypes::Forest);
         fresh.world.CreateObject("Terrain").AddComponent<TerrainVisuals>();
         fresh.Step(1);
         std::string made;
@@ -129,11 +136,32 @@ TEST_F(TerrainGenerators, FirstBattleMakesEachGeneratorOnItsOwnDrawInTheOrderCBA
     EXPECT_TRUE(sawNone);
 }
 
-TEST_F(TerrainGenerators, ASurvivingGeneratorOfTheBattlesKindStaysAndNoOtherIsMade) {
+// Making a field takes nothing from the battle's draws: after the start the generator goes on
+// as if only the ground's turn had been drawn, whether a field was made or kept.
+TEST_F(TerrainGenerators, AFieldMadeOrKeptLeavesTheBattlesDrawsAsTheyWere) {
+    const int level = LevelWithAField(BackgroundTypes::Forest);
+    game::GameModel::SetLevel(level);
+    for (const char* when : {"made", "kept"}) {
+        SCOPED_TRACE(when);
+        engine::Random::Seed(42);
+        (void)engine::Random::Range(0, 360);
+        const uint32_t next = engine::Random::NextBits();
+        engine::Random::Seed(42);
+        StartTerrain();
+        EXPECT_EQ(engine::Random::NextBits(), next);
+        EXPECT_EQ(Made(), ExpectedPicks(level, BackgroundTypes::Forest));
+        World().Destroy(World().FindObjectOfType<TerrainVisuals>()->GetObject());
+        Step(1);
+    }
+}
+
+TEST_F(TerrainGenerators, ASurvivingGeneratorOfTheBattlesKindAndLevelStaysAndNoOtherIsMade) {
     kind = BackgroundTypes::Ice;
     game::GameModel::BackgroundType = BackgroundTypes::Ice;
+    game::GameModel::SetLevel(6);
     Object* kept = World().Instantiate(kPaths[1], {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f});
     ASSERT_NE(kept, nullptr);
+    kept->GetComponent<game::ObstacleGeneratorRoot>()->_fieldLevel = 6;
     Step(1);
     StartTerrain();
     Step(1);
@@ -141,34 +169,52 @@ TEST_F(TerrainGenerators, ASurvivingGeneratorOfTheBattlesKindStaysAndNoOtherIsMa
     EXPECT_EQ(Made(), "B");
 }
 
-TEST_F(TerrainGenerators, AGeneratorOfAnotherKindIsDestroyedWithItsObstaclesAndReplaced) {
-    kind = BackgroundTypes::Rocky;
-    game::GameModel::BackgroundType = BackgroundTypes::Forest;
-    Object* old = World().Instantiate(kPaths[0], {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f});
-    ASSERT_NE(old, nullptr);
-    World().CreateObject("Old obstacle", &old->GetTransform());
-    Step(1);
-    // A seed whose draws make at least one new generator.
-    uint64_t seed = 1;
-    while (ExpectedDraws(seed).empty()) {
-        ++seed;
+// A surviving generator made for another kind, for another level, or an object of that name
+// without a root, is destroyed with its obstacles; the new field is the one its level and kind
+// always get.
+TEST_F(TerrainGenerators, AFieldOfAnotherKindOrLevelIsDestroyedWithItsObstaclesAndReplaced) {
+    struct Case {
+        const char* what;
+        BackgroundTypes oldKind;
+        int oldLevel;  // -1: a stray object without a root
+    };
+    const Case cases[] = {
+        {"another kind", BackgroundTypes::Rocky, 0},
+        {"another level", BackgroundTypes::Forest, 1},
+        {"no root", BackgroundTypes::Forest, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WorldHarness fresh;
+        fresh.world.MakeCurrent();
+        game::GameModel::BackgroundType = BackgroundTypes::Forest;
+        const int level = LevelWithAField(BackgroundTypes::Forest);
+        game::GameModel::SetLevel(level);
+        Object* old = nullptr;
+        if (c.oldLevel < 0) {
+            old = &fresh.world.CreateObject(TerrainVisuals::kGeneratorName);
+        } else {
+            kind = c.oldKind;
+            old = fresh.world.Instantiate(kPaths[0], {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f});
+            ASSERT_NE(old, nullptr);
+            old->GetComponent<game::ObstacleGeneratorRoot>()->_fieldLevel =
+                c.oldKind == BackgroundTypes::Forest ? level + c.oldLevel : level;
+            kind = BackgroundTypes::Forest;
+        }
+        fresh.world.CreateObject("Old obstacle", &old->GetTransform());
+        fresh.Step(1);
+        fresh.world.CreateObject("Terrain").AddComponent<TerrainVisuals>();
+        fresh.Step(2);
+        EXPECT_EQ(fresh.world.Find("Old obstacle"), nullptr);
+        std::string made;
+        for (char letter : {'C', 'B', 'A'}) {
+            if (fresh.world.Find(std::string("Generator ") + letter)) {
+                made += letter;
+            }
+        }
+        EXPECT_EQ(made, ExpectedPicks(level, BackgroundTypes::Forest));
     }
-    const std::string expected = ExpectedDraws(seed);
-    StartTerrain();
-    Step(1);
-    EXPECT_EQ(CountNamed("Old obstacle"), 0);
-    EXPECT_EQ(Made(), expected);
-}
-
-TEST_F(TerrainGenerators, AnObjectOfThatNameWithoutARootIsReplacedLikeAnotherKind) {
-    Object& stray = World().CreateObject(TerrainVisuals::kGeneratorName);
-    World().CreateObject("Stray child", &stray.GetTransform());
-    Step(1);
-    const std::string expected = ExpectedDraws(7);
-    StartTerrain();
-    Step(1);
-    EXPECT_EQ(CountNamed("Stray child"), 0);
-    EXPECT_EQ(Made(), expected);
+    World().MakeCurrent();
 }
 
 // ---- background setters and ground slots

@@ -113,4 +113,26 @@ glm::vec3 Random::OnUnitSphere() {
     }
 }
 
+RandomScope::RandomScope(uint64_t seed)
+    : _state(Gen().pcg.state), _inc(Gen().pcg.inc), _seed(Gen().seed) {
+    Random::Seed(seed);
+}
+
+RandomScope::~RandomScope() {
+    Gen().pcg.state = _state;
+    Gen().pcg.inc = _inc;
+    Gen().seed = _seed;
+}
+
+uint64_t MixSeed(std::initializer_list<uint64_t> parts) {
+    uint64_t h = 0x243f6a8885a308d3ull;
+    for (uint64_t part : parts) {
+        h += part + 0x9e3779b97f4a7c15ull;
+        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
 }  // namespace engine
