@@ -214,7 +214,7 @@ FormationBattle::FormationBattle(const SimSettings& s) : _p(std::make_unique<Par
     _p->result.seed = s.seed;
     _p->nextProgress = s.progressEvery;
     _p->backend.Attach(_p->world);
-    _p->over = !Start() || s.timeLimit <= 0;
+    _p->over = !Start(true) || s.timeLimit <= 0;
 }
 
 FormationBattle::~FormationBattle() = default;
@@ -226,7 +226,7 @@ void FormationBattle::Again(const SimSettings& s) {
     _p->result.seed = s.seed;
     _p->seconds = 0;
     _p->nextProgress = s.progressEvery;
-    _p->over = !Start() || s.timeLimit <= 0;
+    _p->over = !Start(false) || s.timeLimit <= 0;
 }
 
 engine::World& FormationBattle::World() {
@@ -243,7 +243,7 @@ bool FormationBattle::Over() const {
 
 // The world is made first and current while the level, the seed and the advertising state are
 // set, so that they land in this battle's own state even when another battle's world exists.
-bool FormationBattle::Start() {
+bool FormationBattle::Start(bool freshProcess) {
     const SimSettings& s = _p->settings;
     engine::World& world = _p->world;
     world.MakeCurrent();
@@ -253,8 +253,11 @@ bool FormationBattle::Start() {
     if (s.background) {
         game::GameModel::BackgroundType = *s.background;
     }
-    // What the first battle of a process draws (the advertising account) every battle draws.
-    game::InterstitialIntegration::ResetProcessState();
+    // Each battle of a balance run starts as the first battle of a process; the next battle in
+    // the same world starts from what the one before left, as in the game.
+    if (freshProcess) {
+        game::InterstitialIntegration::ResetProcessState();
+    }
     engine::Random::Seed(s.seed);
     if (!world.LoadSceneNow(kGameScene)) {
         return false;

@@ -114,7 +114,7 @@ public:
 
 private:
     struct Parts;
-    bool Start();
+    bool Start(bool freshProcess);
     void PlaceFormation(game::CharacterManager& manager, game::FormationButtonsVisuals& grid);
 
     std::unique_ptr<Parts> _p;

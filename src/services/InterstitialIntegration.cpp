@@ -64,8 +64,15 @@ void InterstitialIntegration::OnStart() {
         return;
     }
     if (!_inited) {
-        MEDIATION_APP_KEY = engine::Random::Value() <= kPartnerShare ? MEDIATION_APP_KEY_PARTNER
-                                                                     : MEDIATION_APP_KEY_ORM;
+        // Drawn apart from the battle's numbers: only the first battle of a run draws it, and
+        // a battle must go the same whether it was the first or not.
+        bool partner = false;
+        {
+            const engine::RandomScope account(
+                engine::MixSeed({engine::Random::CurrentSeed(), 0x616473u}));
+            partner = engine::Random::Value() <= kPartnerShare;
+        }
+        MEDIATION_APP_KEY = partner ? MEDIATION_APP_KEY_PARTNER : MEDIATION_APP_KEY_ORM;
         Sdk().validated = true;
         Sdk().consent = true;
         Sdk().appKey = MEDIATION_APP_KEY;

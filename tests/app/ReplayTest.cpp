@@ -33,6 +33,13 @@ protected:
     // Records one battle at this level and returns the file it was saved in.
     fs::path RecordBattle(int level, int seconds) {
         app::ReplayRecorder recorder(World(), folder, 99);
+        FightBattle(recorder, level, seconds);
+        recorder.Finish();
+        return recorder.LastFile();
+    }
+
+    // One battle in the recording world; lastEnd is how it ended.
+    void FightBattle(app::ReplayRecorder& recorder, int level, int seconds) {
         Load(level);
         PlaceUnits("Knight", 4);
         PlaceUnits("Archer", 3);
@@ -48,8 +55,6 @@ protected:
             recorder.AfterStep();
         }
         lastEnd = app::BattleEnd(World(), 0);
-        recorder.Finish();
-        return recorder.LastFile();
     }
 
     static std::string Read(const fs::path& file) {
@@ -86,6 +91,33 @@ TEST_F(Replays, ARecordedBattleReplaysHeadlessToTheSameEndAndUnitStates) {
     Replay deaf = *replay;
     deaf.events.clear();
     EXPECT_NE(app::CheckReplay(deaf), "");
+}
+
+// The window fights battle after battle in one world: the second battle at a level stands on the
+// field the first one left (and the music plays on), yet each replay, fought in a fresh world,
+// ends as its battle did.
+TEST_F(Replays, TwoBattlesAtOneLevelInARowBothReplayAsTheyWereFought) {
+    app::ReplayRecorder recorder(World(), folder, 7);
+    std::vector<fs::path> files;
+    std::vector<app::ReplayEnd> ends;
+    for (int battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle);
+        FightBattle(recorder, 4, 90);
+        ends.push_back(lastEnd);
+        recorder.Finish();
+        files.push_back(recorder.LastFile());
+    }
+    ASSERT_NE(files[0], files[1]);
+    EXPECT_NE(ends[0], ends[1]) << "two battles with their own seeds";
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string error;
+        const std::optional<Replay> replay = app::LoadReplay(files[i], &error);
+        ASSERT_TRUE(replay) << error;
+        EXPECT_EQ(replay->end.units, ends[i].units);
+        ASSERT_NE(replay->end.outcome, "none");
+        EXPECT_EQ(app::CheckReplay(*replay), "");
+    }
 }
 
 TEST_F(Replays, ReadingGivesBackWhatWasWrittenAndNamesWhatIsWrongWithABadFile) {

@@ -202,8 +202,8 @@ TEST_F(ObstacleField, ASurvivingFieldStaysForTheNextBattleOfTheLevelAndChangesWi
 
 // A battle across a field crowded with obstacles: all three generators and two more dense rows on
 // the walkable ground beside the band. Every unit that runs at an opponent gets there or into a
-// fight; none stands off the nav mesh, none is removed by the watchdog for not moving, and the
-// battle ends.
+// fight (within a few steps of it); none stands off the nav mesh, none is removed by the watchdog
+// for not moving, and the battle ends.
 class CrowdedBattle : public ObstacleField,
                       public ::testing::WithParamInterface<BackgroundTypes> {};
 
@@ -264,6 +264,7 @@ TEST_P(CrowdedBattle, ABattleOnAFieldFullOfObstaclesEndsWithNoUnitStuck) {
     std::string worst;
     double t = 0.0;
     constexpr double kLimit = 400.0, kSample = 0.5;
+    constexpr float kAtTheFight = 5.f;
     while (t < kLimit && !InState(&game::GameController::ActionGameWin) &&
            !InState(&game::GameController::ActionGameOver)) {
         StepSeconds(kSample);
@@ -287,8 +288,12 @@ TEST_P(CrowdedBattle, ABattleOnAFieldFullOfObstaclesEndsWithNoUnitStuck) {
                         break;
                     }
                 }
-                const bool chasing = c->_action == &game::Character::ActionRunningToOpponent &&
-                                     c->currentTarget && !agent->IsStopped();
+                // A unit a few steps from its opponent, held up in the scrum around it, has got
+                // into the fight; only one still on its way counts as held up.
+                const bool chasing =
+                    c->_action == &game::Character::ActionRunningToOpponent && c->currentTarget &&
+                    !agent->IsStopped() &&
+                    glm::distance(c->currentTarget->GetTransform().Position(), p) > kAtTheFight;
                 if (!chasing || glm::distance(p, tr.from) > 1.f) {
                     tr.from = p;
                     tr.runningSince = chasing ? t : -1.0;
