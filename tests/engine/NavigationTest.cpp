@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,31 @@ TEST_F(Nav, AnUnchangedFieldIsVoxelisedOnce) {
     ASSERT_TRUE(again.Build({}, ground, moved));
     EXPECT_EQ(engine::NavMeshRecastBuilds(), builds + 1);
     EXPECT_NE(again.FindPath({10, 0, 5}, {50, 0, 5}), path);
+}
+
+// Battles of one level fought side by side ask for the same new field at once: one thread builds
+// it, the others wait for that build and take its mesh.
+TEST_F(Nav, AFieldAskedForByManyThreadsAtOnceIsVoxelisedOnce) {
+    const std::vector<NavBox> ground = {{{30, -0.5f, 10}, {30, 0.5f, 10}}};
+    const std::vector<NavBox> wall = {{{21.75f, 1, 12}, {1.5f, 2, 6}}};
+    const uint64_t builds = engine::NavMeshRecastBuilds();
+    constexpr int kThreads = 6;
+    std::vector<std::vector<unsigned char>> meshes(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            engine::NavMeshBuildResult r = engine::BuildNavMeshData({}, ground, wall);
+            meshes[static_cast<size_t>(i)].assign(r.data.Data(), r.data.Data() + r.data.Size());
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(engine::NavMeshRecastBuilds(), builds + 1);
+    ASSERT_FALSE(meshes[0].empty());
+    for (const auto& mesh : meshes) {
+        EXPECT_EQ(mesh, meshes[0]);
+    }
 }
 
 TEST_F(Nav, MeshFollowsTheScenePieces) {

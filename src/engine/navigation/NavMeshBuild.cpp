@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -371,11 +372,24 @@ struct CachedTile {
     int polygons = 0;
 };
 
-constexpr size_t kCachedTiles = 8;
+// Enough for every field the battles of a balance run on all cores build at once.
+constexpr size_t kCachedTiles = 32;
 
 std::mutex& CacheMutex() {
     static std::mutex m;
     return m;
+}
+
+// Fields being built now: a thread that wants one of them waits for it instead of building it
+// again (the battles of one level, fought side by side, all ask for the same field at once).
+std::vector<std::vector<unsigned char>>& InFlight() {
+    static std::vector<std::vector<unsigned char>> keys;
+    return keys;
+}
+
+std::condition_variable& BuildDone() {
+    static std::condition_variable cv;
+    return cv;
 }
 
 std::vector<CachedTile>& Cache() {
@@ -429,30 +443,52 @@ NavMeshBuildResult BuildNavMeshData(const NavBuildSettings& s, const std::vector
         return result;
     };
     {
-        std::lock_guard lock(CacheMutex());
-        auto& tiles = Cache();
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            if (tiles[i].key == key) {
-                std::rotate(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i),
-                            tiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                return copyOf(tiles.front());
+        std::unique_lock lock(CacheMutex());
+        for (;;) {
+            auto& tiles = Cache();
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                if (tiles[i].key == key) {
+                    std::rotate(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i),
+                                tiles.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                    return copyOf(tiles.front());
+                }
             }
+            auto& building = InFlight();
+            if (std::find(building.begin(), building.end(), key) == building.end()) {
+                building.push_back(key);
+                break;
+            }
+            BuildDone().wait(lock);
         }
     }
-    NavMeshBuildResult built = BuildWithRecast(s, walkable, obstacles);
-    ++RecastBuilds();
-    if (!built.data.Data()) {
-        return built;
-    }
-    CachedTile tile;
-    tile.key = std::move(key);
-    tile.data.assign(built.data.Data(), built.data.Data() + built.data.Size());
-    tile.polygons = built.polygons;
-    std::lock_guard lock(CacheMutex());
-    auto& tiles = Cache();
-    tiles.insert(tiles.begin(), std::move(tile));
-    if (tiles.size() > kCachedTiles) {
-        tiles.pop_back();
+    // However the build ends, the key leaves the in-flight list and the waiters wake.
+    struct Landed {
+        const std::vector<unsigned char>& key;
+        ~Landed() {
+            std::lock_guard lock(CacheMutex());
+            auto& building = InFlight();
+            building.erase(std::find(building.begin(), building.end(), key));
+            BuildDone().notify_all();
+        }
+    };
+    NavMeshBuildResult built;
+    {
+        const Landed landed{key};
+        built = BuildWithRecast(s, walkable, obstacles);
+        ++RecastBuilds();
+        if (built.data.Data()) {
+            // Cached before the waiters wake, so they find it.
+            CachedTile tile;
+            tile.key = key;
+            tile.data.assign(built.data.Data(), built.data.Data() + built.data.Size());
+            tile.polygons = built.polygons;
+            std::lock_guard lock(CacheMutex());
+            auto& tiles = Cache();
+            tiles.insert(tiles.begin(), std::move(tile));
+            if (tiles.size() > kCachedTiles) {
+                tiles.pop_back();
+            }
+        }
     }
     return built;
 }
