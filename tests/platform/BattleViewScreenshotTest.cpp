@@ -140,7 +140,8 @@ TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealth
     SHOOT_OR_SKIP(image, 100, script);
 
     // The figure: the longest stretch of rows holding its blue, gaps of a few rows (thin limbs)
-    // bridged; the bar floats clear above the head, so it is a stretch of its own.
+    // bridged; the bar floats clear above the head, so it is a stretch of its own. Screen rows
+    // count upwards, so the head is the stretch's last row.
     int tallest = 0;
     int figureTop = 0;
     int runStart = -1;
@@ -163,7 +164,7 @@ TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealth
         lastRow = y;
         if (y - runStart + 1 > tallest) {
             tallest = y - runStart + 1;
-            figureTop = runStart;
+            figureTop = y;
         }
     }
     const int figureX = tallest > 0 ? rowX[static_cast<size_t>(figureTop)] : 0;
@@ -171,7 +172,7 @@ TEST_F(BattleViewShots, AFrontRowFigureStandsSixtyPixelsTallUnderAReadableHealth
 
     // The bar: the dark plate's rows just above the head, and the fill inside it.
     int plateTop = -1, plateBottom = -1;
-    for (int y = std::max(0, figureTop - 40); y < figureTop + 20; ++y) {
+    for (int y = std::max(0, figureTop - 20); y < std::min(image->height, figureTop + 40); ++y) {
         for (int x = figureX - 25; x <= figureX + 25; ++x) {
             const glm::u8vec4 c = image->PixelAt({std::clamp(x, 0, image->width - 1), y});
             if (BarPlate({c.r, c.g, c.b})) {
