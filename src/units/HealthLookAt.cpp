@@ -14,7 +14,8 @@ void HealthLookAt::OnStart() {
 
 void HealthLookAt::OnUpdate() {
     // Turning towards the camera first would be undone by this at once: only the reset is kept.
-    GetTransform().SetEulerAngles({0.f, 0.f, 0.f});
+    // Zero Euler angles are exactly the identity rotation, so it is set as one.
+    GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,91 @@ TEST_F(ClipPlayback, SpeedTimeScaleAndDisablingGovernTime) {
 }
 
 // ---------------------------------------------------------------- animator
+
+// Players advance, and so deliver their events, in the order they were last enabled in: one that
+// a pass found off rejoins at the end when it comes back; one switched off and on again between
+// two passes keeps its place, as does one switched off and on again within its own event.
+struct Beat : engine::Component {
+    static void DescribeMethods(engine::MethodTable<Beat> m) { m.Add("Hit", &Beat::Hit); }
+    void Hit() {
+        heard->push_back(GetObject().Name());
+        if (onHit) {
+            onHit();
+            onHit = nullptr;
+        }
+    }
+    std::vector<std::string>* heard = nullptr;
+    std::function<void()> onHit;
+};
+
+TEST_F(ClipPlayback, PlayersDeliverInTheOrderTheyJoined) {
+    struct Case {
+        const char* name;
+        // Done to the three players (p0, p1, p2) before the frame in which p0's event switches
+        // one of them off, and what that event does.
+        std::function<void(std::vector<ClipPlayer*>&)> before;
+        std::function<void(std::vector<ClipPlayer*>&)> duringFirstEvent;
+        std::vector<std::string> orderAfter;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", nullptr, nullptr, {"p0", "p1", "p2"}},
+        {"off for a pass", [](auto& p) { p[1]->SetEnabled(false); }, nullptr, {"p0", "p2", "p1"}},
+        {"off and on between passes",
+         [](auto& p) {
+             p[0]->SetEnabled(false);
+             p[0]->SetEnabled(true);
+         },
+         nullptr,
+         {"p0", "p1", "p2"}},
+        {"object off for a pass",
+         [](auto& p) { p[0]->GetObject().SetActive(false); },
+         nullptr,
+         {"p1", "p2", "p0"}},
+        {"switched off by an earlier event",
+         nullptr,
+         [](auto& p) { p[1]->SetEnabled(false); },
+         {"p0", "p2", "p1"}},
+    };
+    // Every player hears one beat a frame, so a frame's events show the order of the list.
+    auto beat = MakeClip("Beat", kEighth, true, {{kEighth / 2, "Hit"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> heard;
+        std::vector<ClipPlayer*> players;
+        std::vector<engine::Object*> objects;
+        for (int i = 0; i < 3; ++i) {
+            engine::Object& o = World().CreateObject("p" + std::to_string(i));
+            o.AddComponent<Beat>().heard = &heard;
+            auto& p = o.AddComponent<ClipPlayer>();
+            p.AddClip(beat);
+            p.SetDefaultClip("Beat");
+            players.push_back(&p);
+            objects.push_back(&o);
+        }
+        Step(1, kEighth);  // started; one beat each, in order
+        ASSERT_EQ(heard, (std::vector<std::string>{"p0", "p1", "p2"}));
+        if (c.before) {
+            c.before(players);
+        }
+        if (c.duringFirstEvent) {
+            objects[0]->GetComponent<Beat>()->onHit = [&] { c.duringFirstEvent(players); };
+        }
+        Step(1, kEighth);
+        for (auto* o : objects) {
+            o->SetActive(true);
+        }
+        for (auto* p : players) {
+            p->SetEnabled(true);
+        }
+        heard.clear();
+        Step(1, kEighth);
+        EXPECT_EQ(heard, c.orderAfter);
+        for (auto* o : objects) {
+            World().Destroy(*o);
+        }
+        Step();
+    }
+}
 
 class AnimatorTest : public WorldTest {
 protected:

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-// Runs the players listed when the pass began (those enabled during it start next frame), then
-// drops the ones that were disabled or destroyed.
+// Runs the players listed when the pass began (those enabled during it start next frame).
 template <class T>
 void AnimationSystem::RunList(std::vector<Ref<T>>& list, float dt) {
     const size_t count = list.size();
@@ -18,12 +17,23 @@ void AnimationSystem::RunList(std::vector<Ref<T>>& list, float dt) {
             item->Advance(dt);
         }
     }
-    DropDisabled(list, [](T& item) { item._listed = false; });
 }
 
+// After each pass, the entries that were disabled or destroyed are dropped, once something
+// listed went off since the last check (what goes off during a pass counts for it). One marked
+// for destroying that has not gone off yet stays until it does: it is skipped meanwhile and
+// cannot come back, so nothing differs.
 void AnimationSystem::OnFrame(float dt) {
     RunList(_players, dt);
+    if (_offs != _playersChecked) {
+        _playersChecked = _offs;
+        DropDisabled(_players, [](ClipPlayer& item) { item._listed = false; });
+    }
     RunList(_animators, dt);
+    if (_offs != _animatorsChecked) {
+        _animatorsChecked = _offs;
+        DropDisabled(_animators, [](Animator& item) { item._listed = false; });
+    }
 }
 
 void AnimationSystem::Add(ClipPlayer& player) {

@@ -5,6 +5,7 @@
 // in the order they were first enabled, so a replay delivers animation events in the same order.
 // Runs before the particle and sound systems, so an event that starts a sound is heard that frame.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -24,6 +25,10 @@ public:
 
     void Add(ClipPlayer& player);
     void Add(Animator& animator);
+    // A listed player or animator went off (disabled, deactivated or about to be destroyed): the
+    // lists are checked for entries to drop when their next pass ends. Until one does, nothing
+    // listed can have gone off, and the check is skipped.
+    void NoteOff() { ++_offs; }
     size_t ListedCount() const { return _players.size() + _animators.size(); }
 
 private:
@@ -32,6 +37,9 @@ private:
 
     std::vector<Ref<ClipPlayer>> _players;
     std::vector<Ref<Animator>> _animators;
+    uint64_t _offs = 0;
+    uint64_t _playersChecked = 0;
+    uint64_t _animatorsChecked = 0;
 };
 
 }  // namespace engine

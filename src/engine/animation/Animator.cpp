@@ -348,4 +348,12 @@ void Animator::OnEnable() {
     }
 }
 
+void Animator::OnDisable() {
+    if (_listed) {
+        if (auto* system = GetWorld().FindSystem<AnimationSystem>()) {
+            system->NoteOff();
+        }
+    }
+}
+
 }  // namespace engine

@@ -132,6 +132,7 @@ public:
     void Advance(float dt);
 
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class AnimationSystem;

@@ -149,6 +149,14 @@ void ClipPlayer::OnEnable() {
     }
 }
 
+void ClipPlayer::OnDisable() {
+    if (_listed) {
+        if (auto* system = GetWorld().FindSystem<AnimationSystem>()) {
+            system->NoteOff();
+        }
+    }
+}
+
 void ClipPlayer::OnStart() {
     if (!_defaultClip.empty() && !_playing) {
         Play(_defaultClip);

@@ -68,6 +68,7 @@ public:
     void Advance(float dt);
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
 
 private:
