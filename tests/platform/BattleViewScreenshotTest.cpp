@@ -250,25 +250,32 @@ TEST_F(BattleViewShots, AtLevelTenTheThreeArmiesWearThreeDistinctColours) {
     for (int f = 106; f < 112; ++f) {
         script += std::to_string(f) + " scroll -1\n";
     }
-    // The same battle with and without a third army, by the first seeds whose draw gives each.
-    std::optional<Image> withThird, without;
-    int seed = 0;
-    for (int tried = 1; tried <= 10 && (!withThird || !without); ++tried) {
+    // The first seeds whose draw brings a third army and brings none, found by short runs that
+    // stop just after BATTLE (the draw is made there); then the same battle with each, in full.
+    int seed = 0, seedWithout = 0;
+    for (int tried = 1; tried <= 12 && (!seed || !seedWithout); ++tried) {
         fs::remove_all(dir / "data");
         StoreSettings(10);
-        SHOOT_OR_SKIP(shot, 170, script, " --seed " + std::to_string(tried));
+        SHOOT_OR_SKIP(probe, 28, script, " --seed " + std::to_string(tried));
         const std::string log = RunLog();
         ASSERT_NE(log.find("Battle at level 10:"), std::string::npos)
             << "the battle did not start:\n"
             << last.output << log;
-        const bool third = log.find("third army 0") == std::string::npos;
-        std::optional<Image>& keep = third ? withThird : without;
-        if (!keep) {
-            keep = std::move(shot);
-            seed = third ? tried : seed;
-        }
+        int& keep = log.find("third army 0") == std::string::npos ? seed : seedWithout;
+        keep = keep ? keep : tried;
     }
-    ASSERT_TRUE(withThird && without) << "ten draws gave the same third army each time";
+    ASSERT_TRUE(seed && seedWithout) << "twelve draws gave the same third army each time";
+    const auto full = [&](int s) {
+        fs::remove_all(dir / "data");
+        StoreSettings(10);
+        return Shoot(170, script, " --seed " + std::to_string(s));
+    };
+    const std::optional<Image> withThird = full(seed);
+    ASSERT_TRUE(withThird);
+    ASSERT_EQ(RunLog().find("third army 0"), std::string::npos) << "the full run drew otherwise";
+    const std::optional<Image> without = full(seedWithout);
+    ASSERT_TRUE(without);
+    ASSERT_NE(RunLog().find("third army 0"), std::string::npos) << "the full run drew otherwise";
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     // The field below the mode buttons and right of the tactic buttons: each side's pixels by
