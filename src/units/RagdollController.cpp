@@ -23,6 +23,9 @@ void RagdollController::OnCreate() {
     auto& physics = GetWorld().GetSystem<engine::Physics>();
     physics.SetLayerCollision(kRagdollLayer, kRagdollLayer, false);
     physics.SetLayerCollision(kRagdollLayer, game::PhysicsLayers::kUnitLayer, false);
+    // The player's placed units stand on the layer rays skip: a body falls through them as
+    // through any unit, instead of testing each of its limbs against every unit it lies among.
+    physics.SetLayerCollision(kRagdollLayer, engine::Physics::kIgnoreRaycastLayer, false);
 
     std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
     _live.push_back(*this);

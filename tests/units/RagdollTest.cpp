@@ -146,6 +146,32 @@ TEST_F(RagdollTest, RagdollsNeitherMeetUnitsNorEachOther) {
     EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kDefaultLayer));
 }
 
+// The player's placed units keep the layer rays skip through the battle; a body falling among
+// them must not have each limb tested against each of them every step.
+TEST_F(RagdollTest, AFallenBodyAmongThePlayersPlacedUnitsMeetsOnlyTheGround) {
+    Ground();
+    // As in the battle: placed units pair neither with each other nor with the ground.
+    const int placed = engine::Physics::kIgnoreRaycastLayer;
+    Physics().SetLayerCollision(placed, placed, false);
+    Physics().SetLayerCollision(placed, game::PhysicsLayers::kGroundLayer, false);
+    for (float x : {-1.2f, 0.f, 1.2f}) {
+        for (float z : {-0.6f, -1.8f}) {
+            game::Character& u = Unit(weapontest::Side::Player, {x, 0.3f, z}, false, true);
+            u.GetObject().SetLayer(placed);
+        }
+    }
+    Step();
+    const size_t before = Physics().BroadphasePairCount();  // the units' own, if any
+    RagdollController& r = Ragdoll({0.f, 0.f, 0.f});
+    size_t most = 0;
+    for (int f = 0; f < 60; ++f) {
+        Step();
+        most = std::max(most, Physics().BroadphasePairCount() - before);
+    }
+    EXPECT_GT(most, 0u) << "it lands on the ground";
+    EXPECT_LE(most, r._bodies.size()) << "each limb pairs with the ground at most";
+}
+
 // The whole road: a grenade kills a unit, the unit leaves its ragdoll, the blast throws it.
 TEST_F(RagdollTest, UnitKilledByAGrenadeLeavesAThrownRagdoll) {
     Ground();
