@@ -57,6 +57,8 @@ public:
     }
 
     int MaxMultisamples() const override { return _renderer.MaxMultisamples(); }
+    bool SmoothsEdges() const override { return _renderer.SmoothsEdges(); }
+    int DefaultAntiAliasing() const override { return _renderer.DefaultAntiAliasing(); }
 
     void CaptureNextFrame() { _captureNext = true; }
     const platform::Image& Captured() const { return _captured; }
@@ -491,6 +493,8 @@ int RunPlay(const CommandLine& commandLine) {
     world.SetInputSource(devices->window.get());
     world.SetPlatformServices(devices->window.get());
     world.SetRenderBackend(&frames);
+    // Until the settings apply a stored choice.
+    world.GetSystem<engine::RenderSystem>().Quality().antiAliasing = frames.DefaultAntiAliasing();
     world.SetScreenSize(devices->window->ScreenSize());
     if (audio) {
         world.GetSystem<engine::SoundSystem>().SetBackend(audio.get());
@@ -602,6 +606,7 @@ int WatchReplay(const Replay& replay, const CommandLine& commandLine) {
     engine::World& world = session.World();
     world.SetRenderBackend(&frames);
     engine::RenderSystem& render = world.GetSystem<engine::RenderSystem>();
+    render.Quality().antiAliasing = frames.DefaultAntiAliasing();
     engine::Input controls;
     ViewerCamera viewer;
     float speed = 1.f;

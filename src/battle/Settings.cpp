@@ -140,6 +140,9 @@ std::vector<int> Settings::AntiAliasingChoices() const {
     const engine::RenderBackend* backend = GetWorld().GetRenderBackend();
     const int available = backend ? backend->MaxMultisamples() : 0;
     std::vector<int> choices{0};
+    if (backend && backend->SmoothsEdges()) {
+        choices.push_back(engine::kEdgeSmoothing);
+    }
     for (int samples : {2, 4, 8}) {
         if (samples <= available) {
             choices.push_back(samples);
@@ -163,10 +166,17 @@ void Settings::ShowAntiAliasing() {
     }
     std::vector<std::string> names;
     int shown = 0;
-    const int used = engine::UsableAntiAliasing(
-        GetWorld().GetSystem<engine::RenderSystem>().Quality().antiAliasing, choices.back());
+    const int asked = GetWorld().GetSystem<engine::RenderSystem>().Quality().antiAliasing;
+    const bool smoothing = choices.size() > 1 && choices[1] == engine::kEdgeSmoothing;
+    // As the renderer does: anti-aliasing it cannot multisample for is smoothed.
+    int used = engine::UsableAntiAliasing(asked, choices.back());
+    if (used == 0 && asked > 0 && smoothing) {
+        used = engine::kEdgeSmoothing;
+    }
     for (size_t i = 0; i < choices.size(); ++i) {
-        names.push_back(choices[i] == 0 ? "Off" : std::to_string(choices[i]) + "x");
+        names.push_back(choices[i] == 0                        ? "Off"
+                        : choices[i] == engine::kEdgeSmoothing ? kAntiAliasingSmooth
+                                                               : std::to_string(choices[i]) + "x");
         if (choices[i] == used) {
             shown = static_cast<int>(i);
         }

@@ -99,9 +99,12 @@ public:
     void SetQuality() {}
     // The anti-aliasing dropdown's choice: its option index among AntiAliasingChoices().
     void OnSelectAntiAliasing(int option);
-    // The sample counts offered, "Off" (0) first; only 0 where the renderer cannot multisample.
+    // The sample counts offered, "Off" (0) first, then engine::kEdgeSmoothing where the renderer
+    // smooths edges; only 0 where it can do neither.
     std::vector<int> AntiAliasingChoices() const;
     static constexpr const char* kAntiAliasingUnavailable = "Unavailable on this display";
+    // The edge-smoothing pass, offered where the renderer has it (the first choice after "Off").
+    static constexpr const char* kAntiAliasingSmooth = "Smooth";
     void LoadMapScreen();
     void ReloadGame();
 

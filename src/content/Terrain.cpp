@@ -545,6 +545,8 @@ void BuildTerrain(Object& root, BackgroundTypes kind, const TerrainField& field,
     }
     for (engine::MeshRenderer* r : field.ground) {
         visuals._terrainRenderers.emplace_back(r);
+        // Nothing lies under the ground for its shadow to fall on.
+        r->SetCastShadows(false);
     }
     // The kind's setter, as the scene triggers it.
     visuals.CallMethod(game::TerrainVisuals::SetterName(kind));

@@ -1,6 +1,7 @@
 #include "platform/GlCore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -9,10 +10,11 @@ namespace platform::gl {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, const char* name, std::string* error) {
+GLuint Compile(GLenum kind, const char* source, const char* name, const std::string& defines,
+               std::string* error) {
     const GLuint shader = glCreateShader(kind);
-    const char* sources[] = {"#version 330 core\n", source};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {"#version 330 core\n", defines.c_str(), source};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -33,14 +35,27 @@ GLuint Compile(GLenum kind, const char* source, const char* name, std::string* e
 
 }  // namespace
 
+bool IsSoftwareRenderer(const std::string& rendererName) {
+    std::string lower = rendererName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+        if (lower.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Program Program::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                       std::string* error) {
+                       std::string* error, const std::string& defines) {
     Program program;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, defines, error);
     if (!vs) {
         return program;
     }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return program;

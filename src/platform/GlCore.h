@@ -7,12 +7,17 @@
 
 namespace platform::gl {
 
-// A linked shader program, or none with the compiler's message in error.
+// Whether a GL_RENDERER string names a rasterizer that runs on the processor (Mesa's llvmpipe,
+// softpipe and swrast, and the like), where every sample and every shaded pixel costs CPU time.
+bool IsSoftwareRenderer(const std::string& rendererName);
+
+// A linked shader program, or none with the compiler's message in error. `defines` (lines of
+// "#define NAME VALUE") go before both sources, for the variants of one shader.
 class Program {
 public:
     Program() = default;
     static Program Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                         std::string* error);
+                         std::string* error, const std::string& defines = {});
     ~Program();
     Program(Program&& other) noexcept : _id(std::exchange(other._id, 0)) {}
     Program& operator=(Program&& other) noexcept {

@@ -129,29 +129,34 @@ MeshData Box() {
 
 }  // namespace
 
-MeshData BuildMesh(MeshShape shape) {
+MeshData BuildMesh(MeshShape shape, int detail) {
     MeshData m;
+    // Sides around and rings from pole to pole of the round shapes, by detail.
+    const int sides = detail <= 0 ? 12 : detail == 1 ? 8 : 4;
+    const int rings = detail <= 0 ? 8 : detail == 1 ? 6 : 2;
+    const int capRings = detail <= 0 ? 3 : detail == 1 ? 2 : 1;
     switch (shape) {
         case MeshShape::Box:
             return Box();
         case MeshShape::Sphere:
-            Revolve(m, SphereProfile(0.5f, 0.f, 8, 0.f, glm::pi<float>()), 12);
+            Revolve(m, SphereProfile(0.5f, 0.f, rings, 0.f, glm::pi<float>()), sides);
             return m;
         case MeshShape::Cylinder:
-            Revolve(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, 12);
-            Disc(m, 0.5f, 0.5f, 1.f, 12);
-            Disc(m, 0.5f, -0.5f, -1.f, 12);
+            Revolve(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, sides);
+            Disc(m, 0.5f, 0.5f, 1.f, sides);
+            Disc(m, 0.5f, -0.5f, -1.f, sides);
             return m;
         case MeshShape::Capsule: {
             // Hemispheres of radius 0.5 on a body that fills the rest of the unit height: the
             // renderer stretches it by its size, as a capsule collider of height = size.y would be.
-            auto profile = SphereProfile(0.25f, -0.25f, 3, 0.f, glm::half_pi<float>());
-            auto top = SphereProfile(0.25f, 0.25f, 3, glm::half_pi<float>(), glm::pi<float>());
+            auto profile = SphereProfile(0.25f, -0.25f, capRings, 0.f, glm::half_pi<float>());
+            auto top =
+                SphereProfile(0.25f, 0.25f, capRings, glm::half_pi<float>(), glm::pi<float>());
             profile.insert(profile.end(), top.begin(), top.end());
             for (ProfilePoint& p : profile) {
                 p.radius *= 2.f;
             }
-            Revolve(m, profile, 12);
+            Revolve(m, profile, sides);
             return m;
         }
         case MeshShape::Cone: {
@@ -160,8 +165,8 @@ MeshData BuildMesh(MeshShape shape) {
             const float len = std::sqrt(1.f + slope * slope);
             const float nr = 1.f / len;
             const float ny = slope / len;
-            Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, 12);
-            Disc(m, 0.5f, -0.5f, -1.f, 12);
+            Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, sides);
+            Disc(m, 0.5f, -0.5f, -1.f, sides);
             return m;
         }
         case MeshShape::Plane:

@@ -36,6 +36,9 @@ enum class MeshShape {
     Quad,
 };
 
-MeshData BuildMesh(MeshShape shape);
+// `detail` 0 is the full mesh; 1 and 2 are coarser versions of the round shapes (fewer sides and
+// rings; the others do not change) for things a few dozen and a few pixels across on screen.
+constexpr int kMeshDetails = 3;
+MeshData BuildMesh(MeshShape shape, int detail = 0);
 
 }  // namespace platform

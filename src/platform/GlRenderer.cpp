@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -128,6 +129,110 @@ MeshShape ShapeOf(MeshKind kind) {
 }
 
 constexpr int kMeshKinds = static_cast<int>(MeshKind::Quad) + 1;
+// One mesh per kind and detail: slot = kind * kMeshDetails + detail.
+constexpr int kMeshSlots = kMeshKinds * kMeshDetails;
+constexpr size_t Slot(MeshKind kind, int detail) {
+    return static_cast<size_t>(static_cast<int>(kind) * kMeshDetails + detail);
+}
+constexpr MeshKind KindOfSlot(int slot) {
+    return static_cast<MeshKind>(slot / kMeshDetails);
+}
+
+// The detail a mesh gets for its radius on screen in pixels: round shapes a few dozen pixels
+// across lose sides and rings that no one could count, specks (shots in flight) nearly all.
+int DetailFor(float pixels) {
+    return pixels < 4.f ? 2 : pixels < 24.f ? 1 : 0;
+}
+
+// How far the camera is from a mesh's box (every shape fits the unit cube of its matrix): 0
+// inside. Used to draw opaque meshes nearest first, so that the depth test spares the pixels
+// they hide (stacked ground slabs come out top first). Assumes no shear, which only ordering
+// would notice.
+float BoxDistance(const glm::mat4& m, const glm::vec3& eye) {
+    const glm::vec3 d = eye - glm::vec3(m[3]);
+    glm::vec3 outside{0.f};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 axis(m[i]);
+        const float length2 = glm::dot(axis, axis);
+        if (length2 <= 0.f) {
+            continue;
+        }
+        const float local = glm::dot(axis, d) / length2;
+        const float beyond = local - std::clamp(local, -0.5f, 0.5f);
+        outside += axis * beyond;
+    }
+    return glm::length(outside);
+}
+
+// Centre and radius of the sphere around a mesh's unit cube.
+glm::vec4 BoundingSphere(const glm::mat4& m) {
+    const float r2 = glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
+                     glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                     glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return {glm::vec3(m[3]), 0.5f * std::sqrt(r2)};
+}
+
+int FogModeOf(const engine::RenderSettings& s) {
+    if (!s.fog) {
+        return 0;
+    }
+    switch (s.fogMode) {
+        case engine::FogMode::Linear:
+            return 1;
+        case engine::FogMode::Exponential:
+            return 2;
+        case engine::FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 1;
+}
+
+// The variants of one shader, each built the first time a frame asks for its defines. A variant
+// the driver refuses is logged once and stands in for by the first one (built at start-up).
+class ShaderVariants {
+public:
+    ShaderVariants(const char* name, const char* vertex, const char* fragment)
+        : _name(name), _vertex(vertex), _fragment(fragment) {}
+
+    const gl::Program* Get(const std::string& defines, std::string* error = nullptr) {
+        auto it = _built.find(defines);
+        if (it == _built.end()) {
+            std::string message;
+            gl::Program p = gl::Program::Build(_name, _vertex, _fragment, &message, defines);
+            if (!p.Valid()) {
+                if (error) {
+                    *error = message;
+                }
+                if (_built.empty()) {
+                    return nullptr;
+                }
+                engine::LogWarning("Renderer: " + message);
+            }
+            it = _built.emplace(defines, std::move(p)).first;
+            if (_first.empty() && it->second.Valid()) {
+                _first = defines;
+            }
+        }
+        return it->second.Valid() ? &it->second : &_built.at(_first);
+    }
+
+private:
+    const char* _name;
+    const char* _vertex;
+    const char* _fragment;
+    std::unordered_map<std::string, gl::Program> _built;
+    std::string _first;
+};
+
+std::string LitDefines(int fogMode, bool shadows) {
+    return "#define FOG_MODE " + std::to_string(fogMode) + "\n#define SHADOWS " +
+           (shadows ? "1\n#define SHADOW_FROM_VERTEX 1\n" : "0\n");
+}
+
+std::string ShapeDefines(int mode, int kind, int fogMode) {
+    return "#define MODE " + std::to_string(mode) + "\n#define SHAPE_KIND " + std::to_string(kind) +
+           "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+}
 
 glm::vec3 Rgb(const engine::Color& c) {
     return {c.r, c.g, c.b};
@@ -181,13 +286,55 @@ struct MultisampleTarget {
     }
 };
 
+// The frame drawn at one sample a pixel into a texture, for the edge-smoothing pass to read.
+// Made again when the window's size changes.
+struct SmoothingTarget {
+    gl::Framebuffer fbo;
+    gl::Texture color;
+    gl::Renderbuffer depth;
+    glm::ivec2 size{0};
+    bool complete = false;
+
+    bool Prepare(glm::ivec2 want) {
+        if (want == size) {
+            return complete;
+        }
+        size = want;
+        glBindTexture(GL_TEXTURE_2D, color.Id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.Id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.Id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth.Id());
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            engine::LogWarning("Renderer: no target for smoothing edges; drawing without it");
+        }
+        return complete;
+    }
+};
+
 struct GlRenderer::Impl {
-    gl::Program mesh, figure, sky, shape, depth;
+    // `mesh` is the frame's fog and shadow variant (SelectLitPrograms swaps it in).
+    gl::Program mesh, figure, sky, depth, smoothPass;
+    ShaderVariants shapeVariants{"shape", shaders::kShapeVertex, shaders::kShapeFragment};
+    std::unordered_map<std::string, gl::Program> litParked;
+    std::unordered_set<std::string> litRefused;
+    std::string litDefines;
     gl::Framebuffer shadowFbo;
     gl::Texture shadowMap;
     glm::mat4 shadowMatrix{1.f};
     float shadowStrength = 0.f;  // 0: no shadow map this frame
-    std::array<GpuMesh, kMeshKinds> meshes;
+    std::array<GpuMesh, kMeshSlots> meshes;
     // Figure pieces, four vertices each, all in one indexed draw.
     gl::VertexArray figureVao;
     gl::Buffer figureVertices, figureIndices;
@@ -205,18 +352,22 @@ struct GlRenderer::Impl {
     std::unordered_map<std::string, engine::Rect> portraitCells;            // by figure key
     std::unordered_map<const engine::Sprite*, engine::Rect> framePictures;  // this frame's
     MultisampleTarget multisample;
+    SmoothingTarget smoothing;
     int maxSamples = 0;
+    bool software = false;
 
     engine::RenderFrame frame;
     FontAtlas font;
     FigureBatch figures;
     ShapeBatch shapes;
-    std::array<std::vector<MeshInstance>, kMeshKinds> opaque;
-    std::array<std::vector<MeshInstance>, kMeshKinds> casters;
+    std::array<std::vector<MeshInstance>, kMeshSlots> opaque;
+    std::array<std::vector<MeshInstance>, kMeshSlots> casters;
     std::vector<std::pair<float, const engine::MeshDraw*>> transparent;
     std::vector<MeshInstance> single;
+    std::vector<std::pair<float, MeshInstance>> nearFirst;
 
     bool Init(std::string* error);
+    bool SelectLitPrograms(int fogMode, bool shadows, std::string* error);
     void UploadAtlas();
     void SetLighting(const gl::Program& p) const;
     void SetFog(const gl::Program& p, bool on) const;
@@ -234,18 +385,24 @@ struct GlRenderer::Impl {
                           RenderStats& stats);
     void DrawTransparentMeshes(RenderStats& stats);
     void DrawUi(const std::vector<std::string>& overlay, glm::ivec2 size, RenderStats& stats);
+    void SmoothIntoWindow(RenderStats& stats);
     bool ReadyPortraits();
     void DrawPortrait(const engine::SpriteFigure& figure, int cell);
     void DrawPortraits();
 };
 
 bool GlRenderer::Impl::Init(std::string* error) {
-    mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, error);
     figure = gl::Program::Build("figure", shaders::kFigureVertex, shaders::kFigureFragment, error);
+    // The most complete variant first: it stands in for any that a driver would refuse.
+    if (!figure.Valid() || !SelectLitPrograms(1, true, error)) {
+        return false;
+    }
     sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-    shape = gl::Program::Build("shape", shaders::kShapeVertex, shaders::kShapeFragment, error);
     depth = gl::Program::Build("depth", shaders::kMeshVertex, shaders::kDepthFragment, error);
-    if (!mesh.Valid() || !figure.Valid() || !sky.Valid() || !shape.Valid() || !depth.Valid()) {
+    smoothPass =
+        gl::Program::Build("smooth", shaders::kSmoothVertex, shaders::kSmoothFragment, error);
+    if (!sky.Valid() || !depth.Valid() || !smoothPass.Valid() ||
+        !shapeVariants.Get(ShapeDefines(-1, -1, 1), error)) {
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, shadowMap.Id());
@@ -267,9 +424,10 @@ bool GlRenderer::Impl::Init(std::string* error) {
         engine::LogWarning(
             "Renderer: no shadow map on this driver; shadows are drawn as blobs only");
     }
-    for (int k = 0; k < kMeshKinds; ++k) {
-        Upload(meshes[static_cast<size_t>(k)], BuildMesh(ShapeOf(static_cast<MeshKind>(k))));
-        InstanceLayout(meshes[static_cast<size_t>(k)], 6);
+    for (int slot = 0; slot < kMeshSlots; ++slot) {
+        GpuMesh& gm = meshes[static_cast<size_t>(slot)];
+        Upload(gm, BuildMesh(ShapeOf(KindOfSlot(slot)), slot % kMeshDetails));
+        InstanceLayout(gm, 6);
     }
     // Figure pieces are quads facing the eye, the solid ray-cast inside (GlShaders.cpp).
     figureVao.Bind();
@@ -306,6 +464,41 @@ bool GlRenderer::Impl::Init(std::string* error) {
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples = samples > 1 ? samples : 0;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software = name && gl::IsSoftwareRenderer(name);
+    return true;
+}
+
+// Puts the frame's variant of the mesh program in `mesh`, keeping the others.
+bool GlRenderer::Impl::SelectLitPrograms(int fogMode, bool shadows, std::string* error) {
+    const std::string defines = LitDefines(fogMode, shadows);
+    if (defines == litDefines) {
+        return true;
+    }
+    if (litRefused.count(defines)) {
+        return false;
+    }
+    std::swap(litParked[litDefines], mesh);
+    if (auto it = litParked.find(defines); it != litParked.end() && it->second.Valid()) {
+        std::swap(it->second, mesh);
+    } else {
+        std::string message;
+        mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, &message,
+                                  defines);
+        if (!mesh.Valid()) {
+            if (error) {
+                *error = message;
+            }
+            if (litDefines.empty()) {
+                return false;  // nothing to fall back on at start-up
+            }
+            engine::LogWarning("Renderer: " + message);
+            litRefused.insert(defines);
+            std::swap(litParked[litDefines], mesh);
+            return false;
+        }
+    }
+    litDefines = defines;
     return true;
 }
 
@@ -397,12 +590,20 @@ void GlRenderer::Impl::DrawShadowMap(RenderStats& stats) {
     glPolygonOffset(2.f, 4.f);
     depth.Use();
     glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    for (int k = 0; k < kMeshKinds; ++k) {
-        const auto& list = casters[static_cast<size_t>(k)];
+    for (int slot = 0; slot < kMeshSlots; ++slot) {
+        // Only what can reach the map: the far scenery would cost its vertices for nothing.
+        auto& list = casters[static_cast<size_t>(slot)];
+        std::erase_if(list, [&](const MeshInstance& i) {
+            const glm::vec4 sphere = BoundingSphere(i.model);
+            const glm::vec3 at = glm::vec3(view * glm::vec4(glm::vec3(sphere), 1.f));
+            const float r = sphere.w;
+            return at.x + r < -radius || at.x - r > radius || at.y + r < -radius ||
+                   at.y - r > radius || -at.z + r < 0.1f || -at.z - r > radius * 5.f;
+        });
         if (list.empty()) {
             continue;
         }
-        GpuMesh& gm = meshes[static_cast<size_t>(k)];
+        GpuMesh& gm = meshes[static_cast<size_t>(slot)];
         StreamInstances(gm, list);
         gm.vao.Bind();
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -414,18 +615,15 @@ void GlRenderer::Impl::DrawShadowMap(RenderStats& stats) {
     shadowStrength = std::clamp(sun->shadowStrength, 0.f, 1.f) * 0.75f;
 }
 
+// The batch in its order, as runs of quads of one kind, each drawn with the shader variant that
+// holds only that kind's code (and the sprite shape's, when the run has one shape).
 void GlRenderer::Impl::DrawShapes(const glm::mat4& matrix, bool fog, RenderStats& stats) {
     if (shapes.Empty()) {
         return;
     }
     UploadAtlas();
-    shape.Use();
-    glUniformMatrix4fv(shape.Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(shape.Uniform("uAtlas"), 0);
-    glUniform1i(shape.Uniform("uPictures"), 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, portraitColor.Id());
-    SetFog(shape, fog);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas.Id());
     shapeVao.Bind();
@@ -437,9 +635,34 @@ void GlRenderer::Impl::DrawShapes(const glm::mat4& matrix, bool fog, RenderStats
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(shapes.indices.size() * sizeof(uint32_t)),
                  shapes.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapes.indices.size()), GL_UNSIGNED_INT,
-                   nullptr);
-    ++stats.drawCalls;
+    const int fogMode = fog ? FogModeOf(frame.settings) : 0;
+    const size_t quads = shapes.indices.size() / 6;
+    const auto modeOf = [&](size_t q) {
+        return static_cast<int>(shapes.vertices[shapes.indices[q * 6]].shape.x + 0.5f);
+    };
+    const auto kindOf = [&](size_t q) {
+        return static_cast<int>(shapes.vertices[shapes.indices[q * 6]].shape.y + 0.5f);
+    };
+    for (size_t q = 0; q < quads;) {
+        const int mode = modeOf(q);
+        int kind = mode == static_cast<int>(ShapeMode::Shape) ? kindOf(q) : -1;
+        size_t end = q + 1;
+        for (; end < quads && modeOf(end) == mode; ++end) {
+            if (kind >= 0 && kindOf(end) != kind) {
+                kind = -1;
+            }
+        }
+        const gl::Program* p = shapeVariants.Get(ShapeDefines(mode, kind, fogMode));
+        p->Use();
+        glUniformMatrix4fv(p->Uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+        glUniform1i(p->Uniform("uAtlas"), 0);
+        glUniform1i(p->Uniform("uPictures"), 2);
+        SetFog(*p, fog);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(q * 6 * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        q = end;
+    }
     stats.triangles += static_cast<int>(shapes.indices.size() / 3);
 }
 
@@ -594,19 +817,39 @@ void GlRenderer::Impl::SortMeshes() {
         casters[k].clear();
     }
     transparent.clear();
+    const glm::vec3 eye = frame.camera.position;
+    // Pixels on screen per unit of size at unit distance (or at any, seen orthographically).
+    const float focal =
+        0.5f * static_cast<float>(std::max(frame.screenSize.y, 1)) * frame.camera.projection[1][1];
     for (const engine::MeshDraw& m : frame.meshes) {
         if (m.transparent && m.color.a <= 0.f &&
             m.emission.r + m.emission.g + m.emission.b <= 0.f) {
             continue;  // fully clear: nothing to blend
         }
         if (m.transparent && m.color.a < 1.f) {
-            const float d = glm::length(glm::vec3(m.world[3]) - frame.camera.position);
+            const float d = glm::length(glm::vec3(m.world[3]) - eye);
             transparent.emplace_back(d, &m);
             continue;
         }
-        opaque[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+        const glm::vec4 sphere = BoundingSphere(m.world);
+        const float distance =
+            frame.camera.orthographic ? 1.f : std::max(glm::length(glm::vec3(sphere) - eye), 1e-3f);
+        const size_t slot = Slot(m.kind, DetailFor(sphere.w * focal / distance));
+        opaque[slot].push_back({m.world, m.color, m.emission});
         if (m.castShadows) {
-            casters[static_cast<size_t>(m.kind)].push_back({m.world, m.color, m.emission});
+            casters[slot].push_back({m.world, m.color, m.emission});
+        }
+    }
+    // Nearest first within each draw: instances are drawn in order.
+    for (auto& list : opaque) {
+        nearFirst.clear();
+        for (const MeshInstance& i : list) {
+            nearFirst.emplace_back(BoxDistance(i.model, eye), i);
+        }
+        std::stable_sort(nearFirst.begin(), nearFirst.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i] = nearFirst[i].second;
         }
     }
 }
@@ -627,19 +870,19 @@ engine::CameraClear GlRenderer::Impl::ClearTarget(glm::ivec2 size) const {
     return clear;
 }
 
-// Opaque meshes, one instanced draw per kind.
+// Opaque meshes, one instanced draw per kind and detail.
 void GlRenderer::Impl::DrawOpaqueMeshes(RenderStats& stats) {
     mesh.Use();
     SetLighting(mesh);
-    for (int k = 0; k < kMeshKinds; ++k) {
-        const auto& list = opaque[static_cast<size_t>(k)];
+    for (int slot = 0; slot < kMeshSlots; ++slot) {
+        const auto& list = opaque[static_cast<size_t>(slot)];
         if (list.empty()) {
             continue;
         }
-        GpuMesh& gm = meshes[static_cast<size_t>(k)];
+        GpuMesh& gm = meshes[static_cast<size_t>(slot)];
         // Flat shapes are seen from both sides.
-        const bool flat =
-            k == static_cast<int>(MeshKind::Plane) || k == static_cast<int>(MeshKind::Quad);
+        const MeshKind k = KindOfSlot(slot);
+        const bool flat = k == MeshKind::Plane || k == MeshKind::Quad;
         if (flat) {
             glDisable(GL_CULL_FACE);
         }
@@ -805,7 +1048,7 @@ void GlRenderer::Impl::DrawTransparentMeshes(RenderStats& stats) {
             const engine::MeshDraw* m = transparent[i].second;
             single.push_back({m->world, m->color, m->emission});
         }
-        GpuMesh& gm = meshes[static_cast<size_t>(kind)];
+        GpuMesh& gm = meshes[Slot(kind, 0)];
         StreamInstances(gm, single);
         gm.vao.Bind();
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -854,6 +1097,24 @@ void GlRenderer::Impl::DrawUi(const std::vector<std::string>& overlay, glm::ivec
     glDisable(GL_BLEND);
 }
 
+// The smoothing target's picture into the window, blended along its edges.
+void GlRenderer::Impl::SmoothIntoWindow(RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, smoothing.size.x, smoothing.size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    smoothPass.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smoothing.color.Id());
+    glUniform1i(smoothPass.Uniform("uFrame"), 0);
+    glUniform2f(smoothPass.Uniform("uTexel"), 1.f / static_cast<float>(smoothing.size.x),
+                1.f / static_cast<float>(smoothing.size.y));
+    emptyVao.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
 void GlRenderer::Render(engine::World& world) {
     Impl& g = *_impl;
     engine::BuildRenderFrame(world, g.frame);
@@ -863,11 +1124,17 @@ void GlRenderer::Render(engine::World& world) {
     g.DrawPortraits();
     g.SortMeshes();
     g.DrawShadowMap(_stats);
-    // Drawn into the multisampled target when anti-aliasing is on and the context has it.
-    const int samples = engine::UsableAntiAliasing(g.frame.quality.antiAliasing, g.maxSamples);
+    g.SelectLitPrograms(FogModeOf(g.frame.settings), g.shadowStrength > 0.f, nullptr);
+    // Drawn into the multisampled target when multisampling is asked for and the context has it;
+    // other anti-aliasing (edge smoothing, or samples the context lacks) smooths the picture.
+    const int asked = g.frame.quality.antiAliasing;
+    const int samples = engine::UsableAntiAliasing(asked, g.maxSamples);
     const bool multisampled = samples > 0 && g.multisample.Prepare(_size, samples);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.multisample.fbo.Id() : 0);
-    _stats.samples = multisampled ? samples : 0;
+    const bool smoothed = !multisampled && asked > 0 && g.smoothing.Prepare(_size);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? g.multisample.fbo.Id()
+                                      : smoothed   ? g.smoothing.fbo.Id()
+                                                   : 0);
+    _stats.samples = multisampled ? samples : smoothed ? engine::kEdgeSmoothing : 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowMap.Id());
     glActiveTexture(GL_TEXTURE0);
@@ -883,14 +1150,19 @@ void GlRenderer::Render(engine::World& world) {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
 
-        g.DrawOpaqueMeshes(_stats);
+        // Figures before the meshes: the ground they stand on is not shaded under them.
         g.DrawFigures(static_cast<float>(world.Time()), _stats);
+        g.DrawOpaqueMeshes(_stats);
         if (clear == engine::CameraClear::Skybox) {
             g.DrawSky(viewProj, _stats);
         }
         g.DrawBlendedWorld(world, viewProj, _stats);
         g.DrawTransparentMeshes(_stats);
         glDepthMask(GL_TRUE);
+    }
+    // The UI over the smoothed picture, as drawn: text needs no smoothing.
+    if (smoothed) {
+        g.SmoothIntoWindow(_stats);
     }
     g.DrawUi(_overlay, _size, _stats);
     glBindVertexArray(0);
@@ -901,6 +1173,21 @@ void GlRenderer::Render(engine::World& world) {
 
 int GlRenderer::MaxMultisamples() const {
     return _impl->maxSamples;
+}
+
+bool GlRenderer::Software() const {
+    return _impl->software;
+}
+
+bool GlRenderer::SmoothsEdges() const {
+    return true;
+}
+
+// On a software GL multisampling costs several times the frame (every sample rasterized, tested
+// and stored on the processor) and even edge smoothing about a third of it: there the game starts
+// without anti-aliasing, and the settings offer both.
+int GlRenderer::DefaultAntiAliasing() const {
+    return _impl->software ? 0 : 4;
 }
 
 void GlRenderer::Finish() const {

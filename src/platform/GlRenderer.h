@@ -20,7 +20,7 @@ struct RenderStats {
     int figures = 0;       // stick figures drawn
     int figuresAlive = 0;  // of those, not in a death pose
     int particles = 0;
-    int samples = 0;  // multisampling of the frame (0: none)
+    int samples = 0;  // multisampling of the frame (0: none; engine::kEdgeSmoothing: smoothed)
 };
 
 class GlRenderer : public engine::RenderBackend {
@@ -34,6 +34,11 @@ public:
     void Render(engine::World& world) override;
     // What the context offers for multisampled drawing (GL_MAX_SAMPLES; 0 without it).
     int MaxMultisamples() const override;
+    bool SmoothsEdges() const override;
+    int DefaultAntiAliasing() const override;
+    // The GL draws on the processor (Mesa's llvmpipe or softpipe, or another software rasterizer
+    // by its renderer string).
+    bool Software() const;
 
     // Waits until the GPU has drawn everything asked of it (for timing).
     void Finish() const;

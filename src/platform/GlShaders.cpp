@@ -4,7 +4,8 @@ namespace platform::shaders {
 
 // Instanced meshes: a model matrix and material per instance. The normal is scaled by the
 // inverse squared axis lengths, which is the inverse transpose for rotation-and-scale matrices
-// and costs no matrix inverse per vertex.
+// and costs no matrix inverse per vertex. The point in the shadow map is found here: its
+// projection is orthographic, so it interpolates exactly and spares every pixel a matrix.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,6 +20,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
+#ifdef SHADOW_FROM_VERTEX
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -27,6 +32,10 @@ void main() {
     vWorld = w.xyz;
     vColor = iColor;
     vEmission = iEmission.rgb;
+#ifdef SHADOW_FROM_VERTEX
+    vec4 sm = uShadowMatrix * vec4(w.xyz + normalize(vNormal) * 0.05, 1.0);
+    vShadow = sm.xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -206,12 +215,17 @@ void main() {
 )";
 
 // One directional light with a little wrap, its shadow map where there is one, ambient, emission
-// and the scene's fog.
+// and the scene's fog. A software GL runs every branch of a shader for every pixel, so each
+// variant holds only the frame's fog (FOG_MODE: 0 none, 1 linear, 2 exponential, 3 squared) and,
+// with SHADOWS, the shadow map; the uniforms still switch both off (portraits draw without).
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
+#ifdef SHADOW_FROM_VERTEX
+in vec3 vShadow;
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -223,20 +237,33 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
 out vec4 oColor;
 float FogFactor(float d) {
-    if (uFog.w < 0.5) return 1.0;
-    if (uFog.w < 1.5) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    if (uFog.w < 2.5) return exp(-uFog.z * d);
+#if FOG_MODE == 1
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.z * d);
+#elif FOG_MODE == 3
     float k = uFog.z * d;
-    return exp(-k * k);
+    float f = exp(-k * k);
+#else
+    float f = 1.0;
+#endif
+    return uFog.w < 0.5 ? 1.0 : f;
 }
 float Lightness(vec3 n) {
-    if (uShadowStrength <= 0.0) return 1.0;
+#if SHADOWS
+#ifdef SHADOW_FROM_VERTEX
+    vec3 p = vShadow;
+#else
     vec4 s = uShadowMatrix * vec4(vWorld + n * 0.05, 1.0);
     vec3 p = s.xyz / s.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#endif
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
     // One linear-filtered compare is a 2 x 2 soft edge, for a quarter of four taps' cost.
     float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-    return mix(1.0, lit, uShadowStrength);
+    return inside && uShadowStrength > 0.0 ? mix(1.0, lit, uShadowStrength) : 1.0;
+#else
+    return 1.0;
+#endif
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -244,8 +271,12 @@ void main() {
     float diffuse = max((facing + 0.15) / 1.15, 0.0);
     if (facing > 0.0) diffuse *= Lightness(n);
     vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
+#if FOG_MODE == 0
+    oColor = vec4(c, vColor.a);
+#else
     float f = FogFactor(distance(vWorld, uCameraPos));
     oColor = vec4(mix(uFogColor, c, f), vColor.a);
+#endif
 }
 )";
 
@@ -254,29 +285,32 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+// The sky: one triangle over the screen. The view ray is found at its corners (the near and far
+// planes' points are affine in screen position, so the ray interpolates exactly); each pixel only
+// normalizes it and takes one power for the gradient.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 oColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
-                          : mix(uHorizon, uBottom, pow(-dir.y, 0.4));
-    oColor = vec4(c, 1.0);
+    float y = normalize(vRay).y;
+    bool up = y >= 0.0;
+    float t = pow(abs(y), up ? 0.6 : 0.4);
+    oColor = vec4(mix(uHorizon, up ? uTop : uBottom, t), 1.0);
 }
 )";
 
@@ -352,59 +386,144 @@ float Star(vec2 p, float r, float rf) {
 }
 float Shape(int kind, vec2 p, vec2 h, float t) {
     float m = max(min(h.x, h.y), 1e-4);
+#if SHAPE_KIND >= 0
+    kind = SHAPE_KIND;
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 0
     if (kind == 0) return Box(p, h);
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 1
     if (kind == 1) {
         float r = min(t * 2.0 * m, m);
         return Box(p, h - vec2(r)) - r;
     }
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 2
     if (kind == 2) return (length(p / h) - 1.0) * m;
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 3
     if (kind == 3) {
         float w = clamp(t, 0.0, 1.0);
         return (abs(length(p / h) - (1.0 - w * 0.5)) - w * 0.5) * m;
     }
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 4
     if (kind == 4) return Triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 5
     if (kind == 5) return (abs(p.x) / h.x + abs(p.y) / h.y - 1.0) * m * 0.7;
+#endif
+#if SHAPE_KIND < 0 || SHAPE_KIND == 6
     if (kind == 6) return Star(p / h * m, m, 0.45);
+#endif
     float w = t * m;
+#if SHAPE_KIND < 0 || SHAPE_KIND == 7
     if (kind == 7) {
         vec2 a = vec2(-0.65, 0.0) * h, b = vec2(-0.2, -0.55) * h, c = vec2(0.7, 0.6) * h;
         return min(Segment(p, a, b), Segment(p, b, c)) - w;
     }
+#endif
     vec2 q = vec2(0.7) * h;
     return min(Segment(p, -q, q), Segment(p, vec2(-q.x, q.y), vec2(q.x, -q.y))) - w;
 }
 float FogFactor(float d) {
-    if (uFog.w < 0.5) return 1.0;
-    if (uFog.w < 1.5) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    if (uFog.w < 2.5) return exp(-uFog.z * d);
+#if FOG_MODE == 1
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.z * d);
+#elif FOG_MODE == 3
     float k = uFog.z * d;
-    return exp(-k * k);
+    float f = exp(-k * k);
+#else
+    float f = 1.0;
+#endif
+    return uFog.w < 0.5 ? 1.0 : f;
 }
+// MODE picks one kind of quad for the variant (-1: any, told by each vertex): a software GL
+// runs every branch for every pixel, so a run of quads of one kind draws with only its code.
 void main() {
     if (vExtent.z > vExtent.w + 1e-4) discard;
+#if MODE < 0
     int mode = int(vShape.x + 0.5);
+#else
+    const int mode = MODE;
+#endif
     float alpha = 1.0;
+#if MODE < 0 || MODE == 1
     if (mode == 1) {
         float d = Shape(int(vShape.y + 0.5), vLocal, vExtent.xy, vShape.z);
         float aa = max(fwidth(d), 1e-4);
         alpha = clamp(0.5 - d / aa, 0.0, 1.0);
-    } else if (mode == 2) {
+    }
+#endif
+#if MODE < 0 || MODE == 2
+    if (mode == 2) {
         float r = texture(uAtlas, vLocal).r;
         float w = max(fwidth(r) * 0.6, 1e-3);
         float edge = vShape.z > 0.5 ? 0.47 : 0.5;
         alpha = smoothstep(edge - w, edge + w, r);
-    } else if (mode == 3) {
+    }
+#endif
+#if MODE < 0 || MODE == 3
+    if (mode == 3) {
         alpha = 1.0 - smoothstep(vShape.z, 1.0, length(vLocal));
     }
+#endif
     vec3 base = vColor.rgb;
+#if MODE < 0 || MODE == 4
     if (mode == 4) {
         vec4 picture = texture(uPictures, vLocal);
         alpha = picture.a;
         base *= picture.rgb / max(picture.a, 1e-3);
     }
+#endif
     if (alpha <= 0.0) discard;
+#if FOG_MODE != 0
     vec3 c = mix(uFogColor, base, FogFactor(distance(vWorld, uCameraPos)));
+#else
+    vec3 c = base;
+#endif
     oColor = vec4(c, vColor.a * alpha);
+}
+)";
+
+// Edge smoothing: the finished picture, blended along the edges found in its lightness. Four
+// diagonal neighbours give the edge's direction; two taps along it (and two more further out,
+// kept unless they overshoot the neighbourhood's range) give the blend. Flat areas come out as
+// they were, since the taps then agree.
+const char* const kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 oColor;
+float Lightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uFrame, vUv).rgb;
+    float nw = Lightness(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Lightness(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Lightness(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Lightness(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lm = Lightness(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uFrame, vUv - dir / 6.0).rgb + texture(uFrame, vUv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb +
+                               texture(uFrame, vUv + dir * 0.5).rgb);
+    float lb = Lightness(b);
+    oColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

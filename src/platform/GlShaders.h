@@ -12,5 +12,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kShapeVertex;
 extern const char* const kShapeFragment;
+extern const char* const kSmoothVertex;
+extern const char* const kSmoothFragment;
 
 }  // namespace platform::shaders

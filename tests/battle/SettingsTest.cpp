@@ -2,6 +2,7 @@
 // reset, freezing the battle while the menu is open, its pages, and leaving for another scene.
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,61 @@ TEST_F(SettingsMenu, WithoutMultisamplingTheAntiAliasingChoiceSaysSoAndCannotBeU
     S().OnSelectAntiAliasing(1);
     EXPECT_EQ(Quality().antiAliasing, before);
 }
+
+// A renderer that smooths edges, with or without multisampling.
+class Smoothing : public engine::RenderBackend {
+public:
+    explicit Smoothing(int samples) : _samples(samples) {}
+    void Render(engine::World&) override {}
+    int MaxMultisamples() const override { return _samples; }
+    bool SmoothsEdges() const override { return true; }
+
+private:
+    int _samples;
+};
+
+struct SmoothingCase {
+    int samples, stored;
+    std::vector<std::string> options;
+    std::string shown;
+};
+
+class SmoothingChoice : public SettingsMenu, public ::testing::WithParamInterface<SmoothingCase> {};
+
+TEST_P(SmoothingChoice, OffersItAfterOffShowsWhatTheRendererDrawsAndStoresIt) {
+    const SmoothingCase& c = GetParam();
+    static std::unique_ptr<Smoothing> renderer;
+    renderer = std::make_unique<Smoothing>(c.samples);
+    World().SetRenderBackend(renderer.get());
+    Prefs().SetFloat("camMoveSpeed", 30.f);  // the settings were stored before
+    Prefs().SetInt("AntiAliasing", c.stored);
+    BuildUi();
+    StepSeconds(content::kCoverFadeSeconds + 0.1);
+    engine::UiDropdown& d = AntiAliasing(S());
+    EXPECT_EQ(d.Options(), c.options);
+    EXPECT_TRUE(d.Interactable());
+    EXPECT_EQ(d.Options()[static_cast<size_t>(d.Value())], c.shown);
+    EXPECT_EQ(Quality().antiAliasing, c.stored);
+    // Choosing it stores the edge smoothing as its own value.
+    d.SetValue(0);
+    d.SetValue(1);
+    EXPECT_EQ(Quality().antiAliasing, engine::kEdgeSmoothing);
+    EXPECT_EQ(Prefs().GetInt("AntiAliasing"), engine::kEdgeSmoothing);
+    World().SetRenderBackend(&h.backend);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, SmoothingChoice,
+    ::testing::Values(SmoothingCase{4, 1, {"Off", "Smooth", "2x", "4x"}, "Smooth"},
+                      SmoothingCase{4, 8, {"Off", "Smooth", "2x", "4x"}, "4x"},
+                      SmoothingCase{0, 1, {"Off", "Smooth"}, "Smooth"},
+                      // Samples it cannot draw are smoothed instead, and shown so.
+                      SmoothingCase{0, 4, {"Off", "Smooth"}, "Smooth"},
+                      SmoothingCase{0, 0, {"Off", "Smooth"}, "Off"}),
+    [](const ::testing::TestParamInfo<SmoothingCase>& p) {
+        return "Samples" + std::to_string(p.param.samples) + "Stored" +
+               std::to_string(p.param.stored);
+    });
 
 TEST(AntiAliasingSamples, TheLargestCountWithinTheRequestAndTheRenderer) {
     struct Case {

@@ -19,6 +19,7 @@
 #include "GameSceneFixture.h"
 #include "ProgramRunner.h"
 #include "engine/core/Preferences.h"
+#include "engine/render/QualitySettings.h"
 #include "platform/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -213,8 +214,9 @@ TEST_F(GameSceneShots, AfterBattleBothArmiesAreOnTheField) {
     EXPECT_LT(MeanX(*image, field, PlayerBlue), MeanX(*image, field, OpponentRed));
 }
 
-// The grid's front edge over the grass: a 450 × 70 crop whose marker edges, with multisampling,
-// blend into the ground instead of stepping between two colours. Off, it has fewer colours.
+// The grid's front edge over the grass: a 450 × 70 crop whose marker edges, with anti-aliasing
+// (multisampling, or the edge-smoothing pass), blend into the ground instead of stepping between
+// two colours. Off, it has fewer colours.
 TEST_F(GameSceneShots, AntiAliasingBlendsTheGridsEdgesIntoTheGrass) {
     glm::vec2 front{1e9f, 1e9f};
     for (const auto& b : TheGrid().Buttons) {
@@ -232,27 +234,39 @@ TEST_F(GameSceneShots, AntiAliasingBlendsTheGridsEdgesIntoTheGrass) {
         });
         return seen.size();
     };
-    SHOOT_OR_SKIP(on, "aa-on", 30, "# nothing pressed\n");
-    if (last.output.find("no multisampled target") != std::string::npos) {
-        GTEST_SKIP() << "this GL offers no multisampling:\n" << last.output;
+    // The same screen with the anti-aliasing stored (and the settings stored, so that the first
+    // start does not write its defaults over it).
+    auto shootWith = [&](int antiAliasing) {
+        fs::remove_all(dir / "data");
+        auto stored = engine::Preferences::Open(dir / "data");
+        stored->SetInt("AGREED_START_POLICY", 1);
+        stored->SetFloat("camMoveSpeed", 30.f);
+        stored->SetFloat("ambientLight", 0.55f);
+        stored->SetFloat("volume", 1.f);
+        stored->SetInt("shadowDistance", 40);
+        stored->SetInt("shadowCascades", 1);
+        stored->SetInt("AntiAliasing", antiAliasing);
+        stored.reset();
+        return Shoot("aa-" + std::to_string(antiAliasing), 30, "# nothing pressed\n");
+    };
+    const auto off = shootWith(0);
+    if (!off && !HasFailure()) {
+        GTEST_SKIP() << "no OpenGL available for screenshots:\n" << last.output;
     }
-    const size_t withAa = colours(*on);
-    // The same screen with anti-aliasing stored as off (and the settings stored, so that the
-    // first start does not write its defaults over it).
-    fs::remove_all(dir / "data");
-    auto stored = engine::Preferences::Open(dir / "data");
-    stored->SetInt("AGREED_START_POLICY", 1);
-    stored->SetFloat("camMoveSpeed", 30.f);
-    stored->SetFloat("ambientLight", 0.55f);
-    stored->SetFloat("volume", 1.f);
-    stored->SetInt("shadowDistance", 40);
-    stored->SetInt("shadowCascades", 1);
-    stored->SetInt("AntiAliasing", 0);
-    stored.reset();
-    SHOOT_OR_SKIP(off, "aa-off", 30, "# nothing pressed\n");
+    ASSERT_TRUE(off.has_value());
     const size_t withoutAa = colours(*off);
-    EXPECT_GT(withAa, 9u);
-    EXPECT_GT(withAa, withoutAa) << "on " << withAa << ", off " << withoutAa;
+    for (int antiAliasing : {4, engine::kEdgeSmoothing}) {
+        SCOPED_TRACE("anti-aliasing " + std::to_string(antiAliasing));
+        const auto on = shootWith(antiAliasing);
+        ASSERT_TRUE(on.has_value());
+        if (last.output.find("no multisampled target") != std::string::npos &&
+            last.output.find("no target for smoothing edges") != std::string::npos) {
+            GTEST_SKIP() << "this GL offers no anti-aliasing:\n" << last.output;
+        }
+        const size_t withAa = colours(*on);
+        EXPECT_GT(withAa, 9u);
+        EXPECT_GT(withAa, withoutAa) << "on " << withAa << ", off " << withoutAa;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct ShapeCase {
     bool closed;
     glm::vec3 min, max;  // the bounds it must fill
     float slack;         // how far inside them a coarse polygon may stay
+    int detail = 0;
 };
 
 const ShapeCase kShapes[] = {
@@ -29,6 +30,16 @@ const ShapeCase kShapes[] = {
     {MeshShape::Cone, "Cone", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f},
     {MeshShape::Plane, "Plane", false, {-0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, 1e-4f},
     {MeshShape::Quad, "Quad", false, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, 1e-4f},
+    // The coarser versions for small things on screen: still closed, outward and filling.
+    {MeshShape::Sphere, "Sphere 1", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 1},
+    {MeshShape::Cylinder, "Cylinder 1", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 1},
+    {MeshShape::Capsule, "Capsule 1", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 1},
+    {MeshShape::Cone, "Cone 1", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 1},
+    {MeshShape::Sphere, "Sphere 2", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 2},
+    {MeshShape::Cylinder, "Cylinder 2", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 2},
+    {MeshShape::Capsule, "Capsule 2", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 2},
+    {MeshShape::Cone, "Cone 2", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 2},
+    {MeshShape::Box, "Box 2", true, glm::vec3(-0.5f), glm::vec3(0.5f), 1e-4f, 2},
 };
 
 // Positions rounded so that seam and cap vertices at one place compare equal.
@@ -39,7 +50,7 @@ std::tuple<long, long, long> Key(const glm::vec3& p) {
 TEST(GlMeshes, FacesWindOutwardAlongTheirNormals) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
-        const MeshData m = BuildMesh(c.shape);
+        const MeshData m = BuildMesh(c.shape, c.detail);
         ASSERT_GT(m.TriangleCount(), 0u);
         for (size_t t = 0; t < m.indices.size(); t += 3) {
             const auto& a = m.vertices[m.indices[t]];
@@ -58,7 +69,7 @@ TEST(GlMeshes, FacesWindOutwardAlongTheirNormals) {
 TEST(GlMeshes, ShapesFillTheirBounds) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
-        const MeshData m = BuildMesh(c.shape);
+        const MeshData m = BuildMesh(c.shape, c.detail);
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const auto& v : m.vertices) {
             lo = glm::min(lo, v.position);
@@ -75,13 +86,22 @@ TEST(GlMeshes, ShapesFillTheirBounds) {
     EXPECT_EQ(BuildMesh(MeshShape::Quad).vertices[0].normal, glm::vec3(0, 0, -1));
 }
 
+TEST(GlMeshes, EachDetailOfARoundShapeHasFewerTriangles) {
+    for (MeshShape shape :
+         {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Cone}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        EXPECT_LT(BuildMesh(shape, 1).TriangleCount(), BuildMesh(shape, 0).TriangleCount());
+        EXPECT_LT(BuildMesh(shape, 2).TriangleCount(), BuildMesh(shape, 1).TriangleCount());
+    }
+}
+
 TEST(GlMeshes, SolidsAreClosed) {
     for (const ShapeCase& c : kShapes) {
         if (!c.closed) {
             continue;
         }
         SCOPED_TRACE(c.name);
-        const MeshData m = BuildMesh(c.shape);
+        const MeshData m = BuildMesh(c.shape, c.detail);
         // Every edge of a closed surface is walked once each way.
         std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
         for (size_t t = 0; t < m.indices.size(); t += 3) {

@@ -29,6 +29,11 @@ public:
     // The most samples per pixel it can draw with for anti-aliasing; 0 when it cannot
     // multisample (the headless backend draws nothing at all).
     virtual int MaxMultisamples() const { return 0; }
+    // Whether it can smooth edges without multisampling (QualitySettings' kEdgeSmoothing).
+    virtual bool SmoothsEdges() const { return false; }
+    // The anti-aliasing the game draws with until the player chooses one: what looks best for
+    // what it costs on this device.
+    virtual int DefaultAntiAliasing() const { return 4; }
 };
 
 // Platform services the game calls: opening a web address, quitting.

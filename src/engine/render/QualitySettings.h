@@ -16,7 +16,7 @@ enum class ShadowProjection { CloseFit, StableFit };
 
 struct QualitySettings {
     int qualityLevel = 3;
-    int antiAliasing = 4;        // samples: 0, 2, 4 or 8
+    int antiAliasing = 4;        // samples: 0, 2, 4 or 8; or kEdgeSmoothing
     int vSyncCount = 1;          // 0 off, 1 every blank, 2 every second one
     int masterTextureLimit = 0;  // 0 full size, 1 half, 2 quarter, 3 eighth
     SkinWeights skinWeights = SkinWeights::TwoBones;
@@ -30,6 +30,11 @@ struct QualitySettings {
     // Clamped to the levels; loads the level's preset.
     void SetQualityLevel(int level);
 };
+
+// The anti-aliasing that draws one sample a pixel and blends across the edges found in the
+// finished picture: a few taps a pixel, where a software GL pays several times the frame for
+// multisampling.
+inline constexpr int kEdgeSmoothing = 1;
 
 // The samples a renderer that can draw at most `available` per pixel uses for a requested
 // anti-aliasing: the largest of 8, 4 and 2 within both, else 0 (off).
