@@ -5,6 +5,10 @@
 // Each iteration is one frame: the world's step (the whole simulation) and the render (the
 // frame's description, drawing, glFinish) are timed apart and their medians reported as
 // sim_ms, render_ms and frame_ms, with the live units at the end. Skips when no GL can be had.
+//
+// The argument is the anti-aliasing asked for (0, 2, 4, 8 samples; -1 the game's own default
+// for this GL), so that the battlefield and the multisampling are measured apart; `samples` is
+// what the frames used (0: drawn without multisampling, 1: with the edge-smoothing pass).
 
 #include <algorithm>
 #include <chrono>
@@ -23,11 +27,13 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "model/GameFactory.h"
 #include "model/GameModel.h"
 #include "platform/GlRenderer.h"
 #include "platform/SdlWindow.h"
 #include "production/CharacterManager.h"
+#include "services/PrivacyPolicy.h"
 
 namespace {
 
@@ -62,6 +68,8 @@ void BM_GameBattleFrame(benchmark::State& state) {
     auto oldPrefs = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
     engine::LogSink oldLog = engine::SetLogSink([](std::string_view) {});
     engine::Preferences::Current().SetInt("LEVEL", 28);
+    // A player who agreed at the first launch: no consent window over the battle.
+    engine::Preferences::Current().SetInt(game::PrivacyPolicy::kAgreedStartPolicy, 1);
     engine::Random::Seed(5);
     {
         engine::World world;
@@ -72,6 +80,9 @@ void BM_GameBattleFrame(benchmark::State& state) {
         for (int i = 0; i < 12; ++i) {
             world.Step(kFrame);
         }
+        const auto asked = static_cast<int>(state.range(0));
+        world.GetSystem<engine::RenderSystem>().Quality().antiAliasing =
+            asked < 0 ? renderer->DefaultAntiAliasing() : asked;
         // Every marker filled, swordsmen with an archer in each three: the gold is not the
         // point here, so there is enough of it.
         auto& manager = *game::CharacterManager::Instance;
@@ -102,10 +113,18 @@ void BM_GameBattleFrame(benchmark::State& state) {
         state.counters["figures"] = renderer->Stats().figures;
         state.counters["draw_calls"] = renderer->Stats().drawCalls;
         state.counters["triangles"] = renderer->Stats().triangles;
+        state.counters["samples"] = renderer->Stats().samples;
     }
     engine::SetLogSink(std::move(oldLog));
     engine::Preferences::SetCurrent(std::move(oldPrefs));
 }
-BENCHMARK(BM_GameBattleFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBattleFrame)
+    ->ArgName("aa")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
