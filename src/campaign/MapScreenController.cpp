@@ -245,6 +245,9 @@ void MapScreenController::OnPressLocationButtonNewUI(int zone, int index,
 }
 
 void MapScreenController::OnPressLocationButton(int zone, int index) {
+    // This kind of location has no picture: the enemy's house keeps its own, not the one of a
+    // mission pressed earlier in another zone.
+    GameModel::EnemyHouseSprite.reset();
     const bool locked = LocationMissionRegistry::GetIsLocationLocked(zone, index);
     _activeLocation = LocationMissionRegistry::GetLocationInfo(zone, index);
     _locationIndex = index;

@@ -18,12 +18,14 @@
 #include "campaign/LocationObjectivesUIOnMapNew.h"
 #include "campaign/OutroScene.h"
 #include "content/MenuScenes.h"
+#include "content/Terrain.h"
 #include "engine/core/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/sound/SoundSystem.h"
 #include "engine/ui/UiAnimator.h"
+#include "scenery/SetEnemyHouseGameImage.h"
 #include "services/NotificationWindow.h"
 
 namespace {
@@ -259,6 +261,42 @@ TEST_F(MapScreenTest, StartingAMissionWritesTheLocationAndLoadsTheBattleAfterThe
     EXPECT_EQ(World().SceneName(), "Game");
     ASSERT_TRUE(game::Manager::Instance);
     EXPECT_EQ(game::Manager::Instance->destroyCastle, true);
+}
+
+// The enemy's house in the mission's battle shows the picture of the location pressed on the
+// map; a location of the square kind has none, so after one the house keeps its own picture, not
+// the one pressed before in another zone.
+TEST_F(MapScreenTest, TheEnemysHouseShowsThePressedLocationsPictureOrItsOwn) {
+    Complete(0, 5);
+    Complete(1, 5);
+    for (int z = 1; z <= 2; ++z) {
+        LocationMissionRegistry::SetZoneUnlockedNotificationShowed(z);
+    }
+    const auto houseSprite = [&] {
+        const auto houses = World().FindObjectsOfType<game::SetEnemyHouseGameImage>();
+        EXPECT_EQ(houses.size(), 1u);
+        return houses.empty() ? nullptr : houses[0]->_spriteRenderer->GetSprite().get();
+    };
+    GameModel::EnemyHouseSprite.reset();
+    StoredLevel(0);
+    LoadMap();
+    const auto* button = LocationButtonOf(0).GetObject().GetComponent<game::LocationButton>();
+    ASSERT_TRUE(button && button->_imageMission);
+    const engine::Sprite* picture = button->_imageMission.get();
+    TapLocation(0);
+    TapOn(MapScene().panelNewStart);
+    StepSeconds(1.3);
+    ASSERT_EQ(World().SceneName(), "Game");
+    EXPECT_EQ(houseSprite(), picture);
+
+    StoredLevel(2);
+    LoadMap();
+    ASSERT_EQ(ShownZone().zone, 2);
+    TapLocation(0);
+    TapOn(MapScene().panelStart);
+    StepSeconds(1.3);
+    ASSERT_EQ(World().SceneName(), "Game");
+    EXPECT_EQ(houseSprite(), content::DefaultEnemyHouseSprite().get());
 }
 
 TEST_F(MapScreenTest, ASquareButtonOpensTheOtherPanelAndStartsThatZonesMission) {
