@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "GlTestWindow.h"
 #include "content/FigureShapes.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -81,16 +82,8 @@ Box Find(const platform::Image& image, bool (*test)(glm::u8vec4)) {
 class FigureShots : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        }
         std::string error;
-        platform::WindowOptions options;
-        options.size = kSize;
-        options.vsync = false;
-        window = platform::SdlWindow::Open(options, &error);
-        renderer = window ? platform::GlRenderer::Create(&error) : nullptr;
-        if (!renderer) {
+        if (!testsupport::OpenGlTestWindow(kSize, window, renderer, error)) {
             GTEST_SKIP() << "no OpenGL: " << error;
         }
         content::RegisterFigureShapes();

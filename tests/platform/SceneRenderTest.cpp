@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GlTestWindow.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -30,16 +31,8 @@ const glm::ivec2 kCentre = kSize / 2;
 class SceneShots : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        }
         std::string error;
-        platform::WindowOptions options;
-        options.size = kSize;
-        options.vsync = false;
-        window = platform::SdlWindow::Open(options, &error);
-        renderer = window ? platform::GlRenderer::Create(&error) : nullptr;
-        if (!renderer) {
+        if (!testsupport::OpenGlTestWindow(kSize, window, renderer, error)) {
             GTEST_SKIP() << "no OpenGL: " << error;
         }
         world = std::make_unique<engine::World>();
