@@ -12,6 +12,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "units/HUDFPS.h"
@@ -40,6 +41,8 @@ struct Battle {
         oldPrefs = engine::Preferences::SetCurrent(engine::Preferences::InMemory());
         backend.Attach(world);
         world.MakeCurrent();
+        // As the arena command runs it: nothing draws the particles.
+        world.GetSystem<engine::ParticleSimulation>().SetDrawn(false);
         engine::Random::Seed(seed);
         game::HUDFPS::fps = 0.f;
         const game::ArenaLayout layout = game::ArenaLayoutFor(perSide);
@@ -68,6 +71,12 @@ struct Battle {
     }
 };
 
+// Not inlined, so that callgrind can collect the timed frames alone
+// (--collect-atstart=no --toggle-collect='*TimedArenaFrame*').
+[[gnu::noinline]] void TimedArenaFrame(engine::World& world) {
+    world.Step(kFrame);
+}
+
 // Frames from the moment the front lines meet; a fresh battle replaces one that thins out below
 // two thirds of its units. Argument: units a side.
 void BM_ArenaFrame(benchmark::State& state) {
@@ -81,7 +90,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        battle->world.Step(kFrame);
+        TimedArenaFrame(battle->world);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

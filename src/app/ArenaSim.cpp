@@ -6,6 +6,7 @@
 #include "content/UnitArena.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 
@@ -27,6 +28,8 @@ ArenaSimResult SimulateArenaBattle(const ArenaSimSettings& s) {
     platform::HeadlessBackend backend;
     backend.Attach(*world);
     world->MakeCurrent();
+    // Nothing draws the particles: they keep only their lifetimes.
+    world->GetSystem<engine::ParticleSimulation>().SetDrawn(false);
     engine::Random::Seed(s.seed);
     const game::ArenaLayout layout = game::ArenaLayoutFor(s.perSide);
     game::BuildUnitArena(*world, layout.arena);

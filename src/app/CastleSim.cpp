@@ -11,6 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "production/CharacterManager.h"
@@ -160,6 +161,8 @@ CastleSimResult SimulateCastleBattle(const CastleSimSettings& s) {
     platform::HeadlessBackend backend;
     backend.Attach(world);
     world.MakeCurrent();
+    // Nothing draws the particles: they keep only their lifetimes.
+    world.GetSystem<engine::ParticleSimulation>().SetDrawn(false);
     if (!world.LoadSceneNow("Game")) {
         return result;
     }

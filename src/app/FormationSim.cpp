@@ -15,6 +15,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
 #include "production/CharacterManager.h"
@@ -259,6 +260,7 @@ bool FormationBattle::Start(bool freshProcess) {
         game::InterstitialIntegration::ResetProcessState();
     }
     engine::Random::Seed(s.seed);
+    world.GetSystem<engine::ParticleSimulation>().SetDrawn(s.drawParticles);
     if (!world.LoadSceneNow(kGameScene)) {
         return false;
     }

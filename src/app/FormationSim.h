@@ -77,6 +77,9 @@ struct SimSettings {
     float frameTime = 1.f / 30.f;
     double timeLimit = 900.0;
     double progressEvery = 5.0;
+    // Nothing draws a simulated battle, so its particles keep only their lifetimes; on, they are
+    // stepped in full as in the window (the battle is the same either way).
+    bool drawParticles = false;
     std::function<void(const SimProgress&)> onProgress;
     // Told about each unit of a given formation that could not be placed, and why.
     std::function<void(const std::string&)> onSkipped;

@@ -1015,7 +1015,8 @@ void GlRenderer::Impl::DrawBlendedWorld(const engine::World& world, const glm::m
         const glm::vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
         const glm::vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
         for (const engine::ParticleEffect* effect : particles->Effects()) {
-            for (const engine::Particle& p : effect->Particles()) {
+            for (size_t i = 0; i < effect->ParticleCount(); ++i) {
+                const engine::Particle p = effect->ParticleAt(i);
                 if (p.color.a > 0.f && p.size > 0.f) {
                     shapes.AddBillboard(p.position, p.size, p.color, right, up);
                     ++stats.particles;

@@ -2,7 +2,10 @@
 // run at once on two threads, each ends exactly as it does alone.
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include "app/FormationSim.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
+#include "model/GameModel.h"
+#include "units/Character.h"
 
 namespace {
 
@@ -87,6 +92,41 @@ TEST_F(SideBySide, BattlesOnTwoThreadsEndAsTheyDoAlone) {
     tb.join();
     EXPECT_EQ(onThreadA, aloneFirst);
     EXPECT_EQ(onThreadB, aloneSecond);
+}
+
+// What is left on the field: each live unit's name, position and lives.
+std::vector<std::tuple<std::string, glm::vec3, float>> Field(app::FormationBattle& battle) {
+    battle.World().MakeCurrent();
+    std::vector<std::tuple<std::string, glm::vec3, float>> out;
+    for (const auto* list : {&game::GameModel::PlayerTroops, &game::GameModel::PlayerTargets}) {
+        for (const auto& ref : *list) {
+            if (engine::Object* o = ref.Get()) {
+                const auto* c = o->GetComponent<game::Character>();
+                out.emplace_back(o->Name(), o->GetTransform().Position(), c ? c->lives : 0.f);
+            }
+        }
+    }
+    return out;
+}
+
+// A simulated battle keeps only its particles' lifetimes; the window draws them in full. Nothing
+// the battle reads may depend on the rest.
+TEST_F(SideBySide, ABattleWithItsParticlesDrawnEndsAsOneWithout) {
+    for (const app::SimSettings& settings : {first, second}) {
+        app::SimSettings drawn = settings;
+        drawn.drawParticles = true;
+        app::FormationBattle a(settings);
+        app::FormationBattle b(drawn);
+        int frames = 0;
+        while (!a.Over() || !b.Over()) {
+            a.Step();
+            b.Step();
+            ASSERT_LT(++frames, 100000);
+        }
+        EXPECT_EQ(Of(a.Result()), Of(b.Result())) << "level " << settings.level;
+        EXPECT_EQ(Field(a), Field(b)) << "level " << settings.level;
+        EXPECT_FALSE(Field(a).empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "WorldFixture.h"
 #include "engine/core/Random.h"
@@ -26,6 +32,14 @@ ParticleSettings Sparks() {
     s.lifetimeMin = s.lifetimeMax = 0.5f;
     s.speedMin = s.speedMax = 1.f;
     return s;
+}
+
+std::vector<engine::Particle> All(const ParticleEffect& fx) {
+    std::vector<engine::Particle> out;
+    for (size_t i = 0; i < fx.ParticleCount(); ++i) {
+        out.push_back(fx.ParticleAt(i));
+    }
+    return out;
 }
 
 class Particles : public WorldTest {
@@ -157,9 +171,9 @@ TEST_F(Particles, ParticlesMoveFallFadeAndShrink) {
     fx.GetTransform().SetEulerAngles({0.f, 90.f, 0.f});  // forward is now +x
     Step(1, kEighth);
     ASSERT_EQ(fx.ParticleCount(), 1u);
-    EXPECT_NEAR(fx.Particles()[0].position.x, 10.f, 1e-4f) << "born at the object";
+    EXPECT_NEAR(fx.ParticleAt(0).position.x, 10.f, 1e-4f) << "born at the object";
     Step(8, kEighth);
-    const engine::Particle& p = fx.Particles()[0];
+    const engine::Particle p = fx.ParticleAt(0);
     EXPECT_NEAR(p.position.x, 14.f, 0.05f);
     EXPECT_LT(p.position.y, 5.f - 4.f);
     EXPECT_NEAR(p.color.a, 0.5f, 1e-4f) << "halfway through its life";
@@ -173,12 +187,12 @@ TEST_F(Particles, TimeScaleZeroStallsAndTheCapHolds) {
     s.maxParticles = 12;
     ParticleEffect& fx = MakeEffect(s);
     Step(2, kEighth);
-    std::vector<engine::Particle> before(fx.Particles().begin(), fx.Particles().end());
+    std::vector<engine::Particle> before = All(fx);
     World().SetTimeScale(0.f);
     Step(10, kEighth);
     ASSERT_EQ(fx.ParticleCount(), before.size());
-    EXPECT_EQ(fx.Particles()[0].position, before[0].position);
-    EXPECT_EQ(fx.Particles()[0].age, before[0].age);
+    EXPECT_EQ(fx.ParticleAt(0).position, before[0].position);
+    EXPECT_EQ(fx.ParticleAt(0).age, before[0].age);
     World().SetTimeScale(1.f);
     Step(40, kEighth);
     EXPECT_EQ(fx.ParticleCount(), 12u);
@@ -211,7 +225,7 @@ TEST(ParticleDeterminism, ASeededRunReplaysTheSameSparks) {
         auto& fx = h.world.CreateObject("fx").AddComponent<ParticleEffect>();
         fx.SetSettings(s);
         h.Step(10, kEighth);
-        return std::vector<engine::Particle>(fx.Particles().begin(), fx.Particles().end());
+        return All(fx);
     };
     std::vector<engine::Particle> a = run();
     std::vector<engine::Particle> b = run();
@@ -225,3 +239,386 @@ TEST(ParticleDeterminism, ASeededRunReplaysTheSameSparks) {
 }
 
 }  // namespace
+
+// ---- the step against a plain model of it ----
+//
+// A straightforward model of an effect: one record per particle, everything updated every frame,
+// every frame stepped. The engine's effect stores its particles by field, works sizes and colours
+// out when read and sets idle effects aside; each frame it must match this model exactly.
+
+struct ModelParticle {
+    glm::vec3 position{0.f}, velocity{0.f};
+    glm::vec4 color{1.f}, startColor{1.f};
+    float size = 1.f, startSize = 1.f, age = 0.f, lifetime = 1.f;
+};
+
+struct Model {
+    ParticleSettings s;
+    uint64_t rng = 0;
+    glm::vec3 origin{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    std::vector<ModelParticle> particles;
+    float time = 0.f, carry = 0.f;
+    bool playing = true, emission = true;
+
+    float Uniform() {
+        uint64_t z = (rng += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        return static_cast<float>(z >> 40) * (1.f / 16777216.f);
+    }
+    float Between(float a, float b) { return a + (b - a) * Uniform(); }
+
+    void Spawn(int count) {
+        constexpr float kPi = 3.14159265358979f;
+        count = std::min(count, std::max(0, s.maxParticles - static_cast<int>(particles.size())));
+        for (int i = 0; i < count; ++i) {
+            glm::vec3 dir;
+            float phi = 2.f * kPi * Uniform();
+            if (s.shape == engine::ParticleShape::Sphere) {
+                float z = 2.f * Uniform() - 1.f;
+                float r = std::sqrt(std::max(0.f, 1.f - z * z));
+                dir = glm::vec3(r * std::cos(phi), r * std::sin(phi), z);
+            } else {
+                float cosMax = std::cos(std::clamp(s.coneAngle, 0.f, 180.f) * kPi / 180.f);
+                float cosTheta = 1.f - Uniform() * (1.f - cosMax);
+                float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
+                dir = rotation *
+                      glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+            }
+            ModelParticle p;
+            p.position = origin;
+            if (s.radius > 0.f) {
+                float z = 2.f * Uniform() - 1.f;
+                float a = 2.f * kPi * Uniform();
+                float r = std::sqrt(std::max(0.f, 1.f - z * z));
+                p.position += glm::vec3(r * std::cos(a), r * std::sin(a), z) * s.radius *
+                              std::cbrt(Uniform());
+            }
+            p.velocity = dir * Between(s.speedMin, s.speedMax);
+            p.lifetime = std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax));
+            p.startSize = p.size = Between(s.sizeMin, s.sizeMax);
+            float mix = Uniform();
+            p.startColor = p.color = s.colorA + (s.colorB - s.colorA) * mix;
+            particles.push_back(p);
+        }
+    }
+
+    void Step(float dt) {
+        if (!(dt > 0.f)) {
+            return;
+        }
+        const float keep = std::max(0.f, 1.f - s.drag * dt);
+        for (size_t i = 0; i < particles.size();) {
+            ModelParticle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) {
+                p = particles.back();
+                particles.pop_back();
+                continue;
+            }
+            p.velocity = (p.velocity + s.gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            float t = p.age / p.lifetime;
+            p.size = p.startSize * (1.f + (s.endSize - 1.f) * t);
+            p.color = p.startColor * (glm::vec4(1.f) + (s.endColor - glm::vec4(1.f)) * t);
+            ++i;
+        }
+        if (!playing) {
+            return;
+        }
+        const float duration = std::max(s.duration, 1e-3f);
+        int count = 0;
+        float t0 = time;
+        float t1 = t0 + dt;
+        if (s.loop) {
+            float remaining = t1;
+            if (remaining - t0 > duration * 16) {
+                t0 = 0.f;
+                remaining = std::fmod(remaining, duration) + duration * 16;
+            }
+            for (;;) {
+                float end = std::min(remaining, duration);
+                for (const engine::ParticleBurst& b : s.bursts) {
+                    if (b.time >= t0 && b.time < end) {
+                        count += b.count;
+                    }
+                }
+                if (remaining < duration) {
+                    break;
+                }
+                remaining -= duration;
+                t0 = 0.f;
+            }
+            time = remaining;
+            carry += s.rate * dt;
+        } else {
+            if (t0 < duration) {
+                bool reachesEnd = t1 >= duration;
+                for (const engine::ParticleBurst& b : s.bursts) {
+                    if (b.time >= t0 && (b.time < t1 || (reachesEnd && b.time <= duration))) {
+                        count += b.count;
+                    }
+                }
+                carry += s.rate * (std::min(t1, duration) - t0);
+            }
+            time = std::min(t1, duration);
+        }
+        int fromRate = static_cast<int>(carry);
+        carry -= static_cast<float>(fromRate);
+        if (emission) {
+            count += fromRate;
+            if (count > 0) {
+                Spawn(count);
+            }
+        }
+        if (!s.loop && time >= duration && particles.empty()) {
+            playing = false;
+        }
+    }
+};
+
+// Frame times that do not add up evenly, a stall (time scale 0) and one long frame of many cycles.
+float FrameTime(int frame) {
+    if (frame % 97 == 50) {
+        return 0.f;
+    }
+    if (frame == 130) {
+        return 6.f;
+    }
+    return 1.f / 60.f + 0.0031f * static_cast<float>(frame % 7);
+}
+
+struct StepCase {
+    const char* name;
+    ParticleSettings settings;
+    // Frames at which emission is switched (off, then on, …); long stretches off let the effect
+    // be set aside and come back.
+    std::vector<int> emissionSwitches;
+    std::vector<int> playStops;  // frames at which Stop is called, then Play, …
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<StepCase> StepCases() {
+    ParticleSettings fountain;  // everything that moves a particle, from a turned emitter
+    fountain.rate = 37.f;
+    fountain.bursts = {{0.f, 6}, {0.4f, 3}};
+    fountain.duration = 0.7f;
+    fountain.lifetimeMin = 0.3f;
+    fountain.lifetimeMax = 1.4f;
+    fountain.speedMin = 2.f;
+    fountain.speedMax = 7.f;
+    fountain.sizeMin = 0.2f;
+    fountain.sizeMax = 0.9f;
+    fountain.endSize = 2.5f;
+    fountain.colorA = {1.f, 0.2f, 0.1f, 1.f};
+    fountain.colorB = {0.3f, 0.9f, 0.4f, 0.8f};
+    fountain.endColor = {0.5f, 0.5f, 1.f, 0.f};
+    fountain.gravity = {0.5f, -9.81f, 0.2f};
+    fountain.drag = 0.6f;
+    fountain.coneAngle = 35.f;
+    fountain.radius = 0.4f;
+    fountain.maxParticles = 60;
+
+    ParticleSettings blast;  // a one-shot sphere with its bursts and the cap
+    blast.loop = false;
+    blast.duration = 0.5f;
+    blast.rate = 11.f;
+    blast.bursts = {{0.f, 25}, {0.5f, 10}};
+    blast.shape = engine::ParticleShape::Sphere;
+    blast.lifetimeMin = 0.2f;
+    blast.lifetimeMax = 0.9f;
+    blast.speedMin = 1.f;
+    blast.speedMax = 12.f;
+    blast.gravity = {0.f, -22.f, 0.f};
+    blast.endSize = 0.f;
+    blast.maxParticles = 30;
+
+    ParticleSettings flash;  // a muzzle flash: bursts each short cycle, armed and fired at will
+    flash.duration = 0.3f;
+    flash.rate = 3.f;
+    flash.bursts = {{0.f, 4}, {0.15f, 2}};
+    flash.lifetimeMin = flash.lifetimeMax = 0.1f;
+    flash.coneAngle = 0.f;
+
+    return {
+        {"fountain", fountain, {40, 44, 90, 200}, {}},
+        {"blast", blast, {}, {20, 140}},
+        {"flash", flash, {5, 60, 61, 170, 300}, {230, 236}},
+    };
+}
+
+class ParticleStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(ParticleStep, MatchesThePlainModelFrameByFrame) {
+    const StepCase& c = GetParam();
+    testsupport::WorldHarness h;
+    auto& object = h.world.CreateObject("fx");
+    object.GetTransform().SetPosition({3.f, 1.f, -2.f});
+    object.GetTransform().SetEulerAngles({20.f, 70.f, 0.f});
+    auto& fx = object.AddComponent<ParticleEffect>();
+    fx.SetSettings(c.settings);
+    fx.SetRandomSeed(1234);
+    Model m;
+    m.s = c.settings;
+    m.rng = 1234;
+    m.origin = object.GetTransform().Position();
+    m.rotation = object.GetTransform().Rotation();
+
+    bool on = true;
+    bool playing = true;
+    size_t setAside = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        if (std::count(c.emissionSwitches.begin(), c.emissionSwitches.end(), frame) > 0) {
+            on = !on;
+            fx.SetEmission(on);
+            m.emission = on;
+        }
+        if (std::count(c.playStops.begin(), c.playStops.end(), frame) > 0) {
+            playing = !playing;
+            if (playing) {
+                fx.Play();
+                if (!m.playing || (!m.s.loop && m.time >= m.s.duration)) {
+                    m.playing = true;
+                    m.time = 0.f;
+                    m.carry = 0.f;
+                }
+            } else {
+                fx.Stop();
+                m.playing = false;
+            }
+        }
+        const float dt = FrameTime(frame);
+        h.world.Step(dt);
+        m.Step(h.world.DeltaTime());
+        setAside += h.world.GetSystem<engine::ParticleSimulation>().ListedCount() == 0 ? 1 : 0;
+
+        ASSERT_EQ(fx.ParticleCount(), m.particles.size()) << c.name << " frame " << frame;
+        ASSERT_EQ(fx.Time(), m.time) << c.name << " frame " << frame;
+        ASSERT_EQ(fx.IsPlaying(), m.playing) << c.name << " frame " << frame;
+        for (size_t i = 0; i < m.particles.size(); ++i) {
+            const engine::Particle p = fx.ParticleAt(i);
+            const ModelParticle& q = m.particles[i];
+            ASSERT_EQ(p.position, q.position) << c.name << " frame " << frame << " #" << i;
+            ASSERT_EQ(p.velocity, q.velocity) << c.name << " frame " << frame << " #" << i;
+            ASSERT_EQ(p.size, q.size) << c.name << " frame " << frame << " #" << i;
+            ASSERT_EQ(p.color, q.color) << c.name << " frame " << frame << " #" << i;
+            ASSERT_EQ(p.age, q.age) << c.name << " frame " << frame << " #" << i;
+            ASSERT_EQ(p.lifetime, q.lifetime) << c.name << " frame " << frame << " #" << i;
+        }
+    }
+    if (c.name == std::string_view("flash")) {
+        EXPECT_GT(setAside, 100u) << "the armed flash spends its quiet stretches set aside";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ParticleStep, ::testing::ValuesIn(StepCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- set-aside effects ----
+
+TEST_F(Particles, AnArmedEffectIsSetAsideAndComesBackToItsPlace) {
+    ParticleSettings s = Sparks();
+    ParticleEffect& first = MakeEffect(s);
+    ParticleEffect& armed = MakeEffect(s);
+    ParticleEffect& last = MakeEffect(s);
+    armed.SetEmission(false);
+    Step(5, kEighth);  // the armed one's particles die: only its clock runs
+    auto& sim = World().GetSystem<engine::ParticleSimulation>();
+    EXPECT_EQ(sim.ListedCount(), 2u) << "the armed effect is not stepped";
+    EXPECT_TRUE(armed.IsPlaying());
+    EXPECT_TRUE(armed.IsAlive());
+    EXPECT_FALSE(armed.IsEmitting());
+    EXPECT_FLOAT_EQ(armed.Time(), 5 * kEighth) << "its clock still reads as it runs";
+
+    armed.SetEmission(true);
+    EXPECT_EQ(sim.Effects(), (std::vector<ParticleEffect*>{&first, &armed, &last}))
+        << "back between the other two, where it was enabled";
+    Step(1, kEighth);
+    EXPECT_FLOAT_EQ(armed.Time(), 6 * kEighth);
+    EXPECT_EQ(armed.ParticleCount(), 1u) << "the rate's particle: the burst time was passed";
+}
+
+TEST_F(Particles, ASetAsideEffectsClockStopsWhileItIsInactive) {
+    ParticleSettings s = Sparks();
+    s.duration = 10.f;
+    ParticleEffect& fx = MakeEffect(s);
+    fx.SetEmission(false);
+    Step(4, kEighth);
+    fx.GetObject().SetActive(false);
+    Step(8, kEighth);
+    EXPECT_FLOAT_EQ(fx.Time(), 4 * kEighth) << "not stepped while inactive";
+    fx.GetObject().SetActive(true);
+    Step(1, kEighth);
+    EXPECT_FLOAT_EQ(fx.Time(), kEighth) << "play on awake started it over";
+
+    // Settings changed while it is set aside count from then on, not for the frames before.
+    ParticleSettings steady = Sparks();
+    steady.bursts.clear();
+    steady.rate = 4.f;
+    ParticleEffect& slow = MakeEffect(steady);
+    slow.SetEmission(false);
+    Step(4, kEighth);  // half a particle owed each frame, the whole ones dropped: none owed now
+    slow.MutableSettings().rate = 6.f;
+    slow.SetEmission(true);
+    Step(1, kEighth);
+    EXPECT_EQ(slow.ParticleCount(), 0u) << "0.75 owed (1.5 had the quiet frames run at 6 a second)";
+    Step(1, kEighth);
+    EXPECT_EQ(slow.ParticleCount(), 1u);
+}
+
+// ---- a world that does not draw ----
+
+struct Trace {
+    std::vector<size_t> counts;
+    std::vector<float> ages, lifetimes, times;
+    std::vector<bool> playing;
+    bool operator==(const Trace&) const = default;
+};
+
+Trace RunCase(const StepCase& c, bool drawn) {
+    testsupport::WorldHarness h;
+    h.world.GetSystem<engine::ParticleSimulation>().SetDrawn(drawn);
+    auto& fx = h.world.CreateObject("fx").AddComponent<ParticleEffect>();
+    fx.SetSettings(c.settings);
+    fx.SetRandomSeed(99);
+    Trace t;
+    bool on = true;
+    bool playing = true;
+    for (int frame = 0; frame < 400; ++frame) {
+        if (std::count(c.emissionSwitches.begin(), c.emissionSwitches.end(), frame) > 0) {
+            fx.SetEmission(on = !on);
+        }
+        if (std::count(c.playStops.begin(), c.playStops.end(), frame) > 0) {
+            (playing = !playing) ? fx.Play() : fx.Stop();
+        }
+        if (frame % 50 == 25) {
+            fx.Emit(7);  // a splat on top of the emission
+        }
+        h.world.Step(FrameTime(frame));
+        t.counts.push_back(fx.ParticleCount());
+        for (size_t i = 0; i < fx.ParticleCount(); ++i) {
+            t.ages.push_back(fx.ParticleAt(i).age);
+            t.lifetimes.push_back(fx.ParticleAt(i).lifetime);
+        }
+        t.times.push_back(fx.Time());
+        t.playing.push_back(fx.IsPlaying());
+    }
+    return t;
+}
+
+class UndrawnParticles : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(UndrawnParticles, LiveAndDieAsDrawnOnes) {
+    const Trace drawn = RunCase(GetParam(), true);
+    const Trace undrawn = RunCase(GetParam(), false);
+    EXPECT_TRUE(drawn == undrawn) << "counts, ages, lifetimes, clock and play state match";
+    EXPECT_GT(*std::max_element(drawn.counts.begin(), drawn.counts.end()), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, UndrawnParticles, ::testing::ValuesIn(StepCases()),
+                         [](const auto& p) { return std::string(p.param.name); });

@@ -16,6 +16,44 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kMinDuration = 1e-3f;
 // A frame longer than this many cycles fires the bursts of the last ones only.
 constexpr int kMaxCyclesPerFrame = 16;
+// The generator's step: each draw moves its state on by this much.
+constexpr uint64_t kRngStep = 0x9e3779b97f4a7c15ull;
+
+// One frame of a looping effect's clock: moves its time on, a cycle at a time, and returns the
+// bursts whose times it passed (counted only when asked: an effect that does not emit skips it).
+int LoopClock(const ParticleSettings& s, float duration, float& time, float dt, bool countBursts) {
+    int count = 0;
+    float t0 = time;
+    float remaining = t0 + dt;
+    if (remaining - t0 > duration * kMaxCyclesPerFrame) {
+        t0 = 0.f;
+        remaining = std::fmod(remaining, duration) + duration * kMaxCyclesPerFrame;
+    }
+    for (;;) {
+        if (countBursts) {
+            float end = std::min(remaining, duration);
+            for (const ParticleBurst& b : s.bursts) {
+                if (b.time >= t0 && b.time < end) {
+                    count += b.count;
+                }
+            }
+        }
+        if (remaining < duration) {
+            break;
+        }
+        remaining -= duration;
+        t0 = 0.f;
+    }
+    time = remaining;
+    return count;
+}
+
+// The whole particles the rate owes, taken out of the carry.
+int TakeWhole(float& carry) {
+    int whole = static_cast<int>(carry);
+    carry -= static_cast<float>(whole);
+    return whole;
+}
 
 }  // namespace
 
@@ -38,7 +76,7 @@ void ParticleEffect::Wake() {
     }
     _awakePending = false;
     if (_settings.playOnAwake) {
-        _particles.clear();
+        ClearParticles();
         Start();
     }
 }
@@ -51,9 +89,73 @@ void ParticleEffect::Start() {
 }
 
 void ParticleEffect::Relist() {
-    if (!_listed && IsActiveAndEnabled()) {
-        GetWorld().GetSystem<ParticleSimulation>().Add(*this);
+    if (_parked) {
+        Unpark();
+    } else if (!_listed && IsActiveAndEnabled()) {
+        Sim().Add(*this);
     }
+}
+
+ParticleSimulation& ParticleEffect::Sim() {
+    if (!_sim) {
+        _sim = &GetWorld().GetSystem<ParticleSimulation>();
+    }
+    return *_sim;
+}
+
+bool ParticleEffect::Parkable() const {
+    return _settings.loop && _playing && !_emission && !_awakePending && _age.empty();
+}
+
+void ParticleEffect::CatchUp() {
+    if (!_parked) {
+        return;
+    }
+    const ParticleSettings& s = _settings;
+    const float duration = std::max(s.duration, kMinDuration);
+    Sim().ForEachStepSince(_parkedAt, [&](float dt) {
+        LoopClock(s, duration, _time, dt, false);
+        _rateCarry += s.rate * dt;
+        TakeWhole(_rateCarry);
+    });
+    _parkedAt = Sim().StepCount();
+}
+
+void ParticleEffect::Unpark() {
+    if (!_parked) {
+        return;
+    }
+    CatchUp();
+    _parked = false;
+    Sim().Restore(*this);
+}
+
+float ParticleEffect::Time() const {
+    if (!_parked) {
+        return _time;
+    }
+    const float duration = std::max(_settings.duration, kMinDuration);
+    float time = _time;
+    _sim->ForEachStepSince(_parkedAt,
+                           [&](float dt) { LoopClock(_settings, duration, time, dt, false); });
+    return time;
+}
+
+ParticleSettings& ParticleEffect::MutableSettings() {
+    Unpark();
+    return _settings;
+}
+
+void ParticleEffect::SetSettings(ParticleSettings settings) {
+    Unpark();
+    _settings = std::move(settings);
+}
+
+void ParticleEffect::ClearParticles() {
+    _age.clear();
+    _lifetime.clear();
+    _motion.clear();
+    _look.clear();
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -68,6 +170,7 @@ void ParticleEffect::Play(bool withChildren) {
 
 void ParticleEffect::Stop(bool withChildren) {
     ForTree(withChildren, [](ParticleEffect& fx) {
+        fx.Unpark();
         fx.Wake();
         fx._playing = false;
     });
@@ -76,7 +179,7 @@ void ParticleEffect::Stop(bool withChildren) {
 void ParticleEffect::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleEffect& fx) {
         fx.Wake();
-        fx._particles.clear();
+        fx.ClearParticles();
     });
 }
 
@@ -85,7 +188,7 @@ bool ParticleEffect::IsPlaying() const {
 }
 
 bool ParticleEffect::IsAlive() const {
-    return IsPlaying() || !_particles.empty();
+    return IsPlaying() || !_age.empty();
 }
 
 bool ParticleEffect::IsEmitting() const {
@@ -93,6 +196,9 @@ bool ParticleEffect::IsEmitting() const {
 }
 
 void ParticleEffect::SetEmission(bool enabled) {
+    if (enabled) {
+        Unpark();
+    }
     _emission = enabled;
 }
 
@@ -110,17 +216,32 @@ float ParticleEffect::Uniform() {
 }
 
 void ParticleEffect::Emit(int count) {
-    Transform& t = GetTransform();
-    Spawn(count, t.Position(), t.Rotation());
+    if (_age.empty()) {
+        // An effect with no particles takes up the world's choice of keeping their looks.
+        _drawn = Sim().Drawn();
+    }
+    if (_drawn) {
+        Transform& t = GetTransform();
+        Spawn(count, t.Position(), t.Rotation());
+    } else {
+        SpawnUndrawn(count);
+    }
 }
 
 void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& rotation) {
     const ParticleSettings& s = _settings;
-    int room = std::max(0, s.maxParticles - static_cast<int>(_particles.size()));
+    int room = std::max(0, s.maxParticles - static_cast<int>(_age.size()));
     count = std::min(count, room);
-    if (count > 0) {
-        Relist();
+    if (count <= 0) {
+        return;
     }
+    Relist();
+    const size_t n = _age.size() + static_cast<size_t>(count);
+    _age.reserve(n);
+    _lifetime.reserve(n);
+    _motion.reserve(n);
+    _look.reserve(n);
+    const float cosMax = std::cos(std::clamp(s.coneAngle, 0.f, 180.f) * kPi / 180.f);
     for (int i = 0; i < count; ++i) {
         glm::vec3 dir;
         float phi = 2.f * kPi * Uniform();
@@ -130,27 +251,52 @@ void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& 
             dir = glm::vec3(r * std::cos(phi), r * std::sin(phi), z);
         } else {
             // uniform over the cone's cap around +z
-            float cosMax = std::cos(std::clamp(s.coneAngle, 0.f, 180.f) * kPi / 180.f);
             float cosTheta = 1.f - Uniform() * (1.f - cosMax);
             float sinTheta = std::sqrt(std::max(0.f, 1.f - cosTheta * cosTheta));
             dir =
                 rotation * glm::vec3(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
         }
-        Particle p;
-        p.position = origin;
+        Motion m;
+        m.position = origin;
         if (s.radius > 0.f) {
             float z = 2.f * Uniform() - 1.f;
             float a = 2.f * kPi * Uniform();
             float r = std::sqrt(std::max(0.f, 1.f - z * z));
-            p.position +=
+            m.position +=
                 glm::vec3(r * std::cos(a), r * std::sin(a), z) * s.radius * std::cbrt(Uniform());
         }
-        p.velocity = dir * Between(s.speedMin, s.speedMax);
-        p.lifetime = std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax));
-        p.startSize = p.size = Between(s.sizeMin, s.sizeMax);
+        m.velocity = dir * Between(s.speedMin, s.speedMax);
+        _lifetime.push_back(std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax)));
+        Look look;
+        look.startSize = Between(s.sizeMin, s.sizeMax);
         float mix = Uniform();
-        p.startColor = p.color = s.colorA + (s.colorB - s.colorA) * mix;
-        _particles.push_back(p);
+        look.startColor = s.colorA + (s.colorB - s.colorA) * mix;
+        _age.push_back(0.f);
+        _motion.push_back(m);
+        _look.push_back(look);
+    }
+}
+
+void ParticleEffect::SpawnUndrawn(int count) {
+    const ParticleSettings& s = _settings;
+    int room = std::max(0, s.maxParticles - static_cast<int>(_age.size()));
+    count = std::min(count, room);
+    if (count <= 0) {
+        return;
+    }
+    Relist();
+    // The draws Spawn makes, in its order, so that the lifetimes are the drawn world's: the
+    // direction (2), the start offset (3, with a radius) and the speed before the lifetime, the
+    // size and the colour after it.
+    const uint64_t before = 2 + (s.radius > 0.f ? 3 : 0) + 1;
+    const size_t n = _age.size() + static_cast<size_t>(count);
+    _age.reserve(n);
+    _lifetime.reserve(n);
+    for (int i = 0; i < count; ++i) {
+        _rng += before * kRngStep;
+        _lifetime.push_back(std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax)));
+        _rng += 2 * kRngStep;
+        _age.push_back(0.f);
     }
 }
 
@@ -160,22 +306,40 @@ void ParticleEffect::Simulate(float dt) {
         return;
     }
     const ParticleSettings& s = _settings;
-    // Age and move what is alive; the dead are swapped out.
-    const float keep = std::max(0.f, 1.f - s.drag * dt);
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = _particles.back();
-            _particles.pop_back();
-            continue;
+    // Age what is alive; the dead are swapped out (the last one takes the place of each), then
+    // the living move.
+    size_t n = _age.size();
+    if (n > 0) {
+        float* age = _age.data();
+        float* life = _lifetime.data();
+        for (size_t i = 0; i < n; ++i) {
+            age[i] += dt;
         }
-        p.velocity = (p.velocity + s.gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        float t = p.age / p.lifetime;
-        p.size = p.startSize * (1.f + (s.endSize - 1.f) * t);
-        p.color = p.startColor * (glm::vec4(1.f) + (s.endColor - glm::vec4(1.f)) * t);
-        ++i;
+        for (size_t i = 0; i < n;) {
+            if (age[i] >= life[i]) {
+                --n;
+                age[i] = age[n];
+                life[i] = life[n];
+                if (_drawn) {
+                    _motion[i] = _motion[n];
+                    _look[i] = _look[n];
+                }
+                continue;
+            }
+            ++i;
+        }
+        _age.resize(n);
+        _lifetime.resize(n);
+        if (_drawn) {
+            _motion.resize(n);
+            _look.resize(n);
+            const float keep = std::max(0.f, 1.f - s.drag * dt);
+            const glm::vec3 pull = s.gravity * dt;
+            for (Motion& m : _motion) {
+                m.velocity = (m.velocity + pull) * keep;
+                m.position += m.velocity * dt;
+            }
+        }
     }
     if (!_playing) {
         return;
@@ -185,25 +349,7 @@ void ParticleEffect::Simulate(float dt) {
     float t0 = _time;
     float t1 = t0 + dt;
     if (s.loop) {
-        float remaining = t1;
-        if (remaining - t0 > duration * kMaxCyclesPerFrame) {
-            t0 = 0.f;
-            remaining = std::fmod(remaining, duration) + duration * kMaxCyclesPerFrame;
-        }
-        for (;;) {
-            float end = std::min(remaining, duration);
-            for (const ParticleBurst& b : s.bursts) {
-                if (b.time >= t0 && b.time < end) {
-                    count += b.count;
-                }
-            }
-            if (remaining < duration) {
-                break;
-            }
-            remaining -= duration;
-            t0 = 0.f;
-        }
-        _time = remaining;
+        count = LoopClock(s, duration, _time, dt, _emission);
         _rateCarry += s.rate * dt;
     } else {
         if (t0 < duration) {
@@ -217,28 +363,34 @@ void ParticleEffect::Simulate(float dt) {
         }
         _time = std::min(t1, duration);
     }
-    int fromRate = static_cast<int>(_rateCarry);
-    _rateCarry -= static_cast<float>(fromRate);
+    int fromRate = TakeWhole(_rateCarry);
     if (_emission) {
         count += fromRate;
         if (count > 0) {
             Emit(count);
         }
     }
-    if (!s.loop && _time >= duration && _particles.empty()) {
+    if (!s.loop && _time >= duration && _age.empty()) {
         _playing = false;
     }
 }
 
 void ParticleEffect::OnCreate() {
     _rng = (static_cast<uint64_t>(Random::NextBits()) << 32) | Random::NextBits();
+    _drawn = Sim().Drawn();
 }
 
 void ParticleEffect::OnEnable() {
+    Unpark();
     _awakePending = true;
     if (!_listed) {
-        GetWorld().GetSystem<ParticleSimulation>().Add(*this);
+        Sim().Add(*this);
     }
+}
+
+void ParticleEffect::OnDisable() {
+    // Its clock stops while it is disabled: bring it up to date to this frame.
+    Unpark();
 }
 
 }  // namespace engine

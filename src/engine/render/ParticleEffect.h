@@ -1,6 +1,6 @@
 #pragma once
 // ParticleEffect: a cheap CPU particle emitter (muzzle flashes, dust, blood, trails, explosions).
-// The renderer reads Particles() (world positions, sizes, colours) from every effect the
+// The renderer reads ParticleAt() (world positions, sizes, colours) from every effect the
 // ParticleSimulation lists.
 //
 // Contract:
@@ -22,9 +22,14 @@
 //   time scale 0); an inactive effect is not simulated. Randomness comes from the effect's own
 //   generator, seeded from engine::Random when the component is created, so a seeded run replays
 //   exactly and the number of particles never changes the game's own random numbers.
+// - Cost: a looping effect that plays with its emission off and has no particles left (an armed
+//   muzzle flash) is set aside by the simulation and costs nothing per frame; its clock is brought
+//   up to date from the simulation's record of frame times when it is next touched, so it reads
+//   and emits exactly as if it had been stepped. In a world whose particles nobody draws
+//   (ParticleSimulation::SetDrawn(false)) particles keep only their age and lifetime: counts,
+//   IsPlaying and IsAlive are the same as when drawn, positions and looks are not kept.
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +40,8 @@
 
 namespace engine {
 
+// One particle as the renderer sees it (ParticleEffect::ParticleAt). Size and colour follow from
+// the age: they are worked out when read, not stored.
 struct Particle {
     glm::vec3 position{0.f};  // world space
     glm::vec3 velocity{0.f};
@@ -76,11 +83,14 @@ struct ParticleSettings {
     int maxParticles = 500;
 };
 
+class ParticleSimulation;
+
 class ParticleEffect : public Component {
 public:
     const ParticleSettings& Settings() const { return _settings; }
-    ParticleSettings& MutableSettings() { return _settings; }
-    void SetSettings(ParticleSettings settings) { _settings = std::move(settings); }
+    // Changing the settings brings a set-aside effect's clock up to date first.
+    ParticleSettings& MutableSettings();
+    void SetSettings(ParticleSettings settings);
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -95,10 +105,26 @@ public:
     // Emits this many particles now, playing or not (a blood splat, a spark shower).
     void Emit(int count);
 
-    std::span<const Particle> Particles() const { return _particles; }
-    size_t ParticleCount() const { return _particles.size(); }
+    size_t ParticleCount() const { return _age.size(); }
+    // Particle i (below ParticleCount()) as it is now. In a world that does not draw particles
+    // only its age and lifetime are meaningful.
+    Particle ParticleAt(size_t i) const {
+        Particle p;
+        p.age = _age[i];
+        p.lifetime = _lifetime[i];
+        if (_drawn) {
+            p.position = _motion[i].position;
+            p.velocity = _motion[i].velocity;
+            p.startColor = _look[i].startColor;
+            p.startSize = _look[i].startSize;
+            const float t = p.age / p.lifetime;
+            p.size = p.startSize * (1.f + (_settings.endSize - 1.f) * t);
+            p.color = p.startColor * (glm::vec4(1.f) + (_settings.endColor - glm::vec4(1.f)) * t);
+        }
+        return p;
+    }
     // Seconds into the current cycle.
-    float Time() const { return _time; }
+    float Time() const;
     void SetRandomSeed(uint64_t seed);
 
     // Called by the particle simulation.
@@ -106,29 +132,60 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class ParticleSimulation;
+
+    struct Motion {
+        glm::vec3 position{0.f};  // world space
+        glm::vec3 velocity{0.f};
+    };
+    struct Look {
+        glm::vec4 startColor{1.f};
+        float startSize = 1.f;
+    };
 
     template <class F>
     void ForTree(bool withChildren, F&& f);
     void Wake();
     void Start();
+    void ClearParticles();
     // Back in the simulation's list, which holds only effects with something to do.
     void Relist();
+    // Brings a set-aside effect's clock up to date and puts it back in its place in the list.
+    void Unpark();
+    // Replays the frames since it was set aside on its clock (it stays aside).
+    void CatchUp();
+    // Whether the simulation may set this effect aside after its step: its next frames change
+    // nothing but its clock.
+    bool Parkable() const;
     void Spawn(int count, const glm::vec3& origin, const glm::quat& rotation);
+    // Spawn for a world that does not draw: the same draws, only the lifetime is kept.
+    void SpawnUndrawn(int count);
     float Uniform();  // [0, 1)
     float Between(float a, float b) { return a + (b - a) * Uniform(); }
+    ParticleSimulation& Sim();
 
     ParticleSettings _settings;
-    std::vector<Particle> _particles;
+    // The particles, one entry each in every array (_motion and _look stay empty when the world
+    // does not draw particles).
+    std::vector<float> _age;
+    std::vector<float> _lifetime;
+    std::vector<Motion> _motion;
+    std::vector<Look> _look;
     float _time = 0.f;
     float _rateCarry = 0.f;  // fraction of a particle owed by the rate
     bool _playing = false;
     bool _emission = true;
     bool _awakePending = false;
-    bool _listed = false;  // in the particle simulation's list
+    bool _listed = false;     // in the particle simulation's list
+    bool _parked = false;     // set aside by the simulation (see Cost above)
+    bool _drawn = true;       // keeps positions and looks: the world draws particles
+    uint64_t _listOrder = 0;  // its place in the simulation's list
+    uint64_t _parkedAt = 0;   // the simulation's step count when it was set aside
     uint64_t _rng = 0x9e3779b97f4a7c15ull;
+    ParticleSimulation* _sim = nullptr;
 };
 
 }  // namespace engine

@@ -6,38 +6,116 @@
 
 namespace engine {
 
+namespace {
+
+// How often the set-aside list is tidied, and how far back a set-aside effect's clock may lag
+// before it is brought up to date anyway (in steps: about 17 s and 4.5 min at 60 a second).
+constexpr uint64_t kTidyEvery = 1024;
+constexpr uint64_t kMaxLag = 16384;
+
+}  // namespace
+
 void ParticleSimulation::OnFrame(float dt) {
-    // effects enabled during the pass are stepped from the next frame
-    const size_t count = _effects.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (ParticleEffect* fx = _effects[i].Get(); fx && fx->IsActiveAndEnabled()) {
-            fx->Simulate(dt);
+    SortList();
+    if (dt > 0.f) {
+        if (!_runs.empty() && _runs.back().dt == dt) {
+            ++_runs.back().count;
+        } else {
+            _runs.push_back({dt, _stepCount, 1});
         }
+        ++_stepCount;
     }
-    // Only effects with something to do stay: playing, or particles left. Play and Emit put an
-    // idle one back.
-    auto idle = std::remove_if(_effects.begin(), _effects.end(), [](const Ref<ParticleEffect>& r) {
-        ParticleEffect* fx = r.Get();
-        if (fx && fx->IsActiveAndEnabled() && fx->IsAlive()) {
-            return false;
+    // One pass steps each effect and keeps those with something to do: playing, or particles
+    // left (Play and Emit put an idle one back). Effects enabled during the pass are stepped from
+    // the next frame.
+    const size_t count = _effects.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        ParticleEffect* fx = _effects[i].ref.Get();
+        if (fx && fx->IsActiveAndEnabled()) {
+            fx->Simulate(dt);
+            if (fx->IsAlive()) {
+                if (dt > 0.f && fx->Parkable()) {
+                    Park(*fx);
+                } else {
+                    _effects[kept++] = _effects[i];
+                }
+                continue;
+            }
         }
         if (fx) {
             fx->_listed = false;
         }
-        return true;
-    });
-    _effects.erase(idle, _effects.end());
+    }
+    // Effects added during the pass keep their places after the ones kept.
+    _effects.erase(std::copy(_effects.begin() + static_cast<long>(count), _effects.end(),
+                             _effects.begin() + static_cast<long>(kept)),
+                   _effects.end());
+    if (_stepCount - _lastTidy >= kTidyEvery) {
+        TidyParked();
+    }
 }
 
 void ParticleSimulation::Add(ParticleEffect& effect) {
     effect._listed = true;
-    _effects.emplace_back(&effect);
+    effect._listOrder = _nextOrder++;
+    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder});
+}
+
+void ParticleSimulation::Park(ParticleEffect& effect) {
+    effect._listed = false;
+    effect._parked = true;
+    effect._parkedAt = _stepCount;
+    _parked.emplace_back(&effect);
+}
+
+void ParticleSimulation::Restore(ParticleEffect& effect) {
+    effect._listed = true;
+    if (!_effects.empty() && _effects.back().order > effect._listOrder) {
+        _unsorted = true;
+    }
+    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder});
+}
+
+void ParticleSimulation::SortList() const {
+    if (!_unsorted) {
+        return;
+    }
+    _unsorted = false;
+    std::stable_sort(_effects.begin(), _effects.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+}
+
+void ParticleSimulation::TidyParked() {
+    _lastTidy = _stepCount;
+    // Drop the ones gone or back in the list; an effect set aside twice is listed once.
+    std::erase_if(_parked, [](const Ref<ParticleEffect>& r) {
+        const ParticleEffect* fx = r.Get();
+        return !fx || !fx->_parked;
+    });
+    std::sort(_parked.begin(), _parked.end(), [](const auto& a, const auto& b) {
+        return a.Id().index != b.Id().index ? a.Id().index < b.Id().index
+                                            : a.Id().generation < b.Id().generation;
+    });
+    _parked.erase(std::unique(_parked.begin(), _parked.end()), _parked.end());
+    uint64_t oldest = _stepCount;
+    for (const auto& r : _parked) {
+        ParticleEffect* fx = r.Get();
+        if (_stepCount - fx->_parkedAt > kMaxLag) {
+            fx->CatchUp();
+        }
+        oldest = std::min(oldest, fx->_parkedAt);
+    }
+    // Frame times from before the oldest set-aside effect's step are needed no more.
+    std::erase_if(_runs, [oldest](const Run& run) { return run.first + run.count <= oldest; });
 }
 
 std::vector<ParticleEffect*> ParticleSimulation::Effects() const {
+    SortList();
     std::vector<ParticleEffect*> out;
-    for (const auto& ref : _effects) {
-        if (ParticleEffect* fx = ref.Get(); fx && fx->IsActiveAndEnabled()) {
+    out.reserve(_effects.size());
+    for (const auto& e : _effects) {
+        if (ParticleEffect* fx = e.ref.Get(); fx && fx->IsActiveAndEnabled()) {
             out.push_back(fx);
         }
     }
@@ -46,8 +124,10 @@ std::vector<ParticleEffect*> ParticleSimulation::Effects() const {
 
 size_t ParticleSimulation::ParticleCount() const {
     size_t n = 0;
-    for (ParticleEffect* fx : Effects()) {
-        n += fx->ParticleCount();
+    for (const auto& e : _effects) {
+        if (ParticleEffect* fx = e.ref.Get(); fx && fx->IsActiveAndEnabled()) {
+            n += fx->ParticleCount();
+        }
     }
     return n;
 }
