@@ -93,6 +93,85 @@ bool TargetIndex::Stale(const ObjectList& list) const {
            (world && world->WatchedChanges() != _builtAtChange);
 }
 
+bool TargetIndex::OnlyMoved(const ObjectList& list) const {
+    return _valid && !_hasDuplicates && engine::World::Current() == _world &&
+           list.size() == _expectedSize;
+}
+
+bool TargetIndex::Listed(const engine::Ref<engine::Object>& ref, uint64_t order) const {
+    auto it = _orderOf.find(KeyOf(ref));
+    return it != _orderOf.end() && it->second == order;
+}
+
+void TargetIndex::Refresh() {
+    ++_refreshes;
+    // Sorted entries: removed ones were unwatched when removed, destroyed ones are gone; one now
+    // under a parent is walked from here on, unwatched as a rebuild would leave it.
+    std::vector<Loose> loose;
+    size_t kept = 0;
+    for (Entry& e : _sorted) {
+        if (!Listed(e.object, e.order)) {
+            continue;
+        }
+        engine::Object* o = e.object.Get();
+        if (!o) {
+            continue;
+        }
+        engine::Transform& t = o->GetTransform();
+        if (t.Parent()) {
+            t.Unwatch();
+            loose.push_back({e.order, e.object});
+            continue;
+        }
+        e.position = t.Position();
+        e.x = e.position.x;
+        _sorted[kept++] = std::move(e);
+    }
+    _sorted.resize(kept);
+    // Entries added since: the ones standing on their own join the sorted ones.
+    for (Loose& l : _loose) {
+        if (!Listed(l.object, l.order)) {
+            continue;
+        }
+        engine::Object* o = l.object.Get();
+        if (!o) {
+            continue;
+        }
+        engine::Transform& t = o->GetTransform();
+        if (t.Parent()) {
+            loose.push_back(std::move(l));
+            continue;
+        }
+        t.Watch();
+        const glm::vec3 p = t.Position();
+        _sorted.push_back({p.x, p, l.order, std::move(l.object)});
+    }
+    _loose = std::move(loose);
+    // Between two choices units move a little: an insertion sort puts them back in order in about
+    // one pass. The order numbers are unique, so any sort gives the same sequence.
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.x != b.x ? a.x < b.x : a.order < b.order;
+    };
+    size_t shifts = 0;
+    const size_t mostShifts = 8 * _sorted.size() + 64;
+    for (size_t i = 1; i < _sorted.size() && shifts <= mostShifts; ++i) {
+        if (!before(_sorted[i], _sorted[i - 1])) {
+            continue;
+        }
+        Entry moving = std::move(_sorted[i]);
+        size_t j = i;
+        for (; j > 0 && before(moving, _sorted[j - 1]); --j) {
+            _sorted[j] = std::move(_sorted[j - 1]);
+            ++shifts;
+        }
+        _sorted[j] = std::move(moving);
+    }
+    if (shifts > mostShifts) {
+        std::sort(_sorted.begin(), _sorted.end(), before);
+    }
+    _builtAtChange = _world ? _world->WatchedChanges() : 0;
+}
+
 void TargetIndex::Rebuild(const ObjectList& list) {
     UnwatchAll();
     ++_rebuilds;
@@ -128,11 +207,14 @@ void TargetIndex::Rebuild(const ObjectList& list) {
 
 engine::Object* TargetIndex::Choose(const ObjectList& list, const glm::vec3& at, float keep) {
     if (Stale(list)) {
-        Rebuild(list);
+        if (OnlyMoved(list)) {
+            Refresh();
+        } else {
+            Rebuild(list);
+        }
     }
     const auto listed = [this](const engine::Ref<engine::Object>& ref, uint64_t order) {
-        auto it = _orderOf.find(KeyOf(ref));
-        return it != _orderOf.end() && it->second == order;
+        return Listed(ref, order);
     };
 
     // The earliest entry within `keep`.

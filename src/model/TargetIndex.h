@@ -8,12 +8,15 @@
 // the nearest entry, the earliest of several at the same distance. Entries whose object is gone
 // are skipped; nullptr when none is left.
 //
-// The index is exact, not approximate: it is rebuilt whenever it could differ from the list. The
-// game model tells it of every entry added and removed (GameModel's registry operations), and it
-// watches its entries' transforms (Transform::Watch), so any move of a unit since the last
-// build — by the crowd, physics or game code — makes the next Choose rebuild first. Entries that
-// sit under a parent object (whose moves it would not see), entries added since the last build
-// and lists changed behind the model's back are walked one by one.
+// The index is exact, not approximate: it is brought up to date whenever it could differ from the
+// list. The game model tells it of every entry added and removed (GameModel's registry
+// operations), and it watches its entries' transforms (Transform::Watch), so any move of a unit
+// since the last build — by the crowd, physics or game code — makes the next Choose refresh it
+// first: positions read again and the nearly sorted entries put back in order, the entries added
+// meanwhile taken in, the removed ones dropped (no new order numbers, no new watches). A list
+// changed behind the model's back, another world or a second copy of one unit makes it rebuild
+// from the list instead. Entries that sit under a parent object (whose moves it would not see)
+// and entries added since the last refresh are walked one by one.
 
 #include <cstdint>
 #include <unordered_map>
@@ -49,6 +52,7 @@ public:
     engine::Object* Choose(const ObjectList& list, const glm::vec3& at, float keep);
 
     uint64_t Rebuilds() const { return _rebuilds; }
+    uint64_t Refreshes() const { return _refreshes; }
 
 private:
     struct Entry {
@@ -63,7 +67,11 @@ private:
     };
 
     bool Stale(const ObjectList& list) const;
+    // Only watched moves since the build: the refresh gives what a rebuild would.
+    bool OnlyMoved(const ObjectList& list) const;
     void Rebuild(const ObjectList& list);
+    void Refresh();
+    bool Listed(const engine::Ref<engine::Object>& ref, uint64_t order) const;
     void UnwatchAll();
 
     std::vector<Entry> _sorted;  // by x, then order
@@ -76,6 +84,7 @@ private:
     bool _valid = false;
     bool _hasDuplicates = false;
     uint64_t _rebuilds = 0;
+    uint64_t _refreshes = 0;
 };
 
 }  // namespace game

@@ -149,6 +149,55 @@ TEST_F(TargetIndexTest, AgreesWithTheWalkThroughMovesJoinsAndDeaths) {
     EXPECT_GT(index.Rebuilds(), 1u);
 }
 
+// Units that move between choices bring the index up to date in place; every answer must be the
+// one a freshly built index gives, through small steps (nearly sorted), long jumps (far out of
+// order), entries taken under a parent and let go again, joins and deaths.
+TEST_F(TargetIndexTest, RefreshedAfterMovesAnswersAsAFreshBuild) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(0.f, 200.f), z(0.f, 24.f), u(0.f, 1.f);
+    Object& carrier = World().CreateObject("carrier");
+    for (int i = 0; i < 200; ++i) {
+        Add({std::floor(x(rng)), 0, std::floor(z(rng))});
+    }
+    for (int round = 0; round < 40; ++round) {
+        TargetIndex fresh;
+        for (int q = 0; q < 30; ++q) {
+            glm::vec3 at(x(rng), 0, z(rng));
+            if (q % 3 == 0) {
+                if (Object* o = list[rng() % list.size()].Get()) {
+                    at = o->GetTransform().Position() + glm::vec3(u(rng) * 2.5f, 0, 0);
+                }
+            }
+            ASSERT_EQ(index.Choose(list, at, kKeep), fresh.Choose(list, at, kKeep))
+                << "round " << round << " at (" << at.x << ", " << at.z << ")";
+        }
+        const bool jumps = round % 4 == 3;
+        for (const auto& entry : list) {
+            Object* o = entry.Get();
+            if (!o || u(rng) < 0.3f) {
+                continue;
+            }
+            const glm::vec3 p = o->GetTransform().Position();
+            // Whole-metre steps keep exact ties between moved units.
+            o->GetTransform().SetPosition(jumps
+                                              ? glm::vec3(std::floor(x(rng)), 0, p.z)
+                                              : p + glm::vec3(std::floor(u(rng) * 3.f) - 1, 0, 0));
+        }
+        Object* some = list[rng() % list.size()].Get();
+        if (some && round % 5 == 1) {
+            some->GetTransform().SetParent(&carrier.GetTransform());
+            carrier.GetTransform().Translate({2, 0, 0});
+        } else if (some && some->GetTransform().Parent()) {
+            some->GetTransform().SetParent(nullptr);
+        }
+        if (round % 3 == 0) {
+            Remove(rng() % list.size());
+            Add({std::floor(x(rng)), 0, 5});
+        }
+    }
+    EXPECT_GT(index.Refreshes(), 10u);
+}
+
 TEST_F(TargetIndexTest, NoLiveEntryGivesNoChoice) {
     EXPECT_EQ(index.Choose(list, {0, 0, 0}, kKeep), nullptr);
     Object& only = Add({3, 0, 0});
