@@ -45,12 +45,16 @@ void CharacterMovement::SetDust(bool on) {
 
 void CharacterMovement::ApplyPavementHeight() {
     Character& me = Self();
+    const float z = me.GetTransform().Position().z;
+    const int8_t onPavement = z > _pavementMin && z < _pavementMax ? 1 : 0;
+    if (onPavement == _pavementApplied) {
+        return;
+    }
     engine::ClipPlayer* clips = me._animation.Get();
     if (!clips) {
         return;
     }
-    float z = me.GetTransform().Position().z;
-    bool onPavement = z > _pavementMin && z < _pavementMax;
+    _pavementApplied = onPavement;
     engine::Transform& figure = clips->GetTransform();
     glm::vec3 local = figure.LocalPosition();
     local.y = onPavement ? _animatorStartY : _animatorStartY + 0.25f;

@@ -3,6 +3,7 @@
 // dust and footsteps that go with running, the height off the pavement band, turning to face a
 // point, and the start-position watchdog that removes a unit stuck where it was placed.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     // Runs at the current opponent (a unit off the nav mesh dies instead).
     void StartRunToOpponent();
     void SetDust(bool on);
-    // The figure stands 0.25 higher off the pavement band.
+    // The figure stands 0.25 higher off the pavement band. Only this sets the figure's height, so
+    // it is written when the unit crosses the band's edge (or the first time), not every frame.
     void ApplyPavementHeight();
     void StopAgent();
     // Turns about the vertical axis only.
@@ -55,6 +57,8 @@ public:
 protected:
     // Only a Character is made of parts.
     CharacterMovement() = default;
+    // Which height the figure was given last: -1 none yet, 0 off the band, 1 on it.
+    int8_t _pavementApplied = -1;
     ~CharacterMovement() = default;
 };
 

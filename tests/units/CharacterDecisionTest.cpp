@@ -250,6 +250,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureHeight,
                                            HeightCase{10.f, 0.f}, HeightCase{1.9f, 0.f},
                                            HeightCase{-4.f, 0.25f}, HeightCase{30.f, 0.25f}));
 
+// The height is written when the unit crosses the band's edge: back and forth, and twice the same
+// way (the second crossing finds it already right).
+TEST_F(CharacterDecision, TheFigureHeightFollowsTheUnitAcrossTheBandEdge) {
+    Character& unit = MakeUnit({.pos = {100, 0, 10}});
+    unit._animation->GetTransform().SetLocalPosition({0.f, 0.3f, 0.f});
+    Step();
+    const struct {
+        float z;
+        float y;
+    } moves[] = {{10.f, 0.3f},   {0.5f, 0.55f}, {-3.f, 0.55f}, {12.f, 0.3f},
+                 {23.3f, 0.55f}, {23.2f, 0.3f}, {1.8f, 0.55f}, {40.f, 0.55f}};
+    for (const auto& m : moves) {
+        unit.GetTransform().SetPosition({100.f, 0.f, m.z});
+        unit.ApplyPavementHeight();
+        EXPECT_FLOAT_EQ(unit._animation->GetTransform().LocalPosition().y, m.y) << "z " << m.z;
+    }
+}
+
 TEST_F(CharacterDecision, AnIdleOrderStopsAChaseUntilTheNextAttackOrder) {
     Character& unit = MakeUnit({.pos = {100, 0, 10}});
     Target({180, 0, 10});
