@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "units/Character.h"
 
@@ -24,7 +25,25 @@ void CharacterFigure::OnGoldMinerAttack() {
     }
 }
 
+void CharacterFigure::OnStart() {
+    _onDemand = PosesOnDemand;
+}
+
 void CharacterFigure::OnLateUpdate() {
+    if (!_onDemand) {
+        SyncPose();
+    }
+}
+
+void CharacterFigure::SyncPoses(engine::World& world) {
+    for (CharacterFigure* f : world.FindObjectsOfType<CharacterFigure>()) {
+        if (f->IsActiveAndEnabled()) {
+            f->SyncPose();
+        }
+    }
+}
+
+void CharacterFigure::SyncPose() {
     engine::StickFigureRenderer* r = figure.Get();
     if (!r) {
         return;

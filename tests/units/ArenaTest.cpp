@@ -11,7 +11,9 @@
 
 #include "UnitTestWorld.h"
 #include "engine/core/Random.h"
+#include "engine/render/Renderers.h"
 #include "model/GameModel.h"
+#include "units/CharacterFigure.h"
 #include "units/DestroyAfterTime.h"
 
 namespace {
@@ -138,6 +140,110 @@ TEST_F(Arena, TheSameSeedFightsTheSameBattle) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
     EXPECT_GT(first.frames, 0);
+}
+
+// What the figures show at some frames of a battle, folded into a few numbers.
+struct Poses {
+    uint64_t names = 0;
+    double times = 0;
+    int figures = 0;
+    int frames = 0;
+    bool operator==(const Poses&) const = default;
+};
+
+// A small battle, its figures' poses read every 20 frames; on demand, they are asked for first.
+Poses WatchPoses(uint64_t seed, bool onDemand) {
+    testsupport::WorldHarness h;
+    game::CharacterFigure::PosesOnDemand = onDemand;
+    engine::Random::Seed(seed);
+    game::HUDFPS::fps = 0.f;
+    game::BuildUnitArena(h.world);
+    GameModel::MinTroopsCountA = 3;
+    GameModel::MinTroopsCountB = 2;
+    h.Step(30);
+    game::SpawnArenaBattle(40);
+    h.Step(10);
+    game::OrderArenaAttack();
+    Poses p;
+    for (; p.frames < 60 * 40; ++p.frames) {
+        h.Step();
+        if (p.frames % 20 != 0) {
+            continue;
+        }
+        if (onDemand) {
+            game::CharacterFigure::SyncPoses(h.world);
+        }
+        for (auto* f : h.world.FindObjectsOfType<game::CharacterFigure>()) {
+            const engine::StickFigureRenderer* r = f->figure.Get();
+            if (!r || !f->IsActiveAndEnabled()) {
+                continue;
+            }
+            EXPECT_EQ(f->OnDemand(), onDemand);
+            p.names = p.names * 1099511628211ull + std::hash<std::string>{}(r->PoseName());
+            p.times += r->PoseTime() * static_cast<double>(p.figures % 97 + 1);
+            ++p.figures;
+        }
+    }
+    return p;
+}
+
+Poses WatchPosesInChild(uint64_t seed, bool onDemand) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Poses p = WatchPoses(seed, onDemand);
+        const ssize_t n = write(fds[1], &p, sizeof p);
+        _exit(n == static_cast<ssize_t>(sizeof p) ? 0 : 1);
+    }
+    close(fds[1]);
+    Poses p;
+    const ssize_t n = read(fds[0], &p, sizeof p);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(n, static_cast<ssize_t>(sizeof p));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return p;
+}
+
+// Figures that skip the frame's hand-over show, once asked, what the hand-over would have shown:
+// the same battle, the same clips at the same times, for runs, attacks and deaths alike.
+TEST_F(Arena, OnDemandPosesAreTheOnesEveryFrameHandsOver) {
+    const Poses eager = WatchPosesInChild(5, false);
+    const Poses onDemand = WatchPosesInChild(5, true);
+    EXPECT_GT(eager.figures, 40 * 2 * 50);
+    EXPECT_EQ(onDemand, eager);
+}
+
+// On demand nothing is handed over until asked: the renderer still shows the pose it was made
+// with while the clip plays on.
+TEST_F(Arena, OnDemandFiguresAreLeftAloneUntilAsked) {
+    game::CharacterFigure::PosesOnDemand = true;
+    game::BuildUnitArena(h.world);
+    h.Step(30);
+    game::SpawnArenaBattle(5);
+    h.Step(10);
+    game::OrderArenaAttack();
+    std::vector<std::pair<std::string, float>> made;
+    const auto figures = h.world.FindObjectsOfType<game::CharacterFigure>();
+    ASSERT_FALSE(figures.empty());
+    for (auto* f : figures) {
+        made.emplace_back(f->figure->PoseName(), f->figure->PoseTime());
+    }
+    h.Step(90);
+    int moved = 0;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const engine::StickFigureRenderer& r = *figures[i]->figure;
+        EXPECT_EQ(std::make_pair(r.PoseName(), r.PoseTime()), made[i]);
+        figures[i]->SyncPose();
+        moved += std::make_pair(r.PoseName(), r.PoseTime()) != made[i] ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace
