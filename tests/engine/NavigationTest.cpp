@@ -428,6 +428,32 @@ TEST_F(Nav, ObjectsFollowSmoothlyAndTurnTowardWhereTheyWalk) {
     EXPECT_EQ(Pos(a).x, last) << "paused";
 }
 
+// A walking agent's turn is worked out again only when what it depends on changed; turning the
+// object from game code (or changing the turn speed) must still count from the new rotation.
+TEST_F(Nav, AWalkingAgentTurnsFromWhereGameCodeLastTurnedItAtItsCurrentTurnSpeed) {
+    Ground();
+    NavMeshAgent& a = Agent({5, 0, 10});
+    a.SetAngularSpeed(360.f);
+    a.SetDestination({55, 0, 10});
+    StepSeconds(1.0);
+    auto yaw = [&] {
+        glm::vec3 f = a.GetTransform().Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    ASSERT_NEAR(yaw(), 90.f, 0.5f) << "walking along +x, facing it";
+    // One frame each, so that the cases fall on frames with and without a crowd update.
+    for (float speed : {60.f, 0.f, 600.f, 120.f, 60.f}) {
+        SCOPED_TRACE(speed);
+        a.SetAngularSpeed(speed);
+        a.GetTransform().LookAt(Pos(a) + glm::vec3(0, 0, 1));  // facing +z: yaw 0
+        Step();
+        EXPECT_NEAR(yaw(), speed / 60.f, 0.05f) << "one frame's turn from +z toward +x";
+    }
+    a.SetAngularSpeed(360.f);
+    Step(30);
+    EXPECT_NEAR(yaw(), 90.f, 0.5f) << "turned back to where it walks";
+}
+
 TEST_F(Nav, DisablingAnAgentTakesItOutOfTheCrowd) {
     Ground();
     NavMeshAgent& a = Agent({5, 0, 10});

@@ -11,6 +11,7 @@
 // agent halts within StoppingDistance of it. Setters take effect at once, also while moving (units
 // widen their radius while attacking).
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -91,6 +92,14 @@ private:
     float _speedCap = kInfinity;  // lowered while braking for the destination
     glm::vec3 _written{0.f};      // where the object was last put
     uint64_t _writtenStamp = 0;
+    // The last turn worked out, with what it was worked out from (bit for bit): the same
+    // rotation, velocity and turn limit give the same turn, so it is not worked out again.
+    glm::quat _turnFrom{0.f, 0.f, 0.f, 0.f};
+    glm::vec3 _turnVelocity{0.f};
+    float _turnLimit = -1.f;
+    glm::quat _turnTo{1.f, 0.f, 0.f, 0.f};
+    // The heading of _turnVelocity (atan2 of its x and z), kept while the velocity stays.
+    float _heading = 0.f;
 };
 
 }  // namespace engine

@@ -44,6 +44,22 @@ const float* F(const glm::vec3& v) {
 glm::vec3 V(const float* f) {
     return {f[0], f[1], f[2]};
 }
+// The per-frame loops over the agents wait mostly for memory: each agent's component, its
+// object's transform and Detour's record of it lie apart. Asking for them this many agents ahead
+// overlaps those waits.
+constexpr size_t kAhead = 8;
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+void PrefetchTransform(const Transform* t) {
+    Prefetch(t);
+    Prefetch(reinterpret_cast<const char*>(t) + 64);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 float Horizontal(const glm::vec3& a, const glm::vec3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
@@ -462,6 +478,7 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
     agent._listIndex = static_cast<int>(_agents.size());
     _agents.push_back(&agent);
     Transform& t = agent.GetTransform();
+    _agentTransforms.push_back(&t);
     if (_impl->query) {
         PlaceAgent(agent, t.Position());
     }
@@ -479,6 +496,8 @@ void Navigation::RemoveAgent(NavMeshAgent& agent) {
     _agents[static_cast<size_t>(i)] = _agents.back();
     _agents[static_cast<size_t>(i)]->_listIndex = i;
     _agents.pop_back();
+    _agentTransforms[static_cast<size_t>(i)] = _agentTransforms.back();
+    _agentTransforms.pop_back();
     agent._listIndex = -1;
     if (freedSlot && _refused > 0) {
         RetryRefused();
@@ -600,9 +619,14 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
 // ---------------------------------------------------------------- the frame
 
 void Navigation::DetectMoves() {
-    for (size_t i = 0; i < _agents.size(); ++i) {
+    const size_t n = _agents.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            PrefetchAgent(*_agents[i + kAhead]);
+            PrefetchTransform(_agentTransforms[i + kAhead]);
+        }
         NavMeshAgent& a = *_agents[i];
-        Transform& t = a.GetTransform();
+        Transform& t = *_agentTransforms[i];
         uint64_t stamp = t.ChangeStamp();
         if (stamp == a._writtenStamp) {
             continue;
@@ -667,13 +691,38 @@ void Navigation::TrimWork(const NavMeshAgent& a, unsigned char allFlags) {
     ag->params.updateFlags = flags;
 }
 
+void Navigation::PrefetchAgent(const NavMeshAgent& a) {
+    Prefetch(&a._speed);
+    Prefetch(&a._writtenStamp);
+    Prefetch(&a._heading);
+}
+
 void Navigation::StepCrowd(float dt) {
     dtCrowd* crowd = _impl->crowd;
     if (!crowd || dt <= 0.f) {
         return;
     }
     const unsigned char allFlags = UpdateFlags(_crowdSettings);
-    for (NavMeshAgent* a : _agents) {
+    const size_t n = _agents.size();
+    // Components two strides ahead, Detour's records (found through them) one stride ahead.
+    auto ahead = [&](size_t i) {
+        if (i + 2 * kAhead < n) {
+            PrefetchAgent(*_agents[i + 2 * kAhead]);
+        }
+        if (i + kAhead < n) {
+            if (const int idx = _agents[i + kAhead]->_crowdIndex; idx >= 0) {
+                const dtCrowdAgent* ag = crowd->getAgent(idx);
+                Prefetch(ag);
+                Prefetch(ag->npos);
+                Prefetch(&ag->params);
+                Prefetch(ag->cornerVerts);
+                Prefetch(&ag->targetState);
+            }
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        ahead(i);
+        NavMeshAgent* a = _agents[i];
         a->_previous = a->_current;
         if (a->_crowdIndex >= 0) {
             Brake(*a);
@@ -681,7 +730,9 @@ void Navigation::StepCrowd(float dt) {
         }
     }
     crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : _agents) {
+    for (size_t i = 0; i < n; ++i) {
+        ahead(i);
+        NavMeshAgent* a = _agents[i];
         if (a->_crowdIndex < 0) {
             continue;
         }
@@ -707,24 +758,42 @@ void Navigation::StepCrowd(float dt) {
 }
 
 void Navigation::WriteObjects(float alpha, float frameDt) {
-    for (NavMeshAgent* a : _agents) {
+    const size_t n = _agents.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            PrefetchAgent(*_agents[i + kAhead]);
+            PrefetchTransform(_agentTransforms[i + kAhead]);
+        }
+        NavMeshAgent* a = _agents[i];
         if (!a->_placed) {
             continue;
         }
-        Transform& t = a->GetTransform();
+        Transform& t = *_agentTransforms[i];
         glm::vec3 pos = a->_previous + (a->_current - a->_previous) * alpha;
         if (pos != a->_written) {
             t.SetPosition(pos);
         }
-        glm::vec3 v = a->_velocity;
+        const glm::vec3 v = a->_velocity;
         if (a->_updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
-            glm::vec3 f = t.Rotation() * glm::vec3(0, 0, 1);
-            float current = std::atan2(f.x, f.z);
-            float wanted = std::atan2(v.x, v.z);
-            float delta = std::remainder(wanted - current, 2.f * glm::pi<float>());
-            float maxTurn = glm::radians(a->_angularSpeed) * frameDt;
-            float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
-            t.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+            // The velocity changes only at crowd updates and a finished turn gives back the
+            // rotation it started from, so most frames repeat the last turn's inputs exactly.
+            const glm::quat q = t.Rotation();
+            const float maxTurn = glm::radians(a->_angularSpeed) * frameDt;
+            const bool sameVelocity = SameBits(v, a->_turnVelocity);
+            if (!sameVelocity || !SameBits(q, a->_turnFrom) || !SameBits(maxTurn, a->_turnLimit)) {
+                if (!sameVelocity) {
+                    a->_heading = std::atan2(v.x, v.z);
+                    a->_turnVelocity = v;
+                }
+                const glm::vec3 f = q * glm::vec3(0, 0, 1);
+                const float current = std::atan2(f.x, f.z);
+                const float delta = std::remainder(a->_heading - current, 2.f * glm::pi<float>());
+                const float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
+                a->_turnFrom = q;
+                a->_turnLimit = maxTurn;
+                a->_turnTo = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+            }
+            t.SetRotation(a->_turnTo);
         }
         a->_written = t.Position();
         a->_writtenStamp = t.ChangeStamp();

@@ -34,6 +34,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavSurface;
+class Transform;
 class NavObstacle;
 
 // An oriented box in world space.
@@ -196,6 +197,7 @@ private:
     void Brake(NavMeshAgent& agent);
     // Sets which parts of the next update the agent takes part in.
     void TrimWork(const NavMeshAgent& agent, unsigned char allFlags);
+    static void PrefetchAgent(const NavMeshAgent& agent);
     void StepCrowd(float dt);
     void WriteObjects(float alpha, float frameDt);
 
@@ -205,6 +207,9 @@ private:
     NavCrowdSettings _crowdSettings;
 
     std::vector<NavMeshAgent*> _agents;
+    // The agents' objects' transforms, in the same order: the per-frame loops reach them
+    // without a stop at the component and the object.
+    std::vector<Transform*> _agentTransforms;
     std::vector<NavSurface*> _surfaces;
     std::vector<NavObstacle*> _obstacles;
     // The sources as they were when the mesh was last built from them.
