@@ -171,8 +171,9 @@ void SpawnArenaBattle(int perSide, const ArenaLayout& layout) {
     engine::World& world = *engine::World::Current();
     auto& nav = world.GetSystem<engine::Navigation>();
     engine::NavCrowdSettings crowd = nav.CrowdSettings();
-    // Every unit a crowd agent, with room for the ones that wizards summon.
-    const int wanted = 2 * perSide + perSide / 4 + 64;
+    // Every unit a crowd agent, with room for the ones that wizards summon (they bring the live
+    // count up to about 3.5 a side's worth): a crowd that grows mid-battle places everyone again.
+    const int wanted = perSide * 18 / 5 + 64;
     if (crowd.capacity < wanted) {
         crowd.capacity = wanted;
         nav.SetCrowdSettings(crowd);
