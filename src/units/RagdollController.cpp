@@ -26,6 +26,9 @@ void RagdollController::OnCreate() {
     // The player's placed units stand on the layer rays skip: a body falls through them as
     // through any unit, instead of testing each of its limbs against every unit it lies among.
     physics.SetLayerCollision(kRagdollLayer, engine::Physics::kIgnoreRaycastLayer, false);
+    // Projectiles, grenades and the formation's markers live on the default layer: a body passes
+    // through them too, so no shot, blast or hit ever depends on how a body fell.
+    physics.SetLayerCollision(kRagdollLayer, engine::Physics::kDefaultLayer, false);
 
     std::erase_if(_live, [](const engine::Ref<RagdollController>& r) { return !r; });
     _live.push_back(*this);

@@ -9,8 +9,10 @@
 // `ClearAfter` seconds after it was created it removes itself. At most kMaxRagdolls stay on the
 // field at once; the oldest goes first.
 //
-// Ragdoll parts live on kRagdollLayer, which meets the ground and loose bodies but neither units
-// nor other ragdoll parts (touching limbs of one figure would fight their joints).
+// Ragdoll parts live on kRagdollLayer, which meets the ground and the castles' walls but neither
+// units, nor other ragdoll parts (touching limbs of one figure would fight their joints), nor
+// anything on the default layer (projectiles, grenades): nothing in a battle depends on how a
+// body falls.
 
 #include <vector>
 

@@ -1,6 +1,9 @@
 // Ragdolls: a figure of jointed bodies that falls, is pushed by explosions, settles and is cleared;
 // and the ball joints it is made of.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -143,7 +146,54 @@ TEST_F(RagdollTest, RagdollsNeitherMeetUnitsNorEachOther) {
     EXPECT_FALSE(Physics().LayersCollide(layer, layer));
     EXPECT_FALSE(Physics().LayersCollide(layer, game::PhysicsLayers::kUnitLayer));
     EXPECT_TRUE(Physics().LayersCollide(layer, game::PhysicsLayers::kGroundLayer));
-    EXPECT_TRUE(Physics().LayersCollide(layer, engine::Physics::kDefaultLayer));
+}
+
+// Counts what a projectile or a grenade meets.
+struct Meetings : engine::Component {
+    std::vector<std::string> triggers, collisions;
+    void OnTriggerEnter(engine::Collider& other) override {
+        triggers.push_back(other.GetObject().Name());
+    }
+    void OnCollisionEnter(const engine::Collision& c) override {
+        collisions.push_back(c.object->Name());
+    }
+};
+
+// Nothing of a battle may depend on how a body fell: a shot flies through a fallen body and a
+// grenade dropped on it falls through to the ground, straight below.
+TEST_F(RagdollTest, ShotsAndGrenadesPassThroughAFallenBody) {
+    Ground();
+    RagdollController& r = Ragdoll({0.f, 0.f, 0.f});
+    r.SettleSeconds = 1e9f;  // it keeps its bodies while it lies there
+    StepSeconds(3.0);
+    const glm::vec3 torso = Part(r, "Torso").GetTransform().Position();
+    ASSERT_LT(torso.y, 0.4f) << "the body lies on the ground";
+
+    engine::Object& shot = World().CreateObject("Shot");
+    shot.GetTransform().SetPosition(torso - glm::vec3(3.f, 0.f, 0.f));
+    auto& shotBody = shot.AddComponent<engine::Rigidbody>();
+    shotBody.SetUseGravity(false);
+    shotBody.SetContinuous(true);
+    shotBody.SetVelocity({60.f, 0.f, 0.f});
+    auto& shotShape = shot.AddComponent<engine::SphereCollider>();
+    shotShape.SetRadius(0.15f);
+    shotShape.SetTrigger(true);
+    auto& shotMet = shot.AddComponent<Meetings>();
+
+    Object& grenade =
+        *World().Instantiate("Game/GrenadeExplosive", torso + glm::vec3(0.f, 1.5f, 0.f));
+    auto& grenadeMet = grenade.AddComponent<Meetings>();
+    StepSeconds(0.9);  // it lands before its fuse runs out
+
+    for (const std::string& met : shotMet.triggers) {
+        EXPECT_EQ(met, "Ground") << "the shot passes through the body";
+    }
+    ASSERT_FALSE(grenadeMet.collisions.empty()) << "the grenade reaches the ground";
+    EXPECT_EQ(grenadeMet.collisions.front(), "Ground");
+    const glm::vec3 landed = grenade.GetTransform().Position();
+    EXPECT_LT(landed.y, 0.2f) << "it lies on the ground, not on the body";
+    EXPECT_NEAR(landed.x, torso.x, 0.05f);
+    EXPECT_NEAR(landed.z, torso.z, 0.05f);
 }
 
 // The player's placed units keep the layer rays skip through the battle; a body falling among

@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsJoint.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <atomic>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,21 +29,37 @@ struct BodyState {
     bool touched = false;
 };
 
+enum InertiaShape : uint8_t { kNoShape, kBox, kSphere, kCapsule, kOtherShape };
+
 glm::mat3 Skew(const glm::vec3& r) {
     // Column-major: Skew(r) * x == cross(r, x).
     return glm::mat3(0.f, r.z, -r.y, -r.z, 0.f, r.x, r.y, -r.x, 0.f);
 }
 
-// Principal moments of the body's first collider, in its object's frame.
-glm::vec3 LocalInertia(const Object& object, float mass) {
-    const glm::vec3 s = glm::abs(object.GetTransform().LossyScale());
-    const Collider* c = object.GetComponent<Collider>();
-    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-        const glm::vec3 e = box->Size() * s;
+}  // namespace
+
+// Principal moments of the body's first collider, in its object's frame. That collider is looked
+// up again only once the one found before is gone, so a step costs no component search.
+glm::vec3 JointLocalInertia(Rigidbody& rb, float mass) {
+    const glm::vec3 s = glm::abs(rb.GetTransform().LossyScale());
+    Collider* c = rb._inertiaCollider.Get();
+    if (!c || c->IsDestroying()) {
+        c = rb.GetObject().GetComponent<Collider>();
+        rb._inertiaCollider = c;
+        rb._inertiaShape = !c                                  ? kNoShape
+                           : dynamic_cast<BoxCollider*>(c)     ? kBox
+                           : dynamic_cast<SphereCollider*>(c)  ? kSphere
+                           : dynamic_cast<CapsuleCollider*>(c) ? kCapsule
+                                                               : kOtherShape;
+    }
+    const uint8_t shape = rb._inertiaShape;
+    if (shape == kBox) {
+        const glm::vec3 e = static_cast<const BoxCollider*>(c)->Size() * s;
         return mass / 12.f *
                glm::vec3(e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y);
     }
-    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
+    if (shape == kCapsule) {
+        const auto* capsule = static_cast<const CapsuleCollider*>(c);
         const int axis = static_cast<int>(capsule->Direction());
         const float r = capsule->Radius() * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
         const float h = capsule->Height() * s[axis];
@@ -51,11 +68,13 @@ glm::vec3 LocalInertia(const Object& object, float mass) {
         return inertia;
     }
     float r = 0.5f;
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-        r = sphere->Radius() * std::max({s.x, s.y, s.z});
+    if (shape == kSphere) {
+        r = static_cast<const SphereCollider*>(c)->Radius() * std::max({s.x, s.y, s.z});
     }
     return glm::vec3(0.4f * mass * r * r);
 }
+
+namespace {
 
 BodyState MakeState(Rigidbody* rb) {
     BodyState b;
@@ -75,7 +94,7 @@ BodyState MakeState(Rigidbody* rb) {
     }
     b.invMass = 1.f / rb->Mass();
     if (!rb->FreezeRotation()) {
-        const glm::vec3 inertia = LocalInertia(rb->GetObject(), rb->Mass());
+        const glm::vec3 inertia = JointLocalInertia(*rb, rb->Mass());
         const glm::mat3 r = glm::mat3_cast(b.rotation);
         glm::mat3 inv(0.f);
         for (int i = 0; i < 3; ++i) {
@@ -89,6 +108,15 @@ BodyState MakeState(Rigidbody* rb) {
 }  // namespace
 
 // ---- PhysicsJoint ----
+
+Rigidbody* PhysicsJoint::OwnBody() {
+    Rigidbody* rb = _own.Get();
+    if (!rb || rb->IsDestroying()) {
+        rb = GetObject().GetComponent<Rigidbody>();
+        _own = rb;
+    }
+    return rb;
+}
 
 Rigidbody* PhysicsJoint::ConnectedBody() const {
     return _connected.Get();
@@ -157,16 +185,29 @@ void JointSolver::OnFixedStep(float dt) {
         glm::vec3 bias{0.f};
         float damping = 0.f;
     };
+    // Each body gets one state, in the order the joints first name it; a body notes its slot for
+    // this pass, so finding it again costs no lookup.
+    // Passes are numbered across all solvers, so a number never meets one of another world's.
+    static std::atomic<uint64_t> passes{0};
+    const uint64_t pass = ++passes;
     std::vector<BodyState> states;
-    std::unordered_map<Rigidbody*, size_t> index;
-    auto stateOf = [&](Rigidbody* rb) {
-        auto it = index.find(rb);
-        if (it != index.end()) {
-            return it->second;
+    states.reserve(_joints.size() + 1);
+    size_t fixedSlot = SIZE_MAX;  // the world point of joints connected to no body
+    auto stateOf = [&](Rigidbody* rb) -> size_t {
+        if (!rb) {
+            if (fixedSlot == SIZE_MAX) {
+                fixedSlot = states.size();
+                states.push_back(MakeState(nullptr));
+            }
+            return fixedSlot;
         }
+        if (rb->_jointPass == pass) {
+            return rb->_jointSlot;
+        }
+        rb->_jointPass = pass;
+        rb->_jointSlot = static_cast<uint32_t>(states.size());
         states.push_back(MakeState(rb));
-        index.emplace(rb, states.size() - 1);
-        return states.size() - 1;
+        return rb->_jointSlot;
     };
 
     std::vector<Link> links;
@@ -176,7 +217,7 @@ void JointSolver::OnFixedStep(float dt) {
         if (!j->IsActiveAndEnabled()) {
             continue;
         }
-        Rigidbody* own = j->GetObject().GetComponent<Rigidbody>();
+        Rigidbody* own = j->OwnBody();
         if (!own) {
             continue;
         }

@@ -52,6 +52,11 @@ public:
     void OnDisable() override;
 
 private:
+    friend class JointSolver;
+    // This object's body (the first one not being destroyed), kept between steps.
+    Rigidbody* OwnBody();
+
+    Ref<Rigidbody> _own;
     Ref<Rigidbody> _connected;
     glm::vec3 _anchor{0.f};
     glm::vec3 _connectedAnchor{0.f};

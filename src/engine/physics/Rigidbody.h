@@ -17,9 +17,12 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
+class Collider;
+class JointSolver;
 class Physics;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
@@ -75,6 +78,9 @@ public:
 
 private:
     friend class Physics;
+    friend class JointSolver;
+    // The joint solver's inertia of this body (PhysicsJoint.cpp).
+    friend glm::vec3 JointLocalInertia(Rigidbody& body, float mass);
     void Changed();
 
     float _mass = 1.f;
@@ -98,6 +104,13 @@ private:
     bool _sleepRequested = false;
 
     Physics* _physics = nullptr;  // set while registered
+
+    // The joint solver's bookkeeping: the solve pass that last gave this body a slot, the slot,
+    // and the collider its inertia comes from (0 none, 1 box, 2 sphere, 3 capsule, 4 other).
+    uint64_t _jointPass = 0;
+    uint32_t _jointSlot = 0;
+    uint8_t _inertiaShape = 0;
+    Ref<Collider> _inertiaCollider;
 };
 
 }  // namespace engine
