@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
+#include "units/CharacterFigure.h"
 #include "units/HUDFPS.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct Battle {
         world.MakeCurrent();
         // As the arena command runs it: nothing draws the particles.
         world.GetSystem<engine::ParticleSimulation>().SetDrawn(false);
+        game::CharacterFigure::PosesOnDemand = true;
         engine::Random::Seed(seed);
         game::HUDFPS::fps = 0.f;
         const game::ArenaLayout layout = game::ArenaLayoutFor(perSide);

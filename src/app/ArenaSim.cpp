@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSimulation.h"
 #include "model/GameModel.h"
 #include "platform/HeadlessBackend.h"
+#include "units/CharacterFigure.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ ArenaSimResult SimulateArenaBattle(const ArenaSimSettings& s) {
     world->MakeCurrent();
     // Nothing draws the particles: they keep only their lifetimes.
     world->GetSystem<engine::ParticleSimulation>().SetDrawn(false);
+    // Nor the figures: their poses are handed over only when asked for.
+    game::CharacterFigure::PosesOnDemand = true;
     engine::Random::Seed(s.seed);
     const game::ArenaLayout layout = game::ArenaLayoutFor(s.perSide);
     game::BuildUnitArena(*world, layout.arena);

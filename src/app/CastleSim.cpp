@@ -17,6 +17,7 @@
 #include "production/CharacterManager.h"
 #include "services/InterstitialIntegration.h"
 #include "units/Character.h"
+#include "units/CharacterFigure.h"
 
 namespace app {
 
@@ -163,6 +164,8 @@ CastleSimResult SimulateCastleBattle(const CastleSimSettings& s) {
     world.MakeCurrent();
     // Nothing draws the particles: they keep only their lifetimes.
     world.GetSystem<engine::ParticleSimulation>().SetDrawn(false);
+    // Nor the figures: their poses are handed over only when asked for.
+    game::CharacterFigure::PosesOnDemand = true;
     if (!world.LoadSceneNow("Game")) {
         return result;
     }

@@ -20,6 +20,7 @@
 #include "platform/HeadlessBackend.h"
 #include "production/CharacterManager.h"
 #include "services/InterstitialIntegration.h"
+#include "units/CharacterFigure.h"
 
 namespace app {
 
@@ -261,6 +262,8 @@ bool FormationBattle::Start(bool freshProcess) {
     }
     engine::Random::Seed(s.seed);
     world.GetSystem<engine::ParticleSimulation>().SetDrawn(s.drawParticles);
+    // Nothing draws the figures: their poses are handed over only when asked for.
+    game::CharacterFigure::PosesOnDemand = true;
     if (!world.LoadSceneNow(kGameScene)) {
         return false;
     }
