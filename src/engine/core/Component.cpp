@@ -9,16 +9,8 @@ namespace engine {
 
 Component::~Component() {
     if (_object && (_frameSlot[0] != 0 || _frameSlot[1] != 0)) {
-        _object->GetWorld().UnlistFrameCalls(*this);
+        _world->UnlistFrameCalls(*this);
     }
-}
-
-Transform& Component::GetTransform() const {
-    return _object->GetTransform();
-}
-
-World& Component::GetWorld() const {
-    return _object->GetWorld();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -27,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
     }
     _enabled = enabled;
     if (_object) {
-        _object->GetWorld().RefreshFrameCalls(*this);
+        _world->RefreshFrameCalls(*this);
     }
     if (!_created) {
         return;

@@ -49,8 +49,10 @@ public:
     ~Component() override;
 
     Object& GetObject() const { return *_object; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    // The object's transform and world, kept here when the component is attached: game code asks
+    // for them many times a frame, and this way the object's memory is not touched to answer.
+    Transform& GetTransform() const { return *_transform; }
+    World& GetWorld() const { return *_world; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -99,6 +101,8 @@ private:
     friend class World;
 
     Object* _object = nullptr;
+    World* _world = nullptr;
+    Transform* _transform = nullptr;
     const ComponentClass* _class = nullptr;
     bool _enabled = true;
     bool _created = false;

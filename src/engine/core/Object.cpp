@@ -121,6 +121,8 @@ void Object::PropagateActive(bool wasActive) {
 void Object::Attach(std::unique_ptr<Component> component, const ComponentClass& cls) {
     Component& c = *component;
     c._object = this;
+    c._world = &_world;
+    c._transform = &_transform;
     c._class = &cls;
     c._objectActive = _activeInHierarchy;
     _components.push_back(std::move(component));

@@ -45,17 +45,6 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 }  // namespace
 
-void Transform::SetLocalPosition(const glm::vec3& p) {
-    _localPosition = p;
-    Touch();
-    Moved();
-}
-
-void Transform::SetLocalRotation(const glm::quat& r) {
-    _localRotation = glm::normalize(r);
-    Touch();
-}
-
 void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
     Touch();
@@ -67,19 +56,6 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 glm::vec3 Transform::LocalEulerAngles() const {
     return ToEuler(_localRotation);
-}
-
-namespace {
-// Per thread, like the worlds whose transforms use it; starts at 1 so that 0 means "none kept".
-thread_local uint64_t t_version = 1;
-}  // namespace
-
-uint64_t Transform::NextVersion() {
-    return ++t_version;
-}
-
-uint64_t Transform::CurrentVersion() {
-    return t_version;
 }
 
 bool Transform::ChainUnchangedSince(uint64_t at) const {
@@ -106,14 +82,7 @@ glm::mat4 Transform::WorldToLocal() const {
     return glm::inverse(LocalToWorld());
 }
 
-glm::vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
-glm::quat Transform::Rotation() const {
-    if (!_parent) {
-        return _localRotation;
-    }
+glm::quat Transform::RotationUnderParent() const {
     if (_rotationAt == 0 || !ChainUnchangedSince(_rotationAt)) {
         _worldRotation = _parent->Rotation() * _localRotation;
         _rotationAt = CurrentVersion();
@@ -127,10 +96,6 @@ glm::vec3 Transform::LossyScale() const {
 
 glm::vec3 Transform::EulerAngles() const {
     return ToEuler(Rotation());
-}
-
-void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& r) {

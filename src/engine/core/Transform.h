@@ -30,18 +30,31 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& p);
-    void SetLocalRotation(const glm::quat& r);
+    // Inline, with the world values of a root below: every unit reads and moves its transform
+    // several times a frame.
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        _localRotation = glm::normalize(r);
+        Touch();
+    }
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalEulerAngles() const;
 
     // World values.
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const {
+        return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    }
+    glm::quat Rotation() const { return _parent ? RotationUnderParent() : _localRotation; }
     glm::vec3 LossyScale() const;
     glm::vec3 EulerAngles() const;  // degrees
-    void SetPosition(const glm::vec3& p);
+    void SetPosition(const glm::vec3& p) {
+        SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+    }
     void SetRotation(const glm::quat& r);
     void SetEulerAngles(const glm::vec3& degrees);
 
@@ -94,6 +107,10 @@ public:
 
 private:
     friend class World;
+    // Per thread, like the worlds whose transforms use it; starts at 1 so that 0 means "none
+    // kept".
+    static inline thread_local uint64_t t_version = 1;
+
     void Touch() {
         ++_stamp;
         Changed();
@@ -101,8 +118,9 @@ private:
     // Marks this transform's local values or parent as changed, for the kept world values of it
     // and everything under it (the stamp above is not touched: it counts the game's changes).
     void Changed() { _version = NextVersion(); }
-    static uint64_t NextVersion();
-    static uint64_t CurrentVersion();
+    static uint64_t NextVersion() { return ++t_version; }
+    static uint64_t CurrentVersion() { return t_version; }
+    glm::quat RotationUnderParent() const;
     // Whether nothing on the way up changed since the version `at`.
     bool ChainUnchangedSince(uint64_t at) const;
     void Moved() {

@@ -403,6 +403,10 @@ void World::RunFixedSteps(int64_t scaledUs) {
     }
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}  // namespace
+
 void World::RunUpdates(bool late) {
     FrameList& list = _frameLists[late ? 1 : 0];
     // Components added during the pass wait for the next frame; one enabled, disabled or
@@ -411,6 +415,11 @@ void World::RunUpdates(bool late) {
     for (size_t i = 0; i < n; ++i) {
         if (!list.runs[i]) {
             continue;
+        }
+        // The call's first read is the component's vtable pointer, far apart in memory from the
+        // last one's: ask for a later component's early, so that its load overlaps this call.
+        if (i + kPrefetchAhead < n) {
+            __builtin_prefetch(list.items[i + kPrefetchAhead]);
         }
         Component* c = list.items[i];
         if (late) {

@@ -48,23 +48,23 @@ void SoundSystem::OnFrame(float dt) {
         _ended.clear();
     }
     _releaseUnused = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (SoundSource* s = _sources[i].Get(); s && s->IsActiveAndEnabled()) {
+    // Time moves on, and only sources with something left to play stay listed (Play and
+    // PlayOneShot put an idle one back). One walk does both: a source's advance touches no other
+    // source, so checking each right after its own advance keeps the same ones.
+    size_t kept = 0;
+    for (size_t i = 0; i < _sources.size(); ++i) {
+        SoundSource* s = _sources[i].Get();
+        const bool on = s && s->IsActiveAndEnabled();
+        if (on && i < count) {
             s->Advance(dt);
         }
-    }
-    // Only sources with something to play stay; Play and PlayOneShot put an idle one back.
-    auto idle = std::remove_if(_sources.begin(), _sources.end(), [](const Ref<SoundSource>& r) {
-        SoundSource* s = r.Get();
-        if (s && s->IsActiveAndEnabled() && s->Busy()) {
-            return false;
-        }
-        if (s) {
+        if (on && s->Busy()) {
+            _sources[kept++] = _sources[i];
+        } else if (s) {
             s->_listed = false;
         }
-        return true;
-    });
-    _sources.erase(idle, _sources.end());
+    }
+    _sources.resize(kept);
     DropDisabled(_listeners, [](SoundListener& l) { l._listed = false; });
 }
 
