@@ -16,6 +16,9 @@ void SetAgentRadiusOnAttack::OnUpdate() {
 }
 
 void SetAgentRadiusOnAttack::StartActionIdle() {
+    // A widening still due from an attack that ended sooner would land on a running unit and keep
+    // it wide: two wide bodies with short reaches could then never come close enough to fight.
+    CancelInvoke("SetRadiusAttack");
     if (engine::NavMeshAgent* agent = _agent.Get()) {
         agent->SetRadius(_radiusNormal);
     }

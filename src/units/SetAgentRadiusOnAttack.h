@@ -1,9 +1,9 @@
 #pragma once
 // SetAgentRadiusOnAttack: widens a unit's navigation radius while it attacks, so attackers spread
 // around their victim instead of stacking. Idle: radius `_radiusNormal`. When the unit starts
-// attacking, the wide radius `_radiusAttack` follows `_delay` seconds later (a delayed call that is
-// not cancelled: landing after the unit went back to idle, it stays until the next return to idle).
-// Back to idle, the normal radius returns at once.
+// attacking, the wide radius `_radiusAttack` follows `_delay` seconds later, unless the attack is
+// over by then (back to idle cancels the widening still due: a running unit stays narrow, so that
+// it can come within reach of a big opponent). Back to idle, the normal radius returns at once.
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"

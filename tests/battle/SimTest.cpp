@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(Sim, BattlesAtLowMiddleAndHighLevelsEndInAnOutcome) {
-    // Level 30 with seed 1 is the stall below; the high level is fought with seed 2 here.
+    // Level 30 with seed 1 has a test of its own below; the high level is fought with seed 2 here.
     for (const auto& [level, seed] : {std::pair{1, 1}, {16, 1}, {30, 2}}) {
         const app::SimResult r = Run(level, static_cast<uint64_t>(seed));
         EXPECT_NE(r.outcome, SimOutcome::TimeLimit) << level;
@@ -74,11 +74,10 @@ TEST_F(Sim, BattlesAtLowMiddleAndHighLevelsEndInAnOutcome) {
     }
 }
 
-// Known fault, not fixed yet: on level 30's obstacle field the last two units (a goblin rider and
-// a spider, near x -766, z -11 among the near row) chase each other round an obstacle within
-// three steps of each other and never fight, so the battle runs to the 900 s limit. About one
-// battle in a hundred on obstacle fields does this. Enable once units among obstacles close in.
-TEST_F(Sim, DISABLED_TheLevel30BattleWithSeed1EndsInAnOutcome) {
+// Level 30, seed 1: its last two units, a goblin rider and a spider queen, each fresh from an
+// attack shorter than its widening delay, used to run at each other with both bodies left wide, too
+// far apart for either to strike, and circle each other until the 900 s limit.
+TEST_F(Sim, TheLevel30BattleWithSeed1EndsInAnOutcome) {
     EXPECT_NE(Run(30, 1).outcome, SimOutcome::TimeLimit);
 }
 

@@ -349,9 +349,10 @@ TEST_F(AccessoriesTest, HealthBarStaysLevelWhateverTheUnitDoes) {
     }
 }
 
-// The wide radius follows the attack start after the delay, even when the attack is over by then,
-// and stays until the next return to idle.
-TEST_F(AccessoriesTest, AttackRadiusArrivesLateAndStaysUntilTheNextIdle) {
+// The wide radius follows the attack start after the delay while the attack lasts; an attack over
+// sooner cancels it, so the unit runs on with its normal radius (a widening landing then would
+// keep a running unit wide until its next attack). Back to idle, the normal radius returns at once.
+TEST_F(AccessoriesTest, AttackRadiusArrivesAfterTheDelayOnlyWhileTheAttackLasts) {
     game::Character& c = Unit();
     auto& agent = c.GetObject().AddComponent<engine::NavMeshAgent>();
     auto& widen = c.GetObject().AddComponent<game::SetAgentRadiusOnAttack>();
@@ -361,21 +362,23 @@ TEST_F(AccessoriesTest, AttackRadiusArrivesLateAndStaysUntilTheNextIdle) {
     Step();
     EXPECT_FLOAT_EQ(agent.Radius(), 1.f) << "idle at start";
 
+    // An attack shorter than the delay: no widening, then or later.
     c.IsAttacking = true;
     StepSeconds(0.3);
     EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
     c.IsAttacking = false;
     Step();
-    EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
-    StepSeconds(0.15);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(agent.Radius(), 1.f) << "the widening due at 0.5 s was called off";
+
+    // A longer one: wide from 0.5 s after it began until it ends.
+    c.IsAttacking = true;
+    StepSeconds(0.45);
     EXPECT_FLOAT_EQ(agent.Radius(), 1.f);
     StepSeconds(0.1);
     EXPECT_FLOAT_EQ(agent.Radius(), 2.f) << "0.5 s after the attack began";
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(agent.Radius(), 2.f);
-
-    c.IsAttacking = true;
-    Step();
     c.IsAttacking = false;
     Step();
     EXPECT_FLOAT_EQ(agent.Radius(), 1.f) << "back to idle: normal at once";
