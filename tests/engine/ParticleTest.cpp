@@ -622,3 +622,24 @@ TEST_P(UndrawnParticles, LiveAndDieAsDrawnOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, UndrawnParticles, ::testing::ValuesIn(StepCases()),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Particles, ASetAsideClockKeepsTimeOverALongQuietStretch) {
+    // The same cycle twice: one armed (set aside), one emitting nothing but stepped every frame.
+    ParticleSettings s;
+    s.duration = 0.7f;
+    s.rate = 0.f;
+    ParticleEffect& stepped = MakeEffect(s);
+    ParticleEffect& armed = MakeEffect(s);
+    armed.SetEmission(false);
+    // Well over the lag after which a set-aside clock is brought up to date anyway, in runs of
+    // three frame times, so the record of frame times is tidied and cut many times.
+    for (int frame = 0; frame < 40000; ++frame) {
+        Step(1, static_cast<float>(frame / 37 % 3 + 1) / 60.f);
+        if (frame % 9000 == 8999) {
+            ASSERT_EQ(armed.Time(), stepped.Time()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(World().GetSystem<engine::ParticleSimulation>().ListedCount(), 1u);
+    armed.SetEmission(true);
+    EXPECT_EQ(armed.Time(), stepped.Time());
+}

@@ -179,11 +179,12 @@ private:
     bool _playing = false;
     bool _emission = true;
     bool _awakePending = false;
-    bool _listed = false;     // in the particle simulation's list
-    bool _parked = false;     // set aside by the simulation (see Cost above)
-    bool _drawn = true;       // keeps positions and looks: the world draws particles
-    uint64_t _listOrder = 0;  // its place in the simulation's list
-    uint64_t _parkedAt = 0;   // the simulation's step count when it was set aside
+    bool _listed = false;        // in the particle simulation's list
+    bool _parked = false;        // set aside by the simulation (see Cost above)
+    bool _inParkedList = false;  // in the simulation's list of set-aside effects
+    bool _drawn = true;          // keeps positions and looks: the world draws particles
+    uint64_t _listOrder = 0;     // its place in the simulation's list
+    uint64_t _parkedAt = 0;      // the simulation's step count when it was set aside
     uint64_t _rng = 0x9e3779b97f4a7c15ull;
     ParticleSimulation* _sim = nullptr;
 };

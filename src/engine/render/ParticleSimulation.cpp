@@ -66,7 +66,10 @@ void ParticleSimulation::Park(ParticleEffect& effect) {
     effect._listed = false;
     effect._parked = true;
     effect._parkedAt = _stepCount;
-    _parked.emplace_back(&effect);
+    if (!effect._inParkedList) {
+        effect._inParkedList = true;
+        _parked.emplace_back(&effect);
+    }
 }
 
 void ParticleSimulation::Restore(ParticleEffect& effect) {
@@ -88,16 +91,14 @@ void ParticleSimulation::SortList() const {
 
 void ParticleSimulation::TidyParked() {
     _lastTidy = _stepCount;
-    // Drop the ones gone or back in the list; an effect set aside twice is listed once.
+    // Drop the ones gone or back in the list.
     std::erase_if(_parked, [](const Ref<ParticleEffect>& r) {
-        const ParticleEffect* fx = r.Get();
+        ParticleEffect* fx = r.Get();
+        if (fx && !fx->_parked) {
+            fx->_inParkedList = false;
+        }
         return !fx || !fx->_parked;
     });
-    std::sort(_parked.begin(), _parked.end(), [](const auto& a, const auto& b) {
-        return a.Id().index != b.Id().index ? a.Id().index < b.Id().index
-                                            : a.Id().generation < b.Id().generation;
-    });
-    _parked.erase(std::unique(_parked.begin(), _parked.end()), _parked.end());
     uint64_t oldest = _stepCount;
     for (const auto& r : _parked) {
         ParticleEffect* fx = r.Get();
