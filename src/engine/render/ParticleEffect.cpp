@@ -104,7 +104,7 @@ ParticleSimulation& ParticleEffect::Sim() {
 }
 
 bool ParticleEffect::Parkable() const {
-    return _settings.loop && _playing && !_emission && !_awakePending && _age.empty();
+    return _settings.loop && _playing && !_emission && !_awakePending && _life.empty();
 }
 
 void ParticleEffect::CatchUp() {
@@ -152,8 +152,7 @@ void ParticleEffect::SetSettings(ParticleSettings settings) {
 }
 
 void ParticleEffect::ClearParticles() {
-    _age.clear();
-    _lifetime.clear();
+    _life.clear();
     _motion.clear();
     _look.clear();
 }
@@ -188,7 +187,7 @@ bool ParticleEffect::IsPlaying() const {
 }
 
 bool ParticleEffect::IsAlive() const {
-    return IsPlaying() || !_age.empty();
+    return IsPlaying() || !_life.empty();
 }
 
 bool ParticleEffect::IsEmitting() const {
@@ -216,7 +215,7 @@ float ParticleEffect::Uniform() {
 }
 
 void ParticleEffect::Emit(int count) {
-    if (_age.empty()) {
+    if (_life.empty()) {
         // An effect with no particles takes up the world's choice of keeping their looks.
         _drawn = Sim().Drawn();
     }
@@ -230,15 +229,14 @@ void ParticleEffect::Emit(int count) {
 
 void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& rotation) {
     const ParticleSettings& s = _settings;
-    int room = std::max(0, s.maxParticles - static_cast<int>(_age.size()));
+    int room = std::max(0, s.maxParticles - static_cast<int>(_life.size()));
     count = std::min(count, room);
     if (count <= 0) {
         return;
     }
     Relist();
-    const size_t n = _age.size() + static_cast<size_t>(count);
-    _age.reserve(n);
-    _lifetime.reserve(n);
+    const size_t n = _life.size() + static_cast<size_t>(count);
+    _life.reserve(n);
     _motion.reserve(n);
     _look.reserve(n);
     const float cosMax = std::cos(std::clamp(s.coneAngle, 0.f, 180.f) * kPi / 180.f);
@@ -266,12 +264,12 @@ void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& 
                 glm::vec3(r * std::cos(a), r * std::sin(a), z) * s.radius * std::cbrt(Uniform());
         }
         m.velocity = dir * Between(s.speedMin, s.speedMax);
-        _lifetime.push_back(std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax)));
+        const float lifetime = std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax));
         Look look;
         look.startSize = Between(s.sizeMin, s.sizeMax);
         float mix = Uniform();
         look.startColor = s.colorA + (s.colorB - s.colorA) * mix;
-        _age.push_back(0.f);
+        _life.push_back({0.f, lifetime});
         _motion.push_back(m);
         _look.push_back(look);
     }
@@ -279,7 +277,7 @@ void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& 
 
 void ParticleEffect::SpawnUndrawn(int count) {
     const ParticleSettings& s = _settings;
-    int room = std::max(0, s.maxParticles - static_cast<int>(_age.size()));
+    int room = std::max(0, s.maxParticles - static_cast<int>(_life.size()));
     count = std::min(count, room);
     if (count <= 0) {
         return;
@@ -289,14 +287,12 @@ void ParticleEffect::SpawnUndrawn(int count) {
     // direction (2), the start offset (3, with a radius) and the speed before the lifetime, the
     // size and the colour after it.
     const uint64_t before = 2 + (s.radius > 0.f ? 3 : 0) + 1;
-    const size_t n = _age.size() + static_cast<size_t>(count);
-    _age.reserve(n);
-    _lifetime.reserve(n);
+    const size_t n = _life.size() + static_cast<size_t>(count);
+    _life.reserve(n);
     for (int i = 0; i < count; ++i) {
         _rng += before * kRngStep;
-        _lifetime.push_back(std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax)));
+        _life.push_back({0.f, std::max(1e-3f, Between(s.lifetimeMin, s.lifetimeMax))});
         _rng += 2 * kRngStep;
-        _age.push_back(0.f);
     }
 }
 
@@ -308,17 +304,15 @@ void ParticleEffect::Simulate(float dt) {
     const ParticleSettings& s = _settings;
     // Age what is alive; the dead are swapped out (the last one takes the place of each), then
     // the living move.
-    size_t n = _age.size();
+    size_t n = _life.size();
     if (n > 0) {
-        float* age = _age.data();
-        float* life = _lifetime.data();
+        Life* life = _life.data();
         for (size_t i = 0; i < n; ++i) {
-            age[i] += dt;
+            life[i].age += dt;
         }
         for (size_t i = 0; i < n;) {
-            if (age[i] >= life[i]) {
+            if (life[i].age >= life[i].lifetime) {
                 --n;
-                age[i] = age[n];
                 life[i] = life[n];
                 if (_drawn) {
                     _motion[i] = _motion[n];
@@ -328,8 +322,7 @@ void ParticleEffect::Simulate(float dt) {
             }
             ++i;
         }
-        _age.resize(n);
-        _lifetime.resize(n);
+        _life.resize(n);
         if (_drawn) {
             _motion.resize(n);
             _look.resize(n);
@@ -370,7 +363,7 @@ void ParticleEffect::Simulate(float dt) {
             Emit(count);
         }
     }
-    if (!s.loop && _time >= duration && _age.empty()) {
+    if (!s.loop && _time >= duration && _life.empty()) {
         _playing = false;
     }
 }

@@ -105,13 +105,13 @@ public:
     // Emits this many particles now, playing or not (a blood splat, a spark shower).
     void Emit(int count);
 
-    size_t ParticleCount() const { return _age.size(); }
+    size_t ParticleCount() const { return _life.size(); }
     // Particle i (below ParticleCount()) as it is now. In a world that does not draw particles
     // only its age and lifetime are meaningful.
     Particle ParticleAt(size_t i) const {
         Particle p;
-        p.age = _age[i];
-        p.lifetime = _lifetime[i];
+        p.age = _life[i].age;
+        p.lifetime = _life[i].lifetime;
         if (_drawn) {
             p.position = _motion[i].position;
             p.velocity = _motion[i].velocity;
@@ -137,6 +137,10 @@ public:
 private:
     friend class ParticleSimulation;
 
+    struct Life {
+        float age = 0.f;
+        float lifetime = 1.f;
+    };
     struct Motion {
         glm::vec3 position{0.f};  // world space
         glm::vec3 velocity{0.f};
@@ -170,8 +174,7 @@ private:
     ParticleSettings _settings;
     // The particles, one entry each in every array (_motion and _look stay empty when the world
     // does not draw particles).
-    std::vector<float> _age;
-    std::vector<float> _lifetime;
+    std::vector<Life> _life;
     std::vector<Motion> _motion;
     std::vector<Look> _look;
     float _time = 0.f;
