@@ -580,7 +580,9 @@ struct Trace {
     bool operator==(const Trace&) const = default;
 };
 
-Trace RunCase(const StepCase& c, bool drawn) {
+// Reads the particles every `every` frames (the play state and clock every frame); counts the
+// frames the effect spent set aside in *aside.
+Trace RunCase(const StepCase& c, bool drawn, int every, int* aside) {
     testsupport::WorldHarness h;
     h.world.GetSystem<engine::ParticleSimulation>().SetDrawn(drawn);
     auto& fx = h.world.CreateObject("fx").AddComponent<ParticleEffect>();
@@ -600,12 +602,16 @@ Trace RunCase(const StepCase& c, bool drawn) {
             fx.Emit(7);  // a splat on top of the emission
         }
         h.world.Step(FrameTime(frame));
+        *aside += h.world.GetSystem<engine::ParticleSimulation>().ListedCount() == 0 ? 1 : 0;
+        t.times.push_back(fx.Time());
+        if (frame % every != 0) {
+            continue;
+        }
         t.counts.push_back(fx.ParticleCount());
         for (size_t i = 0; i < fx.ParticleCount(); ++i) {
             t.ages.push_back(fx.ParticleAt(i).age);
             t.lifetimes.push_back(fx.ParticleAt(i).lifetime);
         }
-        t.times.push_back(fx.Time());
         t.playing.push_back(fx.IsPlaying());
     }
     return t;
@@ -614,10 +620,20 @@ Trace RunCase(const StepCase& c, bool drawn) {
 class UndrawnParticles : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(UndrawnParticles, LiveAndDieAsDrawnOnes) {
-    const Trace drawn = RunCase(GetParam(), true);
-    const Trace undrawn = RunCase(GetParam(), false);
-    EXPECT_TRUE(drawn == undrawn) << "counts, ages, lifetimes, clock and play state match";
-    EXPECT_GT(*std::max_element(drawn.counts.begin(), drawn.counts.end()), 5u);
+    // Read every frame, and now and then: in between, a looping effect nobody draws is set aside
+    // and catches up when read.
+    for (int every : {1, 23}) {
+        int asideDrawn = 0;
+        int asideUndrawn = 0;
+        const Trace drawn = RunCase(GetParam(), true, every, &asideDrawn);
+        const Trace undrawn = RunCase(GetParam(), false, every, &asideUndrawn);
+        EXPECT_TRUE(drawn == undrawn)
+            << "counts, ages, lifetimes, clock and play state match, reading every " << every;
+        EXPECT_GT(*std::max_element(drawn.counts.begin(), drawn.counts.end()), 5u);
+        if (GetParam().settings.loop && every > 1) {
+            EXPECT_GT(asideUndrawn, asideDrawn + 100) << "set aside between reads";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, UndrawnParticles, ::testing::ValuesIn(StepCases()),

@@ -89,6 +89,9 @@ void ParticleEffect::Start() {
 }
 
 void ParticleEffect::Relist() {
+    if (_replaying) {
+        return;
+    }
     if (_parked) {
         Unpark();
     } else if (!_listed && IsActiveAndEnabled()) {
@@ -104,20 +107,22 @@ ParticleSimulation& ParticleEffect::Sim() {
 }
 
 bool ParticleEffect::Parkable() const {
-    return _settings.loop && _playing && !_emission && !_awakePending && _life.empty();
+    // Looping and playing, its next frames depend on nothing outside it: it only keeps time (armed,
+    // nothing left), or nobody draws it (its particles need no transform).
+    return _settings.loop && _playing && !_awakePending &&
+           ((!_emission && _life.empty()) || !_drawn);
 }
 
 void ParticleEffect::CatchUp() {
     if (!_parked) {
         return;
     }
-    const ParticleSettings& s = _settings;
-    const float duration = std::max(s.duration, kMinDuration);
-    Sim().ForEachStepSince(_parkedAt, [&](float dt) {
-        LoopClock(s, duration, _time, dt, false);
-        _rateCarry += s.rate * dt;
-        TakeWhole(_rateCarry);
-    });
+    // The frames it missed, stepped as the pass would have (it stays set aside meanwhile).
+    _parked = false;
+    _replaying = true;
+    Sim().ForEachStepSince(_parkedAt, [this](float dt) { Simulate(dt); });
+    _replaying = false;
+    _parked = true;
     _parkedAt = Sim().StepCount();
 }
 
@@ -177,6 +182,7 @@ void ParticleEffect::Stop(bool withChildren) {
 
 void ParticleEffect::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleEffect& fx) {
+        fx.Unpark();
         fx.Wake();
         fx.ClearParticles();
     });
@@ -195,13 +201,14 @@ bool ParticleEffect::IsEmitting() const {
 }
 
 void ParticleEffect::SetEmission(bool enabled) {
-    if (enabled) {
+    if (enabled != _emission) {
         Unpark();
     }
     _emission = enabled;
 }
 
 void ParticleEffect::SetRandomSeed(uint64_t seed) {
+    Unpark();
     _rng = seed;
 }
 
@@ -215,6 +222,7 @@ float ParticleEffect::Uniform() {
 }
 
 void ParticleEffect::Emit(int count) {
+    Unpark();
     if (_life.empty()) {
         // An effect with no particles takes up the world's choice of keeping their looks.
         _drawn = Sim().Drawn();
@@ -382,7 +390,12 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::OnDisable() {
-    // Its clock stops while it is disabled: bring it up to date to this frame.
+    // Its clock stops while it is disabled: bring it up to date to this frame (unless it is being
+    // destroyed: then nobody reads it again).
+    if (IsDestroying()) {
+        _parked = false;
+        return;
+    }
     Unpark();
 }
 

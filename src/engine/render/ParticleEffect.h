@@ -27,7 +27,9 @@
 //   up to date from the simulation's record of frame times when it is next touched, so it reads
 //   and emits exactly as if it had been stepped. In a world whose particles nobody draws
 //   (ParticleSimulation::SetDrawn(false)) particles keep only their age and lifetime: counts,
-//   IsPlaying and IsAlive are the same as when drawn, positions and looks are not kept.
+//   IsPlaying and IsAlive are the same as when drawn, positions and looks are not kept; there
+//   every looping effect that plays is set aside, and the frames it missed are stepped when it is
+//   next touched or its particles are read (never, if it is destroyed first).
 
 #include <cstdint>
 #include <vector>
@@ -105,10 +107,14 @@ public:
     // Emits this many particles now, playing or not (a blood splat, a spark shower).
     void Emit(int count);
 
-    size_t ParticleCount() const { return _life.size(); }
+    size_t ParticleCount() const {
+        Settle();
+        return _life.size();
+    }
     // Particle i (below ParticleCount()) as it is now. In a world that does not draw particles
     // only its age and lifetime are meaningful.
     Particle ParticleAt(size_t i) const {
+        Settle();
         Particle p;
         p.age = _life[i].age;
         p.lifetime = _life[i].lifetime;
@@ -161,6 +167,12 @@ private:
     void Unpark();
     // Replays the frames since it was set aside on its clock (it stays aside).
     void CatchUp();
+    // Reading the particles of a set-aside effect brings them up to date first.
+    void Settle() const {
+        if (_parked) {
+            const_cast<ParticleEffect*>(this)->CatchUp();
+        }
+    }
     // Whether the simulation may set this effect aside after its step: its next frames change
     // nothing but its clock.
     bool Parkable() const;
@@ -184,6 +196,7 @@ private:
     bool _awakePending = false;
     bool _listed = false;        // in the particle simulation's list
     bool _parked = false;        // set aside by the simulation (see Cost above)
+    bool _replaying = false;     // stepping the frames it missed while set aside
     bool _inParkedList = false;  // in the simulation's list of set-aside effects
     bool _drawn = true;          // keeps positions and looks: the world draws particles
     uint64_t _listOrder = 0;     // its place in the simulation's list

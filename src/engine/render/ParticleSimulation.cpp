@@ -102,7 +102,8 @@ void ParticleSimulation::TidyParked() {
     uint64_t oldest = _stepCount;
     for (const auto& r : _parked) {
         ParticleEffect* fx = r.Get();
-        if (_stepCount - fx->_parkedAt > kMaxLag) {
+        // (Only for a clock alone: particles to step are left until the effect is touched.)
+        if (_stepCount - fx->_parkedAt > kMaxLag && fx->_life.empty() && !fx->_emission) {
             fx->CatchUp();
         }
         oldest = std::min(oldest, fx->_parkedAt);
@@ -127,6 +128,11 @@ size_t ParticleSimulation::ParticleCount() const {
     size_t n = 0;
     for (const auto& e : _effects) {
         if (ParticleEffect* fx = e.ref.Get(); fx && fx->IsActiveAndEnabled()) {
+            n += fx->ParticleCount();
+        }
+    }
+    for (const auto& r : _parked) {
+        if (ParticleEffect* fx = r.Get(); fx && fx->_parked) {
             n += fx->ParticleCount();
         }
     }
