@@ -1,5 +1,6 @@
 // Two formation battles in one process, each in its own world: stepped in turn on one thread, or
-// run at once on two threads, each ends exactly as it does alone.
+// run at once on two threads, each ends exactly as it does alone; and a battle fought after a
+// castle battle has come and gone on the same thread ends as it does on a thread of its own.
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshPreferences.h"
+#include "app/CastleSim.h"
 #include "app/FormationSim.h"
 #include "content/Content.h"
 #include "engine/core/World.h"
@@ -127,6 +129,20 @@ TEST_F(SideBySide, ABattleWithItsParticlesDrawnEndsAsOneWithout) {
         EXPECT_EQ(Field(a), Field(b)) << "level " << settings.level;
         EXPECT_FALSE(Field(a).empty());
     }
+}
+
+// The castle battle leaves its location's field kind (grass, where the formation battle's own is
+// the forest), its tactics and its colours in its world; none of it may reach the next world.
+TEST_F(SideBySide, ABattleAfterACastleBattleEndsAsOnAThreadOfItsOwn) {
+    Fingerprint fresh{};
+    std::thread t([&] { fresh = Of(app::SimulateFormationBattle(first)); });
+    t.join();
+
+    app::CastleSimSettings castle;
+    castle.location = "1_3";
+    castle.seed = 2;
+    ASSERT_TRUE(app::SimulateCastleBattle(castle).known);
+    EXPECT_EQ(Of(app::SimulateFormationBattle(first)), fresh);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "FreshPreferences.h"
+#include "engine/core/Localization.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldState.h"
@@ -43,9 +46,34 @@ TEST(WorldState, EachWorldKeepsItsOwnValuesAcrossSwitches) {
     b.reset();  // the current one goes: the one before gets its values back
     EXPECT_EQ(engine::World::Current(), a.get());
     EXPECT_EQ(Value(), 2);
-    a.reset();  // the last one leaves its values live
+    a.reset();  // the last one goes: the thread starts over from the defaults
     EXPECT_EQ(engine::World::Current(), nullptr);
-    EXPECT_EQ(Value(), 2);
+    EXPECT_EQ(Value(), 7);
+    EXPECT_TRUE(engine::WorldState<Score>::Live().hits.empty());
+}
+
+// What the thread sets up for its worlds outlives them: the store and the language installed
+// before a world are still there, with what the world wrote, when it is gone; a world's own
+// values (its random draws here) are not.
+TEST(WorldState, TheStoreAndLanguageOutliveTheLastWorldAndNothingElseDoes) {
+    float defaultDraw = 0.f;
+    std::thread([&] { defaultDraw = engine::Random::Value(); }).join();
+    testsupport::FreshPreferences prefs;
+    engine::Preferences* store = &engine::Preferences::Current();
+    engine::Localization::SetLanguage("DE");
+    {
+        engine::World w;
+        engine::Preferences::Current().SetInt("LEVEL", 4);
+        engine::Random::Seed(5);
+        engine::Random::Value();
+        Value() = 3;
+    }
+    EXPECT_EQ(&engine::Preferences::Current(), store);
+    EXPECT_EQ(engine::Preferences::Current().GetInt("LEVEL"), 4);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "DE");
+    EXPECT_EQ(Value(), 7);
+    EXPECT_EQ(engine::Random::Value(), defaultDraw) << "the generator starts over";
+    engine::Localization::SetLanguage(engine::Localization::kEnglish);
 }
 
 TEST(WorldState, DestroyingAWorldThatIsNotCurrentKeepsTheCurrentOnesValues) {

@@ -24,6 +24,7 @@ Tables& Lib() {
 }
 
 struct LanguageState {
+    static constexpr bool kThreadSetUp = true;  // the player's choice, set before the world
     std::string code = Localization::kEnglish;
 };
 

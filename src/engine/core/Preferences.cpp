@@ -276,6 +276,7 @@ bool CopyFrom(PreferencesConnection& c, sqlite3* source) {
 // The store in use belongs to the running world: a second world (a replay, a batch battle) gets
 // an in-memory store of its own and never writes the player's progress by accident.
 struct CurrentStoreSlot {
+    static constexpr bool kThreadSetUp = true;  // installed before the world, outlives it
     std::unique_ptr<Preferences> store;
 };
 

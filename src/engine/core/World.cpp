@@ -99,11 +99,18 @@ World::~World() {
     }
     auto& ws = Worlds();
     ws.erase(std::remove(ws.begin(), ws.end(), this), ws.end());
-    // The world current before this one gets its values back; the last one leaves them live.
+    // The world current before this one gets its values back; after the last one the thread's
+    // values start over, so the next world made here does not inherit this one's battle.
+    const std::vector<worldstate::BlockType> types = BlockTypesNow();
     if (!ws.empty()) {
         ws.back()->ExchangeState();
+    } else {
+        for (const worldstate::BlockType& type : types) {
+            if (type.resetLive) {
+                type.resetLive();
+            }
+        }
     }
-    const std::vector<worldstate::BlockType> types = BlockTypesNow();
     for (size_t i = 0; i < _stash.size(); ++i) {
         if (_stash[i]) {
             types[i].destroy(_stash[i]);

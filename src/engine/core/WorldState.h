@@ -14,7 +14,10 @@
 //     they are, so code that sets things up before making its world keeps working;
 //   - a world made while another exists on its thread starts from a default-constructed T;
 //   - when the current world is destroyed, the world current before it gets its values back; when
-//     it was the last one, the live values stay as it left them.
+//     it was the last one, the live values go back to their defaults, so nothing a world did
+//     reaches the next world made on the thread. Blocks that hold what the thread sets up for
+//     its worlds rather than a world's own state (the preferences store in use, the language)
+//     say so with `static constexpr bool kThreadSetUp = true;` and stay as the world left them.
 //
 // A block type is default-constructible and swappable; its default values are its start-up values.
 // A class keeps its static field names for its callers with thread_local references into the live
@@ -43,6 +46,8 @@ struct BlockType {
     void (*destroy)(void*);
     // Exchanges a world's stashed block with the calling thread's live one.
     void (*swapWithLive)(void*);
+    // Puts the calling thread's live block back to its defaults (not for thread set-up blocks).
+    void (*resetLive)();
 };
 
 // Registers a block type once; the index of its slot in every world.
@@ -56,7 +61,8 @@ public:
     // This thread's live block: the current world's values.
     static T& Live() {
         thread_local T live;
-        static const size_t slot = worldstate::Register({&Make, &Destroy, &SwapWithLive});
+        static const size_t slot = worldstate::Register(
+            {&Make, &Destroy, &SwapWithLive, ThreadSetUp() ? nullptr : &ResetLive});
         (void)slot;
         return live;
     }
@@ -67,6 +73,16 @@ private:
     static void SwapWithLive(void* block) {
         using std::swap;
         swap(Live(), *static_cast<T*>(block));
+    }
+    static void ResetLive() {
+        T fresh;
+        SwapWithLive(&fresh);
+    }
+    static constexpr bool ThreadSetUp() {
+        if constexpr (requires { T::kThreadSetUp; }) {
+            return T::kThreadSetUp;
+        }
+        return false;
     }
 };
 
