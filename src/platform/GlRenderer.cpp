@@ -323,11 +323,16 @@ struct SmoothingTarget {
     }
 };
 
+// The mesh and figure programs of one fog and shadow variant.
+struct LitPrograms {
+    gl::Program mesh, figure;
+};
+
 struct GlRenderer::Impl {
-    // `mesh` is the frame's fog and shadow variant (SelectLitPrograms swaps it in).
+    // `mesh` and `figure` are the frame's fog and shadow variant (SelectLitPrograms swaps them in).
     gl::Program mesh, figure, sky, depth, smoothPass;
     ShaderVariants shapeVariants{"shape", shaders::kShapeVertex, shaders::kShapeFragment};
-    std::unordered_map<std::string, gl::Program> litParked;
+    std::unordered_map<std::string, LitPrograms> litParked;
     std::unordered_set<std::string> litRefused;
     std::string litDefines;
     gl::Framebuffer shadowFbo;
@@ -392,9 +397,8 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::Init(std::string* error) {
-    figure = gl::Program::Build("figure", shaders::kFigureVertex, shaders::kFigureFragment, error);
     // The most complete variant first: it stands in for any that a driver would refuse.
-    if (!figure.Valid() || !SelectLitPrograms(1, true, error)) {
+    if (!SelectLitPrograms(1, true, error)) {
         return false;
     }
     sky = gl::Program::Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
@@ -469,7 +473,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     return true;
 }
 
-// Puts the frame's variant of the mesh program in `mesh`, keeping the others.
+// Puts the frame's variant of the mesh and figure programs in `mesh` and `figure`, keeping the
+// others.
 bool GlRenderer::Impl::SelectLitPrograms(int fogMode, bool shadows, std::string* error) {
     const std::string defines = LitDefines(fogMode, shadows);
     if (defines == litDefines) {
@@ -478,14 +483,21 @@ bool GlRenderer::Impl::SelectLitPrograms(int fogMode, bool shadows, std::string*
     if (litRefused.count(defines)) {
         return false;
     }
-    std::swap(litParked[litDefines], mesh);
-    if (auto it = litParked.find(defines); it != litParked.end() && it->second.Valid()) {
-        std::swap(it->second, mesh);
+    const auto exchange = [this](LitPrograms& parked) {
+        std::swap(parked.mesh, mesh);
+        std::swap(parked.figure, figure);
+    };
+    exchange(litParked[litDefines]);
+    if (auto it = litParked.find(defines); it != litParked.end() && it->second.mesh.Valid()) {
+        exchange(it->second);
     } else {
         std::string message;
         mesh = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kLitFragment, &message,
                                   defines);
-        if (!mesh.Valid()) {
+        figure = mesh.Valid() ? gl::Program::Build("figure", shaders::kFigureVertex,
+                                                   shaders::kFigureFragment, &message, defines)
+                              : gl::Program{};
+        if (!mesh.Valid() || !figure.Valid()) {
             if (error) {
                 *error = message;
             }
@@ -494,7 +506,7 @@ bool GlRenderer::Impl::SelectLitPrograms(int fogMode, bool shadows, std::string*
             }
             engine::LogWarning("Renderer: " + message);
             litRefused.insert(defines);
-            std::swap(litParked[litDefines], mesh);
+            exchange(litParked[litDefines]);
             return false;
         }
     }

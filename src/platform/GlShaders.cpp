@@ -1,6 +1,85 @@
 #include "platform/GlShaders.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 namespace platform::shaders {
+
+namespace {
+
+// GLSL pieces joined into one source at compile time.
+template <size_t... N>
+constexpr auto Join(const char (&... parts)[N]) {
+    std::array<char, (N + ...) - sizeof...(N) + 1> out{};
+    size_t at = 0;
+    ((std::copy_n(parts, N - 1, out.begin() + at), at += N - 1), ...);
+    return out;
+}
+
+// The scene's fog, by distance from the eye. A software GL runs every branch of a shader for every
+// pixel, so each variant holds only the frame's fog (FOG_MODE: 0 none, 1 linear, 2 exponential,
+// 3 squared); uFog.w still switches it off (portraits draw without).
+constexpr char kFog[] = R"(
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+float FogFactor(float d) {
+#if FOG_MODE == 1
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.z * d);
+#elif FOG_MODE == 3
+    float k = uFog.z * d;
+    float f = exp(-k * k);
+#else
+    float f = 1.0;
+#endif
+    return uFog.w < 0.5 ? 1.0 : f;
+}
+vec3 Fogged(vec3 c, vec3 world) {
+#if FOG_MODE == 0
+    return c;
+#else
+    return mix(uFogColor, c, FogFactor(distance(world, uCameraPos)));
+#endif
+}
+)";
+
+// One directional light with a little wrap, the shadow map where the variant has one (SHADOWS;
+// uShadowStrength 0 still switches it off) and ambient light.
+constexpr char kLight[] = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+// A point nudged off its surface along the normal, in the shadow map (0..1 inside it).
+vec3 ShadowMapPoint(vec3 world, vec3 n) {
+    vec4 s = uShadowMatrix * vec4(world + n * 0.05, 1.0);
+    return s.xyz / s.w * 0.5 + 0.5;
+}
+float Lightness(vec3 p) {
+#if SHADOWS
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    // One linear-filtered compare is a 2 x 2 soft edge, for a quarter of four taps' cost.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return inside && uShadowStrength > 0.0 ? mix(1.0, lit, uShadowStrength) : 1.0;
+#else
+    return 1.0;
+#endif
+}
+// The surface's colour under the light; `shadowPoint` is where it lies in the shadow map.
+vec3 Lit(vec3 albedo, vec3 n, vec3 shadowPoint) {
+    float facing = dot(n, -uLightDir);
+    float diffuse = max((facing + 0.15) / 1.15, 0.0);
+    if (facing > 0.0) diffuse *= Lightness(shadowPoint);
+    return albedo * (uAmbient + uLightColor * diffuse);
+}
+)";
+
+}  // namespace
 
 // Instanced meshes: a model matrix and material per instance. The normal is scaled by the
 // inverse squared axis lengths, which is the inverse transpose for rotation-and-scale matrices
@@ -110,10 +189,10 @@ void main() {
 // The solid under a figure piece's quad: the eye ray's nearest point to the piece's axis gives
 // the sphere there (radius taken along the axis), a second step from the first hit brings the
 // point onto the surface of a slanted limb; the normal leans toward the thinner end as the
-// surface does. Lit as the meshes are (one light with a little wrap, the shadow map, ambient,
-// fog). With uSmooth the edge fades over a pixel into alpha, which the renderer turns into
-// sample coverage when the frame is multisampled; without it the outline is cut hard.
-const char* const kFigureFragment = R"(
+// surface does. Lit and fogged as the meshes are, in the same variants. With uSmooth the edge fades
+// over a pixel into alpha, which the renderer turns into sample coverage when the frame is
+// multisampled; without it the outline is cut hard.
+constexpr char kFigureMain[] = R"(
 flat in vec4 vA;
 flat in vec4 vB;
 flat in vec4 vColor;
@@ -122,31 +201,7 @@ uniform mat4 uViewProj;
 uniform vec4 uEye;
 uniform float uPixel;
 uniform float uSmooth;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowStrength;
 out vec4 oColor;
-float FogFactor(float d) {
-    if (uFog.w < 0.5) return 1.0;
-    if (uFog.w < 1.5) return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    if (uFog.w < 2.5) return exp(-uFog.z * d);
-    float k = uFog.z * d;
-    return exp(-k * k);
-}
-float Lightness(vec3 world, vec3 n) {
-    if (uShadowStrength <= 0.0) return 1.0;
-    vec4 s = uShadowMatrix * vec4(world + n * 0.05, 1.0);
-    vec3 p = s.xyz / s.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-    return mix(1.0, lit, uShadowStrength);
-}
 // Where along the axis (0 at A, 1 at B) a point or the ray comes nearest.
 float AlongRay(vec3 o, vec3 d, vec3 ba, float len2) {
     if (len2 < 1e-10) return 0.0;
@@ -205,20 +260,16 @@ void main() {
     }
     vec4 clip = uViewProj * vec4(hit, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-    float facing = dot(n, -uLightDir);
-    float diffuse = max((facing + 0.15) / 1.15, 0.0);
-    if (facing > 0.0) diffuse *= Lightness(hit, n);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    float f = FogFactor(distance(hit, uCameraPos));
-    oColor = vec4(mix(uFogColor, lit, f), alpha);
+    vec3 lit = Lit(vColor.rgb, n, ShadowMapPoint(hit, n));
+    oColor = vec4(Fogged(lit, hit), alpha);
 }
 )";
+constexpr auto kFigureFragmentText = Join(kFog, kLight, kFigureMain);
+const char* const kFigureFragment = kFigureFragmentText.data();
 
-// One directional light with a little wrap, its shadow map where there is one, ambient, emission
-// and the scene's fog. A software GL runs every branch of a shader for every pixel, so each
-// variant holds only the frame's fog (FOG_MODE: 0 none, 1 linear, 2 exponential, 3 squared) and,
-// with SHADOWS, the shadow map; the uniforms still switch both off (portraits draw without).
-const char* const kLitFragment = R"(
+// The meshes: lit, with their emission, and fogged. With SHADOWS the vertex shader found each
+// point's place in the shadow map (SHADOW_FROM_VERTEX).
+constexpr char kLitInputs[] = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -226,59 +277,22 @@ in vec3 vEmission;
 #ifdef SHADOW_FROM_VERTEX
 in vec3 vShadow;
 #endif
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowStrength;
 out vec4 oColor;
-float FogFactor(float d) {
-#if FOG_MODE == 1
-    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    float f = exp(-uFog.z * d);
-#elif FOG_MODE == 3
-    float k = uFog.z * d;
-    float f = exp(-k * k);
-#else
-    float f = 1.0;
-#endif
-    return uFog.w < 0.5 ? 1.0 : f;
-}
-float Lightness(vec3 n) {
-#if SHADOWS
-#ifdef SHADOW_FROM_VERTEX
-    vec3 p = vShadow;
-#else
-    vec4 s = uShadowMatrix * vec4(vWorld + n * 0.05, 1.0);
-    vec3 p = s.xyz / s.w * 0.5 + 0.5;
-#endif
-    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-    // One linear-filtered compare is a 2 x 2 soft edge, for a quarter of four taps' cost.
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-    return inside && uShadowStrength > 0.0 ? mix(1.0, lit, uShadowStrength) : 1.0;
-#else
-    return 1.0;
-#endif
-}
+)";
+constexpr char kLitMain[] = R"(
 void main() {
     vec3 n = normalize(vNormal);
-    float facing = dot(n, -uLightDir);
-    float diffuse = max((facing + 0.15) / 1.15, 0.0);
-    if (facing > 0.0) diffuse *= Lightness(n);
-    vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
-#if FOG_MODE == 0
-    oColor = vec4(c, vColor.a);
+#ifdef SHADOW_FROM_VERTEX
+    vec3 shadowPoint = vShadow;
 #else
-    float f = FogFactor(distance(vWorld, uCameraPos));
-    oColor = vec4(mix(uFogColor, c, f), vColor.a);
+    vec3 shadowPoint = ShadowMapPoint(vWorld, n);
 #endif
+    vec3 c = Lit(vColor.rgb, n, shadowPoint) + vEmission;
+    oColor = vec4(Fogged(c, vWorld), vColor.a);
 }
 )";
+constexpr auto kLitFragmentText = Join(kLitInputs, kFog, kLight, kLitMain);
+const char* const kLitFragment = kLitFragmentText.data();
 
 // Depth only, for the shadow map.
 const char* const kDepthFragment = R"(
@@ -338,7 +352,7 @@ void main() {
 
 // Shapes by their signed distance (negative inside) in sprite pixels, antialiased over one
 // screen pixel; glyphs from the distance-field atlas; ground shadows as a soft disc.
-const char* const kShapeFragment = R"(
+constexpr char kShapeMain[] = R"(
 in vec3 vWorld;
 in vec2 vLocal;
 in vec4 vColor;
@@ -346,9 +360,6 @@ flat in vec4 vShape;
 in vec4 vExtent;
 uniform sampler2D uAtlas;
 uniform sampler2D uPictures;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;
-uniform vec3 uFogColor;
 out vec4 oColor;
 
 float Box(vec2 p, vec2 b) {
@@ -426,19 +437,6 @@ float Shape(int kind, vec2 p, vec2 h, float t) {
     vec2 q = vec2(0.7) * h;
     return min(Segment(p, -q, q), Segment(p, vec2(-q.x, q.y), vec2(q.x, -q.y))) - w;
 }
-float FogFactor(float d) {
-#if FOG_MODE == 1
-    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    float f = exp(-uFog.z * d);
-#elif FOG_MODE == 3
-    float k = uFog.z * d;
-    float f = exp(-k * k);
-#else
-    float f = 1.0;
-#endif
-    return uFog.w < 0.5 ? 1.0 : f;
-}
 // MODE picks one kind of quad for the variant (-1: any, told by each vertex): a software GL
 // runs every branch for every pixel, so a run of quads of one kind draws with only its code.
 void main() {
@@ -478,14 +476,11 @@ void main() {
     }
 #endif
     if (alpha <= 0.0) discard;
-#if FOG_MODE != 0
-    vec3 c = mix(uFogColor, base, FogFactor(distance(vWorld, uCameraPos)));
-#else
-    vec3 c = base;
-#endif
-    oColor = vec4(c, vColor.a * alpha);
+    oColor = vec4(Fogged(base, vWorld), vColor.a * alpha);
 }
 )";
+constexpr auto kShapeFragmentText = Join(kFog, kShapeMain);
+const char* const kShapeFragment = kShapeFragmentText.data();
 
 // Edge smoothing: the finished picture, blended along the edges found in its lightness. Four
 // diagonal neighbours give the edge's direction; two taps along it (and two more further out,
