@@ -219,60 +219,142 @@ void Windmill(Object& root, const Palette& p, const vec3& at) {
     hub.AddComponent<game::RotateTransformLocal>()._rotation = {0.f, 0.f, 40.f};
 }
 
+// The builders a kind's props pick from, all of one signature so a kind can list them.
+using PropBuilder = void (*)(Object& root, const Palette& p, const vec3& at, Scatter& r);
+
+void GreenHill(Object& root, const Palette& p, const vec3& at, Scatter& r) {
+    Hill(root, p, at, r, false);
+}
+void SnowHill(Object& root, const Palette& p, const vec3& at, Scatter& r) {
+    Hill(root, p, at, r, true);
+}
+void WoodTree(Object& root, const Palette& p, const vec3& at, Scatter& r) {
+    Tree(root, p, at, r.Chance(0.45f), false);
+}
+void MeadowTree(Object& root, const Palette& p, const vec3& at, Scatter&) {
+    Tree(root, p, at, false, false);
+}
+void SnowyPine(Object& root, const Palette& p, const vec3& at, Scatter&) {
+    Tree(root, p, at, true, true);
+}
+void Bale(Object& root, const Palette& p, const vec3& at, Scatter&) {
+    HayBale(root, p, at);
+}
+void Lamp(Object& root, const Palette& p, const vec3& at, Scatter&) {
+    StreetLamp(root, p, at);
+}
+
+// One kind of prop a field scatters: taken with `chance` when the ones before it were not (the
+// last of a kind's list always, drawing nothing), set `back` metres farther from the strip.
+struct PropPick {
+    float chance;
+    float back;
+    PropBuilder build;
+};
+
+// What sets one background kind's field apart: its sky, sun, ambient light and fog, the colours
+// of its road, far ground and water, and the props behind and beside the strip.
+struct Sky {
+    uint32_t top, horizon;
+};
+struct Sun {
+    uint32_t color;
+    float intensity;
+};
+struct Fog {
+    float start, end;
+    engine::FogMode mode = engine::FogMode::Linear;
+    float density = 0.01f;
+};
+struct Grounds {
+    uint32_t road, far, waterBed;
+    bool waterGlows = false;
+};
+struct KindLook {
+    BackgroundTypes kind;
+    Sky sky;
+    Sun sun;
+    float ambient;
+    Fog fog;
+    Grounds grounds;
+    std::vector<PropPick> props;
+};
+
+const KindLook& KindLookOf(BackgroundTypes kind) {
+    using enum BackgroundTypes;
+    static const KindLook looks[] = {
+        {.kind = Forest,
+         .sky = {0x4f86d6, 0xbfd9f2},
+         .sun = {0xfff2dc, 0.95f},
+         .ambient = 1.f,
+         .fog = {110.f, 420.f},
+         .grounds = {0x9c7b52, 0x4f8f3c, 0x2f6fb0},
+         .props = {{0.12f, 30.f, GreenHill}, {1.f, 0.f, WoodTree}}},
+        {.kind = Grass,
+         .sky = {0x5b9be6, 0xd6ecff},
+         .sun = {0xfff6e0, 1.f},
+         .ambient = 1.f,
+         .fog = {140.f, 480.f},
+         .grounds = {0xc2ad7e, 0x7dbb55, 0x3a82c4},
+         .props = {{0.4f, 20.f, GreenHill}, {0.35f, 0.f, Bale}, {1.f, 0.f, MeadowTree}}},
+        {.kind = Ice,
+         .sky = {0x8fb4d9, 0xe8f0f8},
+         .sun = {0xeaf2ff, 0.75f},
+         .ambient = 0.85f,
+         .fog = {80.f, 360.f},
+         .grounds = {0xb4cadb, 0xf0f5fa, 0x7fb6dc},
+         .props = {{0.35f, 20.f, SnowHill}, {1.f, 0.f, SnowyPine}}},
+        {.kind = IceSpikes,
+         .sky = {0x6f8fc0, 0xd6e4f2},
+         .sun = {0xdde8ff, 0.75f},
+         .ambient = 0.85f,
+         .fog =
+             {.start = 0.f, .end = 300.f, .mode = engine::FogMode::Exponential, .density = 0.0045f},
+         .grounds = {0xa3bfd8, 0xe2ecf6, 0x5fa6d8},
+         .props = {{0.25f, 20.f, SnowHill}, {1.f, 0.f, IceSpike}}},
+        {.kind = CityZombies,
+         .sky = {0x6b6f78, 0xaea99e},
+         .sun = {0xf0e6d0, 0.7f},
+         .ambient = 1.f,
+         .fog = {90.f, 380.f},
+         .grounds = {0x3e4146, 0x66696c, 0x3f5a66},
+         .props = {{0.2f, 0.f, Lamp}, {1.f, 10.f, FarBuilding}}},
+        {.kind = Alien,
+         .sky = {0x1e1240, 0x9a7fc0},
+         .sun = {0xd0b8ff, 0.8f},
+         .ambient = 0.9f,
+         .fog = {100.f, 400.f},
+         .grounds = {.road = 0x8a8ab8, .far = 0x54406e, .waterBed = 0x28c8a8, .waterGlows = true},
+         .props = {{0.2f, 10.f, Dome}, {1.f, 0.f, Crystal}}},
+        {.kind = Rocky,
+         .sky = {0x6fa0d8, 0xeedcb8},
+         .sun = {0xfff0d0, 1.05f},
+         .ambient = 0.95f,
+         .fog = {130.f, 460.f},
+         .grounds = {0xb49a74, 0x8a735a, 0x3f7fa8},
+         .props = {{0.3f, 15.f, Cliff}, {1.f, 0.f, Boulder}}},
+    };
+    for (const KindLook& look : looks) {
+        if (look.kind == kind) {
+            return look;
+        }
+    }
+    return looks[0];
+}
+
+// The last zone's scorched land: its own sky, sun and grounds over the kind's ambient and fog.
+constexpr Sky kScorchedSky{0x2a0a08, 0xc08a60};
+constexpr Sun kScorchedSun{0xffb080, 0.85f};
+constexpr Grounds kScorchedGrounds{0x7a5040, 0x5a2e24, 0xff6a1a, true};
+
 // One prop of the kind, at a place behind or beside the strip.
-void Prop(Object& root, BackgroundTypes kind, const Palette& p, Scatter& r, const vec3& at) {
-    switch (kind) {
-        case BackgroundTypes::Forest:
-            if (r.Chance(0.12f)) {
-                Hill(root, p, at + vec3(0.f, 0.f, 30.f), r, false);
-            } else {
-                Tree(root, p, at, r.Chance(0.45f), false);
-            }
-            break;
-        case BackgroundTypes::Grass:
-            if (r.Chance(0.4f)) {
-                Hill(root, p, at + vec3(0.f, 0.f, 20.f), r, false);
-            } else if (r.Chance(0.35f)) {
-                HayBale(root, p, at);
-            } else {
-                Tree(root, p, at, false, false);
-            }
-            break;
-        case BackgroundTypes::Ice:
-            if (r.Chance(0.35f)) {
-                Hill(root, p, at + vec3(0.f, 0.f, 20.f), r, true);
-            } else {
-                Tree(root, p, at, true, true);
-            }
-            break;
-        case BackgroundTypes::IceSpikes:
-            if (r.Chance(0.25f)) {
-                Hill(root, p, at + vec3(0.f, 0.f, 20.f), r, true);
-            } else {
-                IceSpike(root, p, at, r);
-            }
-            break;
-        case BackgroundTypes::CityZombies:
-            if (r.Chance(0.2f)) {
-                StreetLamp(root, p, at);
-            } else {
-                FarBuilding(root, p, at + vec3(0.f, 0.f, 10.f), r);
-            }
-            break;
-        case BackgroundTypes::Alien:
-            if (r.Chance(0.2f)) {
-                Dome(root, p, at + vec3(0.f, 0.f, 10.f), r);
-            } else {
-                Crystal(root, p, at, r);
-            }
-            break;
-        case BackgroundTypes::Rocky:
-            if (r.Chance(0.3f)) {
-                Cliff(root, p, at + vec3(0.f, 0.f, 15.f), r);
-            } else {
-                Boulder(root, p, at, r);
-            }
-            break;
+void Prop(Object& root, const std::vector<PropPick>& picks, const Palette& p, Scatter& r,
+          const vec3& at) {
+    for (size_t i = 0; i < picks.size(); ++i) {
+        if (i + 1 == picks.size() || r.Chance(picks[i].chance)) {
+            picks[i].build(root, p, at + vec3(0.f, 0.f, picks[i].back), r);
+            return;
+        }
     }
 }
 
@@ -373,104 +455,26 @@ engine::Color FogColor(int slot) {
 }
 
 TerrainLook LookOf(BackgroundTypes kind, TerrainVariant variant) {
+    const KindLook& k = KindLookOf(kind);
+    const bool scorched = variant == TerrainVariant::Scorched;
+    const Sky& sky = scorched ? kScorchedSky : k.sky;
+    const Sun& sun = scorched ? kScorchedSun : k.sun;
+    const Grounds& grounds = scorched ? kScorchedGrounds : k.grounds;
     TerrainLook l;
+    l.skyTop = ColorFromHex(sky.top);
+    l.skyHorizon = ColorFromHex(sky.horizon);
     l.skyBottom = ColorFromHex(0x707068);
-    switch (kind) {
-        case BackgroundTypes::Forest:
-            l.skyTop = ColorFromHex(0x4f86d6);
-            l.skyHorizon = ColorFromHex(0xbfd9f2);
-            l.sun = ColorFromHex(0xfff2dc);
-            l.sunIntensity = 0.95f;
-            l.fogStart = 110.f;
-            l.fogEnd = 420.f;
-            l.road = ColorFromHex(0x9c7b52);
-            l.farGround = ColorFromHex(0x4f8f3c);
-            l.waterBed = ColorFromHex(0x2f6fb0);
-            break;
-        case BackgroundTypes::Grass:
-            l.skyTop = ColorFromHex(0x5b9be6);
-            l.skyHorizon = ColorFromHex(0xd6ecff);
-            l.sun = ColorFromHex(0xfff6e0);
-            l.sunIntensity = 1.f;
-            l.fogStart = 140.f;
-            l.fogEnd = 480.f;
-            l.road = ColorFromHex(0xc2ad7e);
-            l.farGround = ColorFromHex(0x7dbb55);
-            l.waterBed = ColorFromHex(0x3a82c4);
-            break;
-        case BackgroundTypes::Ice:
-            l.skyTop = ColorFromHex(0x8fb4d9);
-            l.skyHorizon = ColorFromHex(0xe8f0f8);
-            l.sun = ColorFromHex(0xeaf2ff);
-            l.sunIntensity = 0.75f;
-            l.ambientIntensity = 0.85f;
-            l.fogStart = 80.f;
-            l.fogEnd = 360.f;
-            l.road = ColorFromHex(0xb4cadb);
-            l.farGround = ColorFromHex(0xf0f5fa);
-            l.waterBed = ColorFromHex(0x7fb6dc);
-            break;
-        case BackgroundTypes::IceSpikes:
-            l.skyTop = ColorFromHex(0x6f8fc0);
-            l.skyHorizon = ColorFromHex(0xd6e4f2);
-            l.sun = ColorFromHex(0xdde8ff);
-            l.sunIntensity = 0.75f;
-            l.ambientIntensity = 0.85f;
-            l.fogMode = engine::FogMode::Exponential;
-            l.fogDensity = 0.0045f;
-            l.fogStart = 0.f;
-            l.fogEnd = 300.f;
-            l.road = ColorFromHex(0xa3bfd8);
-            l.farGround = ColorFromHex(0xe2ecf6);
-            l.waterBed = ColorFromHex(0x5fa6d8);
-            break;
-        case BackgroundTypes::CityZombies:
-            l.skyTop = ColorFromHex(0x6b6f78);
-            l.skyHorizon = ColorFromHex(0xaea99e);
-            l.sun = ColorFromHex(0xf0e6d0);
-            l.sunIntensity = 0.7f;
-            l.fogStart = 90.f;
-            l.fogEnd = 380.f;
-            l.road = ColorFromHex(0x3e4146);
-            l.farGround = ColorFromHex(0x66696c);
-            l.waterBed = ColorFromHex(0x3f5a66);
-            break;
-        case BackgroundTypes::Alien:
-            l.skyTop = ColorFromHex(0x1e1240);
-            l.skyHorizon = ColorFromHex(0x9a7fc0);
-            l.sun = ColorFromHex(0xd0b8ff);
-            l.sunIntensity = 0.8f;
-            l.ambientIntensity = 0.9f;
-            l.fogStart = 100.f;
-            l.fogEnd = 400.f;
-            l.road = ColorFromHex(0x8a8ab8);
-            l.farGround = ColorFromHex(0x54406e);
-            l.waterBed = ColorFromHex(0x28c8a8);
-            l.waterGlows = true;
-            break;
-        case BackgroundTypes::Rocky:
-            l.skyTop = ColorFromHex(0x6fa0d8);
-            l.skyHorizon = ColorFromHex(0xeedcb8);
-            l.sun = ColorFromHex(0xfff0d0);
-            l.sunIntensity = 1.05f;
-            l.ambientIntensity = 0.95f;
-            l.fogStart = 130.f;
-            l.fogEnd = 460.f;
-            l.road = ColorFromHex(0xb49a74);
-            l.farGround = ColorFromHex(0x8a735a);
-            l.waterBed = ColorFromHex(0x3f7fa8);
-            break;
-    }
-    if (variant == TerrainVariant::Scorched) {
-        l.skyTop = ColorFromHex(0x2a0a08);
-        l.skyHorizon = ColorFromHex(0xc08a60);
-        l.sun = ColorFromHex(0xffb080);
-        l.sunIntensity = 0.85f;
-        l.road = ColorFromHex(0x7a5040);
-        l.farGround = ColorFromHex(0x5a2e24);
-        l.waterBed = ColorFromHex(0xff6a1a);
-        l.waterGlows = true;
-    }
+    l.sun = ColorFromHex(sun.color);
+    l.sunIntensity = sun.intensity;
+    l.ambientIntensity = k.ambient;
+    l.fogMode = k.fog.mode;
+    l.fogStart = k.fog.start;
+    l.fogEnd = k.fog.end;
+    l.fogDensity = k.fog.density;
+    l.road = ColorFromHex(grounds.road);
+    l.farGround = ColorFromHex(grounds.far);
+    l.waterBed = ColorFromHex(grounds.waterBed);
+    l.waterGlows = grounds.waterGlows;
     return l;
 }
 
@@ -577,6 +581,7 @@ void BuildTerrain(Object& root, BackgroundTypes kind, const TerrainField& field,
          {length + 800.f, 1.f, farBack - farNear}, palette.farGround)
         .SetCastShadows(false);
 
+    const std::vector<PropPick>& props = KindLookOf(kind).props;
     Scatter r(field.seed);
     // Behind the strip, thinning out with distance, and beyond both ends.
     const int behind = kind == BackgroundTypes::CityZombies ? 60 : 90;
@@ -584,13 +589,13 @@ void BuildTerrain(Object& root, BackgroundTypes kind, const TerrainField& field,
         const float x = r.Next(field.minX - 150.f, field.maxX + 150.f);
         const float depth = r.Next(0.f, 1.f);
         const float z = field.maxZ + 6.f + depth * depth * 150.f;
-        Prop(root, kind, palette, r, {x, 0.f, z});
+        Prop(root, props, palette, r, {x, 0.f, z});
     }
     for (int i = 0; i < 16; ++i) {
         const bool left = i % 2 == 0;
         const float x = left ? r.Next(field.minX - 90.f, field.minX - 12.f)
                              : r.Next(field.maxX + 12.f, field.maxX + 90.f);
-        Prop(root, kind, palette, r, {x, 0.f, r.Next(field.minZ, field.maxZ)});
+        Prop(root, props, palette, r, {x, 0.f, r.Next(field.minZ, field.maxZ)});
     }
 
     // Water beside the house, behind the strip.
