@@ -576,6 +576,27 @@ std::pair<engine::UiButton&, engine::UiButton&> StartAndClose(Object& page,
     return {start, close};
 }
 
+// The page a mission panel of either kind shows instead of its mission while the location needs
+// more stars than the player has. The first kind's panel, which is the one that shows it, puts a
+// lock over the message and a close button (`closesTo`) under it; the second's is the message.
+template <class PanelUi>
+void NeedMoreStarsPage(Object& panel, PanelUi& ui, game::MapScreenController* closesTo) {
+    Object& more = Ui().Stretched(panel, "Need More Stars");
+    if (closesTo) {
+        Picture(more, "Lock", LockSprite(), kTextColor, {0.f, 70.f}, {110.f, 110.f});
+    }
+    ui._needMoreStarsText = &Ui().Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
+                                        {0.f, closesTo ? -40.f : 0.f}, {900.f, 90.f});
+    if (closesTo) {
+        engine::UiButton& close =
+            Ui().Button(more, "Close Button", Text("MAP_CLOSE"), kBottomCenter, {0.f, 30.f},
+                        {220.f, 76.f}, kButtonColor);
+        close.BindClick(*closesTo, &game::MapScreenController::CloseObjectivesUI);
+    }
+    ui._needMoreStarsUI = &more;
+    more.SetActive(false);
+}
+
 // The first kind of mission panel: the location's title, its star, the mission line and whether
 // it was won; its second page tells that more stars are needed.
 void BuildFirstPanel(Object& canvas, game::MapScreenController& map, MapSceneRefs& out) {
@@ -609,16 +630,7 @@ void BuildFirstPanel(Object& canvas, game::MapScreenController& map, MapSceneRef
     out.panelStart = &start;
     out.panelClose = &close;
 
-    Object& more = Ui().Stretched(panel, "Need More Stars");
-    Picture(more, "Lock", LockSprite(), kTextColor, {0.f, 70.f}, {110.f, 110.f});
-    ui._needMoreStarsText = &Ui().Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
-                                        {0.f, -40.f}, {900.f, 90.f});
-    engine::UiButton& closeMore =
-        Ui().Button(more, "Close Button", Text("MAP_CLOSE"), kBottomCenter, {0.f, 30.f},
-                    {220.f, 76.f}, kButtonColor);
-    closeMore.BindClick(map, &game::MapScreenController::CloseObjectivesUI);
-    ui._needMoreStarsUI = &more;
-    more.SetActive(false);
+    NeedMoreStarsPage(panel, ui, &map);
 
     panel.SetActive(false);
     map._locationObjectivesUIOnMap = &ui;
@@ -656,11 +668,7 @@ void BuildSecondPanel(Object& canvas, game::MapScreenController& map, MapSceneRe
     out.panelNewStart = &start;
     out.panelNewClose = &close;
 
-    Object& more = Ui().Stretched(panel, "Need More Stars");
-    ui._needMoreStarsText = &Ui().Label(more, "Text", Text("MAP_NEED_MORE_STARS"), 30.f, kCenter,
-                                        {0.f, 0.f}, {900.f, 90.f});
-    ui._needMoreStarsUI = &more;
-    more.SetActive(false);
+    NeedMoreStarsPage(panel, ui, nullptr);
 
     panel.SetActive(false);
     map._locationObjectivesUIOnMapNew = &ui;
