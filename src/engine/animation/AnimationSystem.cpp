@@ -11,8 +11,18 @@ namespace engine {
 // Runs the players listed when the pass began (those enabled during it start next frame).
 template <class T>
 void AnimationSystem::RunList(std::vector<Ref<T>>& list, float dt) {
+    // Each entry is a component somewhere else in memory; the one a few places on is asked for
+    // early (its first two cache lines: the component's state and the player's own), so that
+    // its load overlaps this one's advance.
+    constexpr size_t kAhead = 4;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            if (const T* ahead = list[i + kAhead].Get()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
         if (T* item = list[i].Get(); item && item->IsActiveAndEnabled()) {
             item->Advance(dt);
         }

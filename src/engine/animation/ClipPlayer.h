@@ -76,15 +76,17 @@ private:
 
     std::shared_ptr<const AnimationClip> Find(std::string_view name) const;
 
-    std::vector<std::shared_ptr<const AnimationClip>> _clips;
-    std::string _defaultClip;
+    // What every frame's advance reads comes first, together right after the component's own
+    // fields; the clips and the default are read only when a clip is chosen.
     std::shared_ptr<const AnimationClip> _current;
     double _time = 0.0;  // unwrapped
     float _speed = 1.f;
     bool _playing = false;
-    uint64_t _serial = 0;  // bumped by every Play, so event delivery can tell it was replaced
     bool _listed = false;  // in the animation system's list
+    uint64_t _serial = 0;  // bumped by every Play, so event delivery can tell it was replaced
     std::vector<const AnimationEvent*> _passed;
+    std::vector<std::shared_ptr<const AnimationClip>> _clips;
+    std::string _defaultClip;
 };
 
 }  // namespace engine

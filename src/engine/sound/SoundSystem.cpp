@@ -51,8 +51,15 @@ void SoundSystem::OnFrame(float dt) {
     // Time moves on, and only sources with something left to play stay listed (Play and
     // PlayOneShot put an idle one back). One walk does both: a source's advance touches no other
     // source, so checking each right after its own advance keeps the same ones.
+    constexpr size_t kAhead = 4;
     size_t kept = 0;
     for (size_t i = 0; i < _sources.size(); ++i) {
+        if (i + kAhead < _sources.size()) {
+            if (const SoundSource* ahead = _sources[i + kAhead].Get()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
         SoundSource* s = _sources[i].Get();
         const bool on = s && s->IsActiveAndEnabled();
         if (on && i < count) {
