@@ -8,6 +8,7 @@
 #include "engine/render/Renderers.h"
 #include "model/GameModel.h"
 #include "model/UnitTypes.h"
+#include "units/CharacterFigure.h"
 #include "units/CharacterHelpers.h"
 #include "units/archer.h"
 
@@ -76,6 +77,7 @@ void Character::OnStart() {
     animators = helpers::FindAnimators(self);
 
     FindHealthBar();
+    _turnsHealth = !CharacterFigure::PosesOnDemand;
     if (engine::Transform* marker = t.Find("selected object")) {
         selectedObject = &marker->GetObject();
         marker->GetObject().SetActive(false);

@@ -97,8 +97,10 @@ void CharacterDecision::ActionRunningToOpponent() {
     engine::World& world = me.GetWorld();
     const float dt = world.DeltaTime();
     me.ApplyPavementHeight();
-    // A hidden bar is not drawn, so it is turned only while it shows.
-    if (engine::Object* bar = me.health.Get(); bar && bar->ActiveInHierarchy()) {
+    // A hidden bar is not drawn, so it is turned only while it shows (and only where anything is
+    // drawn: reading the bar is a cache miss per unit and frame).
+    if (engine::Object* bar = me._turnsHealth ? me.health.Get() : nullptr;
+        bar && bar->ActiveInHierarchy()) {
         if (engine::Camera* cam = engine::Camera::Main(world)) {
             glm::vec3 p = me.GetTransform().Position();
             glm::vec3 away = 2.f * p - cam->GetTransform().Position();

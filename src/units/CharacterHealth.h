@@ -25,6 +25,9 @@ public:
     float startLives = 0.f;
     engine::Ref<engine::Object> health;     // the "Health" child that holds the bar
     engine::Ref<engine::Object> healthbar;  // its "Healthbar" slider
+    // Whether a shown "Health" child is turned away from the camera while the unit runs; off in a
+    // world that draws nothing (figure poses on demand), where turning it would show nobody.
+    bool _turnsHealth = true;
     engine::Ref<HealthBarsVisuals> _healthBarsVisuals;
     bool _grenadeDeath = false;  // set when a grenade took the last lives: the ragdoll is thrown
     std::string DEATH;           // death clip; empty: the unit is removed at once

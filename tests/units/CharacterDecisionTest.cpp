@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "UnitTestWorld.h"
+#include "engine/render/Camera.h"
 #include "model/GameModel.h"
+#include "units/CharacterFigure.h"
 
 namespace {
 
@@ -267,6 +269,32 @@ TEST_F(CharacterDecision, TheFigureHeightFollowsTheUnitAcrossTheBandEdge) {
         EXPECT_FLOAT_EQ(unit._animation->GetTransform().LocalPosition().y, m.y) << "z " << m.z;
     }
 }
+
+// A shown "Health" child turns away from the camera while the unit runs; where figure poses are
+// taken on demand (nothing draws the world) it is left as it is.
+class HealthTurn : public CharacterDecision, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HealthTurn, AShownHealthChildTurnsOnlyWhereTheWorldIsDrawn) {
+    const bool onDemand = GetParam();
+    game::CharacterFigure::PosesOnDemand = onDemand;
+    engine::Object& cam = World().CreateObject("camera");
+    cam.SetTag(engine::Camera::kMainCameraTag);
+    cam.AddComponent<engine::Camera>();
+    cam.GetTransform().SetPosition({100.f, 20.f, -30.f});
+    Character& unit = MakeUnit({.pos = {100, 0, 10}});
+    Target({180, 0, 10});
+    Step();
+    CallOffWatchdogs();
+    ASSERT_TRUE(unit.health);
+    unit.health->SetActive(true);
+    unit.RecieveCommandAttack();
+    Step(10);
+    const glm::quat turned = unit.health->GetTransform().LocalRotation();
+    EXPECT_EQ(unit._turnsHealth, !onDemand);
+    EXPECT_EQ(glm::all(glm::equal(turned, glm::quat(1.f, 0.f, 0.f, 0.f))), onDemand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, HealthTurn, ::testing::Bool());
 
 TEST_F(CharacterDecision, AnIdleOrderStopsAChaseUntilTheNextAttackOrder) {
     Character& unit = MakeUnit({.pos = {100, 0, 10}});
