@@ -222,6 +222,9 @@ void BuildRagdoll(engine::Object& root, RagdollBody kind, float scale) {
     auto& controller = root.AddComponent<RagdollController>();
     // A bigger body rests at proportionally bigger speeds: its parts sway further.
     controller.SettleSpeed *= std::max(1.f, scale);
+    // Slow for a fifth of a second is at rest: a bounce or a rocking limb turns faster than that,
+    // and a body creeping slower than SettleSpeed would come to a stop within a few centimetres.
+    controller.SettleSeconds = 0.2f;
     auto body = engine::MakeMaterial({0.82f, 0.82f, 0.8f, 1.f}, "Ragdoll");
     // The dying unit hands over its side and kind colour (CharacterHealth::Death).
     auto& colours = root.AddComponent<game::UnitColors>();
@@ -241,6 +244,8 @@ void BuildRagdoll(engine::Object& root, RagdollBody kind, float scale) {
         rb.SetDrag(0.05f + 0.3f * big);
         rb.SetAngularDrag(0.3f + 1.5f * big);
         rb.SetNeverSleep(true);  // joints need every limb awake; the controller freezes it later
+        // Limbs meet only the ground and walls: their contacts need not be the general test's.
+        rb.SetSimpleContacts(true);
 
         auto& mesh = part.AddComponent<engine::MeshRenderer>();
         mesh.SetSize(size);

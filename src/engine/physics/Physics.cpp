@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerBroadphase.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SimpleContacts.h"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ struct Physics::Impl {
         // Meets no layer and is not dynamic: it can never touch anything, so only queries that
         // ask for its layer need it where its object is, and only they bring it up to date.
         bool queryOnly = false;
+        bool simpleContacts = false;  // a dynamic solid whose Rigidbody asked for them
         glm::vec3 prevCenter{0.f};
         glm::vec3 center{0.f};  // where the sync last put a static or kinematic body
         glm::vec3 prevVelocity{0.f};
@@ -170,8 +172,18 @@ struct Physics::Impl {
         uint64_t boundsSent = 0;  // bodies whose bounds went to the broadphase, for tests
     };
 
+    // Closed-form sphere/capsule-box contacts for the dynamic solids that asked for them, against
+    // solid boxes that do not move.
+    static bool SimpleContactPair(const btCollisionObject* shape, const btCollisionObject* box) {
+        const auto* s = static_cast<const Body*>(shape->getUserPointer());
+        const auto* b = static_cast<const Body*>(box->getUserPointer());
+        return s && b && s->simpleContacts && !s->trigger && b->kind != Kind::Dynamic &&
+               !b->trigger;
+    }
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    physics_detail::SimpleContacts simpleContacts{dispatcher, config, &SimpleContactPair};
     std::unique_ptr<btBroadphaseInterface> broadphase = physics_detail::MakeLayerBroadphase();
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, broadphase.get(), &solver, &config};
@@ -375,6 +387,7 @@ struct Physics::Impl {
         bt.setCollisionFlags(flags);
 
         if (dynamic) {
+            body->simpleContacts = rb->SimpleContacts();
             bt.setDamping(1.f - std::exp(-rb->Drag()), 1.f - std::exp(-rb->AngularDrag()));
             if (rb->FreezeRotation()) {
                 bt.setAngularFactor(0.f);

@@ -154,6 +154,13 @@ void Rigidbody::SetNeverSleep(bool never) {
     }
 }
 
+void Rigidbody::SetSimpleContacts(bool simple) {
+    if (simple != _simpleContacts) {
+        _simpleContacts = simple;
+        Changed();
+    }
+}
+
 void Rigidbody::WakeUp() {
     _wakeRequested = true;
     _sleepRequested = false;

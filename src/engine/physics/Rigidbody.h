@@ -69,6 +69,13 @@ public:
     // A body that never falls asleep (kinematic bodies never do).
     bool NeverSleep() const { return _neverSleep; }
     void SetNeverSleep(bool never);
+    // Contacts of this body's spheres and capsules with boxes that do not move are found in
+    // closed form instead of by the general convex test: several times cheaper, and a capsule
+    // lying on a box rests on both its ends at once. Its tumble differs from the general test's
+    // in the details, so it is for loose bodies whose exact motion nothing depends on (fallen
+    // figures); triggers keep the general test.
+    bool SimpleContacts() const { return _simpleContacts; }
+    void SetSimpleContacts(bool simple);
     bool IsSleeping() const { return _sleeping; }
     void WakeUp();
     void Sleep();
@@ -91,6 +98,7 @@ private:
     bool _freezeRotation = false;
     bool _continuous = false;
     bool _neverSleep = false;
+    bool _simpleContacts = false;
 
     glm::vec3 _velocity{0.f};
     glm::vec3 _angularVelocity{0.f};
