@@ -202,8 +202,9 @@ TEST_F(ObstacleField, ASurvivingFieldStaysForTheNextBattleOfTheLevelAndChangesWi
 
 // A battle across a field crowded with obstacles: all three generators and two more dense rows on
 // the walkable ground beside the band. Every unit that runs at an opponent gets there or into a
-// fight (within a few steps of it); none stands off the nav mesh, none is removed by the watchdog
-// for not moving, and the battle ends.
+// fight (within a few steps of it, and then one of the two strikes soon: two that circle each
+// other never do); none stands off the nav mesh, none is removed by the watchdog for not moving,
+// and the battle ends.
 class CrowdedBattle : public ObstacleField,
                       public ::testing::WithParamInterface<BackgroundTypes> {};
 
@@ -257,11 +258,15 @@ TEST_P(CrowdedBattle, ABattleOnAFieldFullOfObstaclesEndsWithNoUnitStuck) {
         glm::vec3 at{0.f};
         double runningSince = -1.0;  // running at an opponent without getting anywhere, since
         glm::vec3 from{0.f};
+        // Close to its opponent with neither of them striking anyone (circling each other, or
+        // held apart), since; and that opponent.
+        double closeSince = -1.0;
+        const game::Character* closeTo = nullptr;
     };
     std::map<const game::Character*, Track> tracks;
     std::set<const game::Character*> cameClose;  // within 3 of an obstacle at some time
-    double longestStall = 0.0;
-    std::string worst;
+    double longestStall = 0.0, longestClose = 0.0;
+    std::string worst, worstClose;
     double t = 0.0;
     constexpr double kLimit = 400.0, kSample = 0.5;
     constexpr float kAtTheFight = 5.f;
@@ -294,6 +299,19 @@ TEST_P(CrowdedBattle, ABattleOnAFieldFullOfObstaclesEndsWithNoUnitStuck) {
                     c->_action == &game::Character::ActionRunningToOpponent && c->currentTarget &&
                     !agent->IsStopped() &&
                     glm::distance(c->currentTarget->GetTransform().Position(), p) > kAtTheFight;
+                const game::Character* target = c->currentTarget.Get();
+                const bool closeWithoutFight =
+                    c->_action == &game::Character::ActionRunningToOpponent && target &&
+                    !c->IsAttacking && !target->IsAttacking &&
+                    glm::distance(target->GetTransform().Position(), p) <= kAtTheFight;
+                if (!closeWithoutFight || target != tr.closeTo) {
+                    tr.closeSince = closeWithoutFight ? t : -1.0;
+                    tr.closeTo = closeWithoutFight ? target : nullptr;
+                } else if (t - tr.closeSince > longestClose) {
+                    longestClose = t - tr.closeSince;
+                    worstClose =
+                        o->Name() + " near " + std::to_string(p.x) + ", " + std::to_string(p.z);
+                }
                 if (!chasing || glm::distance(p, tr.from) > 1.f) {
                     tr.from = p;
                     tr.runningSince = chasing ? t : -1.0;
@@ -308,6 +326,8 @@ TEST_P(CrowdedBattle, ABattleOnAFieldFullOfObstaclesEndsWithNoUnitStuck) {
                 InState(&game::GameController::ActionGameOver))
         << "the battle ends within " << kLimit << " s";
     EXPECT_LT(longestStall, 6.0) << "longest a running unit made no headway: " << worst;
+    EXPECT_LT(longestClose, 15.0) << "longest two units stood close with neither striking: "
+                                  << worstClose;
     EXPECT_EQ(log.Count("CheckStartPos Death"), 0u);
     EXPECT_GT(cameClose.size(), 5u) << "units passed by obstacles on their way";
     World().Destroy(dense);
