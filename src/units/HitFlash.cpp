@@ -5,10 +5,17 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "units/Character.h"
+#include "units/CharacterFigure.h"
 
 namespace game {
 
 void HitFlash::OnStart() {
+    // A flash is only a colour on the figure: in a world that draws nothing (figure poses on
+    // demand) it would show nobody, and watching every unit's lives each frame is not free there.
+    if (CharacterFigure::PosesOnDemand) {
+        SetEnabled(false);
+        return;
+    }
     if (const Character* c = character.Get()) {
         _lastLives = c->lives;
     }

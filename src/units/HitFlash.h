@@ -2,7 +2,8 @@
 // HitFlash: a unit's figure flashes pale for a moment when it loses lives, so a hit can be seen
 // at battle distance. It watches the unit's lives after every frame (damage reaches a unit from
 // many places: melee drains, projectiles, blasts), so a steady melee drain flashes every
-// `_minGap` seconds rather than every frame. Dead units do not flash.
+// `_minGap` seconds rather than every frame. Dead units do not flash. In a world that draws nothing
+// (figure poses on demand) it switches itself off when it starts.
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"

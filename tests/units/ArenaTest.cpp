@@ -15,6 +15,7 @@
 #include "model/GameModel.h"
 #include "units/CharacterFigure.h"
 #include "units/DestroyAfterTime.h"
+#include "units/HitFlash.h"
 
 namespace {
 
@@ -244,6 +245,42 @@ TEST_F(Arena, OnDemandFiguresAreLeftAloneUntilAsked) {
         moved += std::make_pair(r.PoseName(), r.PoseTime()) != made[i] ? 1 : 0;
     }
     EXPECT_GT(moved, 0);
+}
+
+// Hit flashes are colours on the figures: where figures are drawn the hit units flash, where they
+// are not (poses on demand) the flashes are switched off and no body colour changes.
+TEST_F(Arena, HitsFlashOnlyWhereFiguresAreDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "on demand");
+        testsupport::WorldHarness w;
+        game::CharacterFigure::PosesOnDemand = !drawn;
+        engine::Random::Seed(3);
+        game::HUDFPS::fps = 0.f;
+        game::BuildUnitArena(w.world);
+        w.Step(30);
+        game::SpawnArenaBattle(10);
+        w.Step(10);
+        game::OrderArenaAttack();
+        int flashFrames = 0;
+        int running = 0;
+        int seen = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            w.Step();
+            for (auto* flash : w.world.FindObjectsOfType<game::HitFlash>()) {
+                ++seen;
+                flashFrames += flash->Flashing() ? 1 : 0;
+                running += flash->Started() && flash->Enabled() ? 1 : 0;
+            }
+        }
+        EXPECT_GT(seen, 0);
+        if (drawn) {
+            EXPECT_GT(flashFrames, 0);
+            EXPECT_GT(running, 0);
+        } else {
+            EXPECT_EQ(flashFrames, 0);
+            EXPECT_EQ(running, 0);
+        }
+    }
 }
 
 }  // namespace
