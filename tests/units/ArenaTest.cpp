@@ -104,9 +104,10 @@ TEST_F(Arena, AHundredAsideFightToTheEndAndLeaveNothingBehind) {
     }
 }
 
-// A replay starts from the program's start, so each battle runs in a child forked from the same
-// state of this process.
-Outcome FightInChild(uint64_t seed) {
+// What `run` returns, worked out in a child forked from this process's state and handed back
+// through a pipe (a plain value), so that each battle starts from the same program state.
+template <typename T, typename Run>
+T InChild(Run run) {
     int fds[2];
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "pipe";
@@ -115,23 +116,28 @@ Outcome FightInChild(uint64_t seed) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        Outcome o;
-        {
-            testsupport::WorldHarness run;
-            o = Fight(run, seed);
-        }
-        const ssize_t n = write(fds[1], &o, sizeof o);
-        _exit(n == static_cast<ssize_t>(sizeof o) ? 0 : 1);
+        const T value = run();
+        const ssize_t n = write(fds[1], &value, sizeof value);
+        _exit(n == static_cast<ssize_t>(sizeof value) ? 0 : 1);
     }
     close(fds[1]);
-    Outcome o;
-    const ssize_t n = read(fds[0], &o, sizeof o);
+    T value;
+    const ssize_t n = read(fds[0], &value, sizeof value);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(n, static_cast<ssize_t>(sizeof o));
+    EXPECT_EQ(n, static_cast<ssize_t>(sizeof value));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return o;
+    return value;
+}
+
+// A replay starts from the program's start, so each battle runs in a child forked from the same
+// state of this process.
+Outcome FightInChild(uint64_t seed) {
+    return InChild<Outcome>([seed] {
+        testsupport::WorldHarness run;
+        return Fight(run, seed);
+    });
 }
 
 TEST_F(Arena, TheSameSeedFightsTheSameBattle) {
@@ -189,27 +195,7 @@ Poses WatchPoses(uint64_t seed, bool onDemand) {
 }
 
 Poses WatchPosesInChild(uint64_t seed, bool onDemand) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Poses p = WatchPoses(seed, onDemand);
-        const ssize_t n = write(fds[1], &p, sizeof p);
-        _exit(n == static_cast<ssize_t>(sizeof p) ? 0 : 1);
-    }
-    close(fds[1]);
-    Poses p;
-    const ssize_t n = read(fds[0], &p, sizeof p);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(n, static_cast<ssize_t>(sizeof p));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return p;
+    return InChild<Poses>([seed, onDemand] { return WatchPoses(seed, onDemand); });
 }
 
 // Figures that skip the frame's hand-over show, once asked, what the hand-over would have shown:
