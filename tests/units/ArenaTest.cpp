@@ -37,16 +37,21 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 
 constexpr double kMaxBattleSeconds = 600;
 
-Outcome Fight(testsupport::WorldHarness& h, uint64_t seed) {
+// The arena laid out, `perSide` units a side spawned and ordered to attack, from `seed`.
+void StartArenaBattle(testsupport::WorldHarness& h, uint64_t seed, int perSide) {
     engine::Random::Seed(seed);
     game::HUDFPS::fps = 0.f;
     game::BuildUnitArena(h.world);
     GameModel::MinTroopsCountA = 3;
     GameModel::MinTroopsCountB = 2;
     h.Step(30);
-    game::SpawnArenaBattle(100);
+    game::SpawnArenaBattle(perSide);
     h.Step(10);
     game::OrderArenaAttack();
+}
+
+Outcome Fight(testsupport::WorldHarness& h, uint64_t seed) {
+    StartArenaBattle(h, seed, 100);
     Outcome o;
     const int maxFrames = static_cast<int>(kMaxBattleSeconds * 60);
     for (o.frames = 1; o.frames <= maxFrames; ++o.frames) {
@@ -162,15 +167,7 @@ struct Poses {
 Poses WatchPoses(uint64_t seed, bool onDemand) {
     testsupport::WorldHarness h;
     game::CharacterFigure::PosesOnDemand = onDemand;
-    engine::Random::Seed(seed);
-    game::HUDFPS::fps = 0.f;
-    game::BuildUnitArena(h.world);
-    GameModel::MinTroopsCountA = 3;
-    GameModel::MinTroopsCountB = 2;
-    h.Step(30);
-    game::SpawnArenaBattle(40);
-    h.Step(10);
-    game::OrderArenaAttack();
+    StartArenaBattle(h, seed, 40);
     Poses p;
     for (; p.frames < 60 * 40; ++p.frames) {
         h.Step();
@@ -240,13 +237,7 @@ TEST_F(Arena, HitsFlashOnlyWhereFiguresAreDrawn) {
         SCOPED_TRACE(drawn ? "drawn" : "on demand");
         testsupport::WorldHarness w;
         game::CharacterFigure::PosesOnDemand = !drawn;
-        engine::Random::Seed(3);
-        game::HUDFPS::fps = 0.f;
-        game::BuildUnitArena(w.world);
-        w.Step(30);
-        game::SpawnArenaBattle(10);
-        w.Step(10);
-        game::OrderArenaAttack();
+        StartArenaBattle(w, 3, 10);
         int flashFrames = 0;
         int running = 0;
         int seen = 0;
