@@ -235,14 +235,21 @@ void ParticleEffect::Emit(int count) {
     }
 }
 
+int ParticleEffect::ClaimRoom(int count) {
+    const int room = std::max(0, _settings.maxParticles - static_cast<int>(_life.size()));
+    count = std::min(count, room);
+    if (count > 0) {
+        Relist();
+    }
+    return count;
+}
+
 void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& rotation) {
     const ParticleSettings& s = _settings;
-    int room = std::max(0, s.maxParticles - static_cast<int>(_life.size()));
-    count = std::min(count, room);
+    count = ClaimRoom(count);
     if (count <= 0) {
         return;
     }
-    Relist();
     const size_t n = _life.size() + static_cast<size_t>(count);
     _life.reserve(n);
     _motion.reserve(n);
@@ -285,12 +292,10 @@ void ParticleEffect::Spawn(int count, const glm::vec3& origin, const glm::quat& 
 
 void ParticleEffect::SpawnUndrawn(int count) {
     const ParticleSettings& s = _settings;
-    int room = std::max(0, s.maxParticles - static_cast<int>(_life.size()));
-    count = std::min(count, room);
+    count = ClaimRoom(count);
     if (count <= 0) {
         return;
     }
-    Relist();
     // The draws Spawn makes, in its order, so that the lifetimes are the drawn world's: the
     // direction (2), the start offset (3, with a radius) and the speed before the lifetime, the
     // size and the colour after it.

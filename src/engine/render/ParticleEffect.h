@@ -163,6 +163,8 @@ private:
     void ClearParticles();
     // Back in the simulation's list, which holds only effects with something to do.
     void Relist();
+    // How many of `count` new particles fit under the cap; when any do, the effect is listed again.
+    int ClaimRoom(int count);
     // Brings a set-aside effect's clock up to date and puts it back in its place in the list.
     void Unpark();
     // Replays the frames since it was set aside on its clock (it stays aside).
