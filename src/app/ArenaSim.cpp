@@ -23,8 +23,6 @@ constexpr int kFormUpSteps = 10;
 }  // namespace
 
 ArenaSimResult SimulateArenaBattle(const ArenaSimSettings& s) {
-    // Beside this placeholder the battle's world starts from the defaults, whatever ran before.
-    engine::World placeholder;
     auto world = std::make_unique<engine::World>();
     platform::HeadlessBackend backend;
     backend.Attach(*world);
