@@ -450,16 +450,28 @@ void BuildScenery(Object& picture, int zone, const std::vector<vec2>& places) {
                ColorFromHex(0xffffff, 0.45f));
 }
 
-// The first kind of button (zones 0 and 1): a round plate with the location's picture, which a
-// won location shows as a full star.
-void PictureButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs& out) {
+// A location button's outlined plate in its zone's colour, the plate lighting up under the press.
+struct LocationPlate {
+    Object& object;
+    engine::UiImage& plate;
+    engine::UiButton& button;
+};
+LocationPlate MakeLocationPlate(Object& buttons, int zone, vec2 at,
+                                const engine::SpriteRef& sprite) {
     const ZoneLook& look = Looks()[static_cast<size_t>(zone)];
     Object& o = Ui().Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
     o.GetTransform().SetPosition({at.x, at.y, 0.f});
-    engine::UiImage& plate = Ui().Image(o, CircleSprite(), look.button);
+    engine::UiImage& plate = Ui().Image(o, sprite, look.button);
     o.AddComponent<engine::UiOutline>().SetDistance({3.f, -3.f});
     auto& button = o.AddComponent<engine::UiButton>();
     button.SetTargetGraphic(&plate);
+    return {o, plate, button};
+}
+
+// The first kind of button (zones 0 and 1): a round plate with the location's picture, which a
+// won location shows as a full star.
+void PictureButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs& out) {
+    auto [o, plate, button] = MakeLocationPlate(buttons, zone, at, CircleSprite());
     engine::UiImage& picture =
         Picture(o, "Picture", CastleSprite(), kTextColor, {0.f, 4.f}, {64.f, 64.f});
     Ui().Label(o, "Number", std::to_string(location + 1), 22.f, kBottomCenter, {0.f, -26.f},
@@ -476,13 +488,7 @@ void PictureButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs
 
 // The second kind (zones 2 and 3): a square plate with the location's number and its star.
 void SquareButton(Object& buttons, int zone, int location, vec2 at, MapZoneRefs& out) {
-    const ZoneLook& look = Looks()[static_cast<size_t>(zone)];
-    Object& o = Ui().Placed(buttons, "Location Button", kCenter, at, {kButtonSize, kButtonSize});
-    o.GetTransform().SetPosition({at.x, at.y, 0.f});
-    engine::UiImage& plate = Ui().Image(o, RoundedSprite(), look.button);
-    o.AddComponent<engine::UiOutline>().SetDistance({3.f, -3.f});
-    auto& button = o.AddComponent<engine::UiButton>();
-    button.SetTargetGraphic(&plate);
+    auto [o, plate, button] = MakeLocationPlate(buttons, zone, at, RoundedSprite());
     Ui().Label(o, "Number", std::to_string(location + 1), 40.f, kCenter, {0.f, -4.f}, {80.f, 60.f},
                TextAlignment::MiddleCenter, true);
     Object& lock = Ui().Placed(o, "Lock", kCenter, {0.f, 0.f}, {56.f, 56.f});
