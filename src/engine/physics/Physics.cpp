@@ -391,6 +391,10 @@ struct Physics::Impl {
             bt.setDamping(1.f - std::exp(-rb->Drag()), 1.f - std::exp(-rb->AngularDrag()));
             if (rb->FreezeRotation()) {
                 bt.setAngularFactor(0.f);
+                // Such a body never spins (Rigidbody keeps its spin at zero and no torque gets
+                // through the zero factor), so Bullet's gyroscopic step would only add zeros to
+                // a torque impulse that is itself +0: leaving it out changes no bit.
+                bt.setFlags(bt.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             }
             bt.setSleepingThresholds(0.05f, 0.05f);
             bt.setLinearVelocity(ToBt(rb->_velocity));
