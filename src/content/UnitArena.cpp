@@ -64,6 +64,12 @@ void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
     auto& walk = ground.AddComponent<engine::NavSurface>();
     walk.center = {0.f, 0.f, 0.f};
     walk.size = size;
+    // An open strip with nothing to walk around: its long edges stay whole, so the mesh is a few
+    // wide polygons and the crowd's corridors across it are short.
+    auto& nav = world.GetSystem<engine::Navigation>();
+    engine::NavBuildSettings mesh = nav.BuildSettings();
+    mesh.edgeMaxLength = 0.f;
+    nav.SetBuildSettings(mesh);
 
     world.CreateObject("GameSounds").AddComponent<GameSounds>();
     world.CreateObject("HUDFPS").AddComponent<HUDFPS>();

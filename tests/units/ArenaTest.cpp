@@ -11,6 +11,8 @@
 
 #include "UnitTestWorld.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/render/Renderers.h"
 #include "model/GameModel.h"
 #include "units/CharacterFigure.h"
@@ -202,6 +204,28 @@ TEST_F(Arena, OnDemandPosesAreTheOnesEveryFrameHandsOver) {
     const Poses onDemand = WatchPosesInChild(5, true);
     EXPECT_GT(eager.figures, 40 * 2 * 50);
     EXPECT_EQ(onDemand, eager);
+}
+
+// The arena is open ground: its mesh keeps long edges whole, so the strip is a few wide polygons
+// where the general setting cuts the same ground into many thin ones (long corridors for every
+// walker), and a walk from end to end is still one straight line.
+TEST_F(Arena, TheOpenStripIsAFewWidePolygonsAndWalksStayStraight) {
+    game::BuildUnitArena(h.world);
+    auto& nav = h.world.GetSystem<engine::Navigation>();
+    ASSERT_TRUE(nav.HasMesh());
+    const int arenaPolygons = nav.PolygonCount();
+    const std::vector<glm::vec3> across = nav.FindPath({5, 0, 2}, {270, 0, 22});
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_LT(across.front().x, 6.f);
+    EXPECT_GT(across.back().x, 269.f);
+
+    std::vector<engine::NavBox> ground;
+    for (auto* s : h.world.FindObjectsOfType<engine::NavSurface>()) {
+        ground.push_back(s->WorldBox());
+    }
+    ASSERT_TRUE(nav.Build(engine::NavBuildSettings{}, ground, {}));
+    EXPECT_LE(arenaPolygons * 4, nav.PolygonCount())
+        << arenaPolygons << " polygons on the arena against " << nav.PolygonCount();
 }
 
 // On demand nothing is handed over until asked: the renderer still shows the pose it was made
