@@ -239,6 +239,30 @@ TEST_F(Nav, SamplePositionSnapsToTheMesh) {
     }
 }
 
+// Destinations found for a point are remembered, but only for the mesh and range they were found
+// with: the same point is looked for again on a new mesh or with a new range.
+TEST_F(Nav, ADestinationIsLookedForAgainOnANewMeshOrWithANewRange) {
+    Ground();
+    NavMeshAgent& a = Agent({10, 0, 10});
+    const glm::vec3 spot{40, 0, 10};
+    ASSERT_TRUE(a.SetDestination(spot));
+    EXPECT_LT(Horizontal(a.Destination(), spot), 0.01f);
+
+    Obstacle({40, 1, 10}, {4, 2, 4});  // a crate over the spot
+    ASSERT_TRUE(a.SetDestination(spot));
+    EXPECT_GT(Horizontal(a.Destination(), spot), 1.9f) << "the point beside the crate";
+    StepSeconds(15);
+    EXPECT_LT(Horizontal(Pos(a), a.Destination()), 0.6f) << "walked there, not into the crate";
+
+    const glm::vec3 off{30, 0, 30};  // 10 beyond the field's far edge
+    ASSERT_TRUE(a.SetDestination(off));
+    engine::NavCrowdSettings cs = N().CrowdSettings();
+    cs.destinationRange = 5.f;
+    N().SetCrowdSettings(cs);
+    EXPECT_FALSE(a.SetDestination(off)) << "out of the shorter range";
+    EXPECT_FALSE(a.HasDestination());
+}
+
 TEST_F(Nav, FindPathAndRaycastGoAroundObstacles) {
     Ground();
     Obstacle(kWallCenter, kWallSize);

@@ -73,6 +73,21 @@ struct Navigation::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
 
+    // Destination searches remembered by the point asked about, bit for bit: the search depends
+    // only on the point, the range and the mesh, and game code asks about the same points again
+    // and again (a target standing still, every attacker of one target, then the point found,
+    // which is what the crowd is sent). A slot holds the last search whose point hashed to it;
+    // a new mesh or range forgets them all.
+    struct Remembered {
+        glm::vec3 from{0.f};
+        glm::vec3 found{0.f};
+        dtPolyRef ref = 0;
+        uint32_t generation = 0;  // 0: empty
+    };
+    static constexpr size_t kRememberedSlots = 1024;
+    std::vector<Remembered> remembered = std::vector<Remembered>(kRememberedSlots);
+    uint32_t generation = 1;
+
     ~Impl() { Reset(); }
     void Reset() {
         dtFreeCrowd(crowd);
@@ -81,6 +96,13 @@ struct Navigation::Impl {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
+        Forget();
+    }
+    void Forget() {
+        if (++generation == 0) {
+            std::fill(remembered.begin(), remembered.end(), Remembered{});
+            generation = 1;
+        }
     }
 
     // The nearest polygon within the box of half extents `ext` around pos.
@@ -95,6 +117,31 @@ struct Navigation::Impl {
         }
         if (ref) {
             out = V(pt);
+        }
+        return ref;
+    }
+
+    // Nearest(pos, (range, range, range), out), answered from the remembered searches when the
+    // same point was asked about on this mesh with this range.
+    dtPolyRef NearestDestination(const glm::vec3& pos, float range, glm::vec3& out) {
+        if (!query) {
+            return 0;
+        }
+        uint32_t bits[3];
+        std::memcpy(bits, &pos.x, sizeof(bits));
+        uint32_t h = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du;
+        Remembered& slot = remembered[(h ^ (h >> 15)) % kRememberedSlots];
+        if (slot.generation == generation && SameBits(slot.from, pos)) {
+            if (slot.ref) {
+                out = slot.found;
+            }
+            return slot.ref;
+        }
+        glm::vec3 found{0.f};
+        dtPolyRef ref = Nearest(pos, glm::vec3(range), found);
+        slot = {pos, found, ref, generation};
+        if (ref) {
+            out = found;
         }
         return ref;
     }
@@ -127,6 +174,7 @@ void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
         std::clamp(settings.maxCapacity, _crowdSettings.capacity, kMostAgents);
     _crowdSettings.maxAgentRadius = std::max(0.01f, settings.maxAgentRadius);
     _crowdSettings.neighbourCellSize = std::max(0.1f, settings.neighbourCellSize);
+    _impl->Forget();  // destinations are looked for within a range that may have changed
     if (regrid && _impl->mesh) {
         if (!InitCrowd()) {
             LogWarning("Navigation: out of memory for a crowd of " +
@@ -353,9 +401,8 @@ bool Navigation::IsOnNavMesh(const glm::vec3& pos, float horizontalTolerance) {
 
 std::optional<glm::vec3> Navigation::SampleDestination(const glm::vec3& pos) {
     EnsureMesh();
-    float r = _crowdSettings.destinationRange;
     glm::vec3 pt;
-    if (!_impl->Nearest(pos, glm::vec3(r), pt)) {
+    if (!_impl->NearestDestination(pos, _crowdSettings.destinationRange, pt)) {
         return std::nullopt;
     }
     return pt;
@@ -578,8 +625,8 @@ void Navigation::SendTarget(NavMeshAgent& agent) {
         return;
     }
     glm::vec3 pt;
-    float r = _crowdSettings.destinationRange;
-    dtPolyRef ref = _impl->Nearest(agent._destination, glm::vec3(r), pt);
+    dtPolyRef ref =
+        _impl->NearestDestination(agent._destination, _crowdSettings.destinationRange, pt);
     if (!ref || !crowd->requestMoveTarget(agent._crowdIndex, ref, F(pt))) {
         crowd->requestMoveVelocity(agent._crowdIndex, zero);
     }
