@@ -7,39 +7,35 @@
 
 namespace game {
 
-namespace {
-
-int CountLive(const GameModel::ObjectList& list) {
-    int n = 0;
-    for (const auto& r : list) {
-        n += r ? 1 : 0;
+void SeenUnits::Look(const std::vector<engine::Ref<engine::Object>>& list) {
+    _last.resize(list.size());
+    int alive = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const engine::Ref<engine::Object>& r = list[i];
+        if (!r) {
+            continue;
+        }
+        ++alive;
+        const engine::HandleId id = r.Id();
+        if (_last[i] != id) {
+            _seen.insert({id.index, id.generation});
+            _last[i] = id;
+        }
     }
-    return n;
+    _alive = alive;
 }
 
-}  // namespace
-
 void BattleTally::Count() {
-    for (const auto& r : GameModel::PlayerTroops) {
-        if (r) {
-            _players.insert({r.Id().index, r.Id().generation});
-        }
-    }
-    for (const auto& r : GameModel::PlayerTargets) {
-        if (r) {
-            _opponents.insert({r.Id().index, r.Id().generation});
-        }
-    }
-    _playersAlive = CountLive(GameModel::PlayerTroops);
-    _opponentsAlive = CountLive(GameModel::PlayerTargets);
+    _players.Look(GameModel::PlayerTroops);
+    _opponents.Look(GameModel::PlayerTargets);
 }
 
 int BattleTally::Lost() const {
-    return static_cast<int>(_players.size()) - _playersAlive;
+    return _players.Seen() - _players.Alive();
 }
 
 int BattleTally::Killed() const {
-    return static_cast<int>(_opponents.size()) - _opponentsAlive;
+    return _opponents.Seen() - _opponents.Alive();
 }
 
 std::string BattleTally::Summary(int nextGold) const {

@@ -7,16 +7,34 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
+class Object;
 class UiText;
-}
+}  // namespace engine
 
 namespace game {
+
+// The distinct units seen on one list over the frames it was shown, and how many of it are
+// alive now. The lists change little from frame to frame, so an entry that names the same unit as
+// at the last look was counted then and costs one comparison, not a search of every unit seen.
+class SeenUnits {
+public:
+    void Look(const std::vector<engine::Ref<engine::Object>>& list);
+    int Seen() const { return static_cast<int>(_seen.size()); }
+    int Alive() const { return _alive; }
+
+private:
+    std::set<std::pair<uint32_t, uint32_t>> _seen;
+    // What each place of the list held, alive, at the last look (an empty id where nothing was).
+    std::vector<engine::HandleId> _last;
+    int _alive = 0;
+};
 
 class BattleTally : public engine::Component {
 public:
@@ -33,10 +51,8 @@ public:
 
 private:
     void Count();
-    std::set<std::pair<uint32_t, uint32_t>> _players;
-    std::set<std::pair<uint32_t, uint32_t>> _opponents;
-    int _playersAlive = 0;
-    int _opponentsAlive = 0;
+    SeenUnits _players;
+    SeenUnits _opponents;
     bool _written = false;
 };
 
