@@ -3,10 +3,17 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "units/CharacterFigure.h"
 
 namespace game {
 
 void HealthLookAt::OnStart() {
+    // Keeping the bar level only matters to the picture: in a world that draws nothing (figure
+    // poses on demand) nothing reads its turn, and turning every bar each frame is not free there.
+    if (CharacterFigure::PosesOnDemand) {
+        SetEnabled(false);
+        return;
+    }
     if (engine::Camera* cam = engine::Camera::Main(GetWorld())) {
         _target = cam->GetObject();
     }

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -17,6 +20,7 @@
 #include "model/GameModel.h"
 #include "units/CharacterFigure.h"
 #include "units/DestroyAfterTime.h"
+#include "units/HealthLookAt.h"
 #include "units/HitFlash.h"
 
 namespace {
@@ -279,6 +283,48 @@ TEST_F(Arena, HitsFlashOnlyWhereFiguresAreDrawn) {
             EXPECT_GT(running, 0);
         } else {
             EXPECT_EQ(flashFrames, 0);
+            EXPECT_EQ(running, 0);
+        }
+    }
+}
+
+// Health bars are kept level with the world only where they are drawn: there a bar stays level
+// (within the one frame of turning the crowd does after the bar was set) however far its unit
+// turned since, and on demand the turners are switched off.
+TEST_F(Arena, HealthBarsAreKeptLevelOnlyWhereFiguresAreDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "on demand");
+        testsupport::WorldHarness w;
+        game::CharacterFigure::PosesOnDemand = !drawn;
+        StartArenaBattle(w, 3, 10);
+        std::map<const game::HealthLookAt*, glm::quat> firstTurn;
+        int bars = 0;
+        int running = 0;
+        int turnedSince = 0;
+        float leastLevel = 1.f;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            w.Step();
+            for (auto* level : w.world.FindObjectsOfType<game::HealthLookAt>()) {
+                ++bars;
+                if (!level->Started() || !level->Enabled()) {
+                    continue;
+                }
+                ++running;
+                const engine::Transform& t = level->GetTransform();
+                ASSERT_NE(t.Parent(), nullptr);
+                const glm::quat unit = t.Parent()->Rotation();
+                const glm::quat first = firstTurn.try_emplace(level, unit).first->second;
+                // More than 30 degrees from where the unit faced when first seen.
+                turnedSince += std::abs(glm::dot(unit, first)) < 0.966f ? 1 : 0;
+                leastLevel = std::min(leastLevel, std::abs(t.Rotation().w));
+            }
+        }
+        EXPECT_GT(bars, 0);
+        if (drawn) {
+            EXPECT_GT(running, 0);
+            EXPECT_GT(turnedSince, 0);
+            EXPECT_GT(leastLevel, 0.995f);  // within about 11 degrees of level
+        } else {
             EXPECT_EQ(running, 0);
         }
     }
