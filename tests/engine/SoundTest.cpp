@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -350,6 +351,138 @@ float Peak(const synth::Samples& s) {
         p = std::max(p, std::abs(v));
     }
     return p;
+}
+
+// Without a device, looping sources wait aside from the frame walk. The same script of commands
+// and frame times, played on a world with a device (where nothing waits aside) and on one without,
+// must leave every source with the same time to the bit, the same playing state and the same count
+// of playing sources, frame after frame: through pitch and loop changes, one-shots, seeks, stops,
+// disabling, clip swaps, destroys, frames of no time, clips shorter than a frame, and enough
+// frames and sources for the kept frame steps to be dropped many times over.
+TEST(SoundAside, WaitingSourcesAnswerAsIfMovedOnEveryFrame) {
+    struct Case {
+        int sources;
+        int frames;
+    };
+    for (const Case& c : {Case{40, 3000}, Case{1300, 700}}) {
+        SCOPED_TRACE(c.sources);
+        testsupport::WorldHarness heard;
+        struct : engine::AudioBackend {
+            void Update(const engine::AudioFrame&) override {}
+        } device;
+        heard.world.GetSystem<engine::SoundSystem>().SetBackend(&device);
+        testsupport::WorldHarness headless;
+        testsupport::WorldHarness* worlds[] = {&heard, &headless};
+        const std::shared_ptr<const SoundClip> clips[] = {ClipOf(1.f), ClipOf(0.3f), ClipOf(0.01f),
+                                                          ClipOf(0.37f)};
+        std::vector<SoundSource*> sources[2];
+        auto make = [&](int w, size_t at) {
+            SoundSource& s = worlds[w]->world.CreateObject("speaker").AddComponent<SoundSource>();
+            s.SetClip(clips[at % 4]);
+            s.SetLoop(at % 7 != 0);
+            s.SetPitch(at % 5 == 0 ? 1.5f : 1.f);
+            s.Play();
+            return &s;
+        };
+        for (int w = 0; w < 2; ++w) {
+            for (int i = 0; i < c.sources; ++i) {
+                sources[w].push_back(make(w, static_cast<size_t>(i)));
+            }
+        }
+        std::mt19937 rng(11);
+        auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        size_t mostWaiting = 0;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            // A few commands a frame, the same on both sides.
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = static_cast<size_t>(roll(c.sources));
+                const int what = roll(10);
+                const float value = 0.1f * static_cast<float>(roll(20));
+                const size_t clip = static_cast<size_t>(roll(4));
+                for (int w = 0; w < 2; ++w) {
+                    SoundSource*& s = sources[w][i];
+                    switch (what) {
+                        case 0:
+                            s->Play();
+                            break;
+                        case 1:
+                            s->Stop();
+                            break;
+                        case 2:
+                            s->SetPitch(value);
+                            break;
+                        case 3:
+                            s->SetLoop(!s->Loop());
+                            break;
+                        case 4:
+                            s->PlayOneShot(clips[2]);
+                            break;
+                        case 5:
+                            s->SetTime(value);
+                            break;
+                        case 6:
+                            s->SetEnabled(!s->Enabled());
+                            break;
+                        case 7:
+                            s->SetClip(clips[clip]);
+                            break;
+                        case 8:
+                            worlds[w]->world.Destroy(s->GetObject());
+                            s = make(w, i + static_cast<size_t>(frame));
+                            break;
+                        default:
+                            s->GetObject().SetActive(!s->GetObject().ActiveSelf());
+                            break;
+                    }
+                }
+            }
+            const int r = roll(10);
+            const float dt = r == 0 ? 0.f : r == 1 ? 1.f / 30.f : 1.f / 60.f;
+            heard.Step(1, dt);
+            headless.Step(1, dt);
+            mostWaiting = std::max(
+                mostWaiting, headless.world.GetSystem<engine::SoundSystem>().WaitingAsideCount());
+            ASSERT_EQ(heard.world.GetSystem<engine::SoundSystem>().WaitingAsideCount(), 0u);
+            ASSERT_EQ(headless.world.GetSystem<engine::SoundSystem>().PlayingSourceCount(),
+                      heard.world.GetSystem<engine::SoundSystem>().PlayingSourceCount());
+            for (size_t i = 0; i < sources[0].size(); ++i) {
+                ASSERT_EQ(sources[1][i]->IsPlaying(), sources[0][i]->IsPlaying()) << i;
+                ASSERT_EQ(sources[1][i]->Time(), sources[0][i]->Time()) << i << " at " << frame;
+            }
+        }
+        EXPECT_GT(mostWaiting, static_cast<size_t>(c.sources) / 2);
+    }
+}
+
+// A device attached later hears every waiting loop at once, from where it has got to.
+TEST(SoundAside, ADeviceAttachedLaterHearsTheWaitingLoops) {
+    testsupport::WorldHarness h;
+    auto& sound = h.world.GetSystem<engine::SoundSystem>();
+    std::vector<SoundSource*> loops;
+    for (int i = 0; i < 5; ++i) {
+        auto& s = h.world.CreateObject("speaker").AddComponent<SoundSource>();
+        s.SetClip(ClipOf(0.3f + 0.1f * static_cast<float>(i)));
+        s.SetLoop(true);
+        s.Play();
+        loops.push_back(&s);
+    }
+    h.Step(100);
+    ASSERT_EQ(sound.WaitingAsideCount(), 5u);
+    std::vector<float> times;
+    for (auto* s : loops) {
+        times.push_back(s->Time());
+    }
+    RecordingBackend device;
+    sound.SetBackend(&device);
+    EXPECT_EQ(sound.WaitingAsideCount(), 0u);
+    h.Step(1);
+    ASSERT_EQ(device.frames.size(), 1u);
+    ASSERT_EQ(device.frames[0].voices.size(), 5u);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        EXPECT_EQ(device.frames[0].voices[i].time, times[i]);
+        EXPECT_TRUE(device.frames[0].voices[i].loop);
+    }
+    sound.SetBackend(nullptr);
 }
 
 TEST(Synth, TonesHaveTheirPitchLengthAndEnvelope) {

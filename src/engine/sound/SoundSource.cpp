@@ -26,6 +26,7 @@ void SoundSource::SetClip(std::shared_ptr<const SoundClip> clip) {
     if (clip == _clip) {
         return;
     }
+    Rejoin();
     // the clip's voice ends; one-shots carry on
     if (_playing) {
         EndVoice(_main, false);
@@ -82,6 +83,7 @@ void SoundSource::Relist() {
 }
 
 void SoundSource::Play() {
+    Rejoin();
     Wake();
     if (!_clip) {
         LogWarning("SoundSource on '" + GetObject().Name() + "': no clip to play");
@@ -95,6 +97,7 @@ void SoundSource::Play() {
 }
 
 void SoundSource::Stop() {
+    Rejoin();
     _awakePending = false;
     if (_playing) {
         EndVoice(_main, false);
@@ -108,6 +111,7 @@ void SoundSource::Stop() {
 }
 
 void SoundSource::PlayOneShot(std::shared_ptr<const SoundClip> clip, float volumeScale) {
+    Rejoin();
     Wake();
     if (!clip) {
         LogWarning("SoundSource on '" + GetObject().Name() + "': no clip for a one-shot");
@@ -129,6 +133,7 @@ bool SoundSource::IsPlaying() const {
 }
 
 void SoundSource::SetTime(float seconds) {
+    Rejoin();
     Wake();
     float length = _clip ? _clip->Length() : 0.f;
     _time = std::isfinite(seconds) ? std::clamp(seconds, 0.f, length) : 0.f;
@@ -144,7 +149,48 @@ void SoundSource::SetVolume(float volume) {
 }
 
 void SoundSource::SetPitch(float pitch) {
+    Rejoin();
     _pitch = std::isfinite(pitch) && pitch > 0.f ? pitch : 0.f;
+}
+
+void SoundSource::SetLoop(bool loop) {
+    Rejoin();
+    _loop = loop;
+}
+
+bool SoundSource::CanWaitAside() const {
+    return _playing && _loop && _clip && _clip->Length() > 0.f && _oneShots.empty() &&
+           !_awakePending;
+}
+
+// The main clip's part of Advance for a looping clip, once per frame stepped since it went aside.
+float SoundSource::TimeAside() const {
+    const SoundSystem* sound = GetWorld().FindSystem<SoundSystem>();
+    float time = _time;
+    if (!sound || !_clip) {
+        return time;
+    }
+    const float length = _clip->Length();
+    for (uint64_t frame = _asideFrom; frame < sound->FramesStepped(); ++frame) {
+        const float dt = sound->StepOf(frame);
+        const float step = dt > 0.f ? dt * _pitch : 0.f;
+        if (step > 0.f) {
+            time += step;
+            if (time >= length) {
+                time = std::fmod(time, length);
+            }
+        }
+    }
+    return time;
+}
+
+void SoundSource::Rejoin() {
+    if (!_aside) {
+        return;
+    }
+    _time = TimeAside();
+    _aside = false;
+    GetWorld().GetSystem<SoundSystem>().Add(*this);
 }
 
 void SoundSource::SetDistances(float minDistance, float maxDistance) {

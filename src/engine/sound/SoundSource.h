@@ -17,6 +17,10 @@
 // - Disabling the component or deactivating its object stops it. Play on awake (off by default)
 //   starts the clip when the component is enabled; settings made right after adding the component
 //   still count, as the awake play is resolved at the first command, query or frame.
+// - Without a backend, a source that only loops its clip waits aside from the sound system's
+//   frame walk (SoundSystem.h); its time is worked out from the frames' steps when asked, and any
+//   command brings it back first, so what it answers is the same as if it had been moved on every
+//   frame.
 // - Volume is clamped to [0, 1], pitch to at least 0. The listener volume of the SoundSystem scales
 //   what a device outputs, not Volume().
 
@@ -48,7 +52,7 @@ public:
     bool IsPlaying() const;
 
     // Seconds into the clip.
-    float Time() const { return _time; }
+    float Time() const { return _aside ? TimeAside() : _time; }
     void SetTime(float seconds);
 
     float Volume() const { return _volume; }
@@ -56,7 +60,7 @@ public:
     float Pitch() const { return _pitch; }
     void SetPitch(float pitch);
     bool Loop() const { return _loop; }
-    void SetLoop(bool loop) { _loop = loop; }
+    void SetLoop(bool loop);
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
     // Heard from the object's position with distance fall-off between the two distances; otherwise
@@ -92,6 +96,13 @@ private:
     // Back in the sound system's list, which holds only sources with something to play.
     void Relist();
     bool Busy() const { return _playing || !_oneShots.empty() || _awakePending; }
+    // Only a looping clip that nothing else plays over: every frame would only move its time on.
+    bool CanWaitAside() const;
+    // The time every frame's advance since it went aside would have reached.
+    float TimeAside() const;
+    // Takes the time it has reached and puts it back in the frame walk; done first by every
+    // command that could change what a frame does with it.
+    void Rejoin();
     void EndVoice(Voice& voice, bool finished);
 
     std::shared_ptr<const SoundClip> _clip;
@@ -108,6 +119,9 @@ private:
     float _maxDistance = 500.f;
     bool _awakePending = false;
     bool _listed = false;  // in the sound system's list
+    bool _aside = false;   // waiting aside (never with a backend); not listed meanwhile
+    uint32_t _asideStint = 0;
+    uint64_t _asideFrom = 0;  // the first of the system's frames not yet in _time
 };
 
 }  // namespace engine

@@ -20,6 +20,11 @@ void SoundSystem::OnFrame(float dt) {
     // sources enabled during the pass join next frame
     const size_t count = _sources.size();
     _voices.clear();
+    if (!_backend) {
+        _steps.push_back(dt);
+        ++_framesStepped;
+        CatchUpSome();
+    }
     if (_backend) {
         AudioFrame frame;
         frame.seconds = dt > 0.f ? dt : 0.f;
@@ -66,7 +71,11 @@ void SoundSystem::OnFrame(float dt) {
             s->Advance(dt);
         }
         if (on && s->Busy()) {
-            _sources[kept++] = _sources[i];
+            if (!_backend && s->CanWaitAside()) {
+                SetAside(*s);
+            } else {
+                _sources[kept++] = _sources[i];
+            }
         } else if (s) {
             s->_listed = false;
         }
@@ -135,7 +144,78 @@ size_t SoundSystem::PlayingSourceCount() const {
             ++n;
         }
     }
+    for (const Waiting& w : _waiting) {
+        if (SoundSource* s = w.source.Get();
+            StillAside(s, w.stint) && s->IsActiveAndEnabled() && s->IsPlaying()) {
+            ++n;
+        }
+    }
     return n;
+}
+
+size_t SoundSystem::WaitingAsideCount() const {
+    size_t n = 0;
+    for (const Waiting& w : _waiting) {
+        n += StillAside(w.source.Get(), w.stint) ? 1 : 0;
+    }
+    return n;
+}
+
+void SoundSystem::SetBackend(AudioBackend* backend) {
+    if (backend) {
+        // A device hears only what the frame walk hands over: every waiting source goes back.
+        for (const Waiting& w : _waiting) {
+            if (SoundSource* s = w.source.Get(); StillAside(s, w.stint)) {
+                s->Rejoin();
+            }
+        }
+        _waiting.clear();
+        _waitingCursor = 0;
+        _steps.clear();
+        _stepsFrom = _framesStepped;
+        _roundFrom = _framesStepped;
+    }
+    _backend = backend;
+}
+
+bool SoundSystem::StillAside(const SoundSource* s, uint32_t stint) const {
+    return s && s->_aside && s->_asideStint == stint;
+}
+
+void SoundSystem::SetAside(SoundSource& source) {
+    source._listed = false;
+    source._aside = true;
+    source._asideFrom = _framesStepped;
+    ++source._asideStint;
+    _waiting.push_back({Ref<SoundSource>(&source), source._asideStint});
+}
+
+void SoundSystem::CatchUpSome() {
+    // Enough visits a frame to see every waiting source within about this many frames.
+    constexpr size_t kRoundFrames = 512;
+    size_t visits = _waiting.size() / kRoundFrames + 1;
+    while (visits > 0 && _waitingCursor < _waiting.size()) {
+        Waiting& w = _waiting[_waitingCursor];
+        SoundSource* s = w.source.Get();
+        if (!StillAside(s, w.stint)) {
+            // Back in the walk, stopped or gone: the last entry (not visited yet) takes its place.
+            w = _waiting.back();
+            _waiting.pop_back();
+            continue;
+        }
+        s->_time = s->TimeAside();
+        s->_asideFrom = _framesStepped;
+        ++_waitingCursor;
+        --visits;
+    }
+    if (_waitingCursor < _waiting.size()) {
+        return;
+    }
+    // Every source waiting now caught up (or went aside) since the round began.
+    _steps.erase(_steps.begin(), _steps.begin() + static_cast<long>(_roundFrom - _stepsFrom));
+    _stepsFrom = _roundFrom;
+    _roundFrom = _framesStepped;
+    _waitingCursor = 0;
 }
 
 void SoundSystem::Add(SoundSource& source) {

@@ -4,6 +4,14 @@
 // volume and tells the AudioBackend, if one is attached, what is playing (AudioBackend.h). The
 // listener is the first enabled SoundListener on an active object, or the world origin. Without a
 // backend the sources only move on in time; nothing is collected for a device.
+//
+// Without a backend, a source that only loops its clip (footsteps, an engine hum) has nothing to
+// decide from frame to frame, and with thousands of units the walk over them is a cache miss per
+// source. Such a source waits aside: it leaves the walk, the system keeps every frame's step, and
+// the source's time is worked out from them when it is read, when a command brings it back, or
+// when a slow round-robin over the waiting sources reaches it (that round lets the kept steps be
+// dropped). The arithmetic is the frame advance's own, step by step, so the times are the same
+// to the bit. Attaching a backend brings every waiting source back first.
 
 #include <cstdint>
 #include <vector>
@@ -39,21 +47,38 @@ public:
     float ListenerVolume() const { return _listenerVolume; }
 
     // Not owned; nullptr detaches.
-    void SetBackend(AudioBackend* backend) { _backend = backend; }
+    void SetBackend(AudioBackend* backend);
     AudioBackend* Backend() const { return _backend; }
 
     // The voices handed over in the last frame (none without a backend: nothing is collected).
     const std::vector<AudioVoice>& Voices() const { return _voices; }
     size_t PlayingSourceCount() const;
+    // Sources waiting aside now (see above).
+    size_t WaitingAsideCount() const;
 
     void Add(SoundSource& source);
     void Add(SoundListener& listener);
     // A source's voice that the backend knows of has ended.
     void VoiceEnded(uint64_t id, bool finished) { _ended.push_back({id, finished}); }
 
+    // For waiting sources: the frames stepped so far, and the scaled step of one of them (one not
+    // older than the oldest waiting source's catch-up).
+    uint64_t FramesStepped() const { return _framesStepped; }
+    float StepOf(uint64_t frame) const { return _steps[static_cast<size_t>(frame - _stepsFrom)]; }
+
 private:
     // Picks what the backend gets from the candidates (AudioBackend.h) into _voices.
     void HandOver(const glm::vec3& listener);
+    void SetAside(SoundSource& source);
+    // Brings a few waiting sources' times up to date (all of them over a few hundred frames) and
+    // drops the steps no waiting source needs any more.
+    void CatchUpSome();
+    bool StillAside(const SoundSource* s, uint32_t stint) const;
+
+    struct Waiting {
+        Ref<SoundSource> source;
+        uint32_t stint = 0;  // an entry of an earlier wait of the same source is stale
+    };
 
     std::vector<Ref<SoundSource>> _sources;
     std::vector<VoiceCandidate> _candidates;
@@ -63,6 +88,12 @@ private:
     std::vector<AudioVoice> _voices;
     std::vector<AudioVoiceEnd> _ended;
     std::vector<AudioVoiceEnd> _endedSent;
+    std::vector<Waiting> _waiting;
+    size_t _waitingCursor = 0;
+    std::vector<float> _steps;  // the scaled frame time of every frame from _stepsFrom on
+    uint64_t _stepsFrom = 0;
+    uint64_t _framesStepped = 0;
+    uint64_t _roundFrom = 0;  // the frame the round-robin last started over
     AudioBackend* _backend = nullptr;
     float _listenerVolume = 1.f;
     bool _releaseUnused = false;
