@@ -63,7 +63,8 @@ struct Physics::Impl {
         std::vector<Collider*> colliders;  // compound children in order; one for the others
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::unique_ptr<btRigidBody> bt;
-        btTransform offset = btTransform::getIdentity();  // object pose → body pose
+        btTransform offset = btTransform::getIdentity();         // object pose → body pose
+        btTransform offsetInverse = btTransform::getIdentity();  // body pose → object pose
         bool compound = false;
         bool trigger = false;
         int layer = 0;
@@ -362,6 +363,10 @@ struct Physics::Impl {
             body->compound = true;
         }
 
+        // Made here once (even for no offset, whose inverse is not bit for bit the identity), so
+        // a write-back does not invert the offset again.
+        body->offsetInverse = body->offset.inverse();
+
         const bool dynamic = kind == Kind::Dynamic;
         const float mass = dynamic ? rb->Mass() : 0.f;
         btVector3 inertia(0, 0, 0);
@@ -515,7 +520,9 @@ struct Physics::Impl {
         for (size_t i = 0; i < bodies.size(); ++i) {
             Body& b = *bodies[i];
             const uint64_t stamp = b.seen;
-            if ((stamp == b.stamp && b.kind == Kind::Static) || skipped(b)) {
+            // A trigger that Bullet does not move needs no velocity: only solid pairs report one.
+            const bool measured = b.kind == Kind::Dynamic || !b.trigger;
+            if ((stamp == b.stamp && (b.kind == Kind::Static || !measured)) || skipped(b)) {
                 continue;  // never moved (nothing to send, no velocity to measure), or not asked
             }
             const Transform& t = b.object->GetTransform();
@@ -553,7 +560,7 @@ struct Physics::Impl {
                     b.boundsStale = true;
                 }
             }
-            if (dt <= 0.f) {
+            if (dt <= 0.f || !measured) {
                 continue;
             }
             // Bullet moves only dynamic bodies; the others are where the sync put them.
@@ -617,7 +624,7 @@ struct Physics::Impl {
             if (rb._sleeping) {
                 continue;
             }
-            const btTransform pose = bt.getWorldTransform() * b->offset.inverse();
+            const btTransform pose = bt.getWorldTransform() * b->offsetInverse;
             Transform& t = b->object->GetTransform();
             t.SetPosition(ToGlm(pose.getOrigin()));
             t.SetRotation(ToGlm(pose.getRotation()));

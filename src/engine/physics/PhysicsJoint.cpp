@@ -21,6 +21,7 @@ namespace {
 struct BodyState {
     Rigidbody* rb = nullptr;
     glm::vec3 position{0.f};
+    glm::vec3 scale{1.f};  // the object's lossy scale, read once per step
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 v{0.f};
     glm::vec3 w{0.f};
@@ -38,10 +39,11 @@ glm::mat3 Skew(const glm::vec3& r) {
 
 }  // namespace
 
-// Principal moments of the body's first collider, in its object's frame. That collider is looked
-// up again only once the one found before is gone, so a step costs no component search.
-glm::vec3 JointLocalInertia(Rigidbody& rb, float mass) {
-    const glm::vec3 s = glm::abs(rb.GetTransform().LossyScale());
+// Principal moments of the body's first collider, in its object's frame (`scale`: the object's
+// lossy scale). That collider is looked up again only once the one found before is gone, so a
+// step costs no component search.
+glm::vec3 JointLocalInertia(Rigidbody& rb, float mass, const glm::vec3& scale) {
+    const glm::vec3 s = glm::abs(scale);
     Collider* c = rb._inertiaCollider.Get();
     if (!c || c->IsDestroying()) {
         c = rb.GetObject().GetComponent<Collider>();
@@ -85,6 +87,7 @@ BodyState MakeState(Rigidbody* rb) {
     const Transform& t = rb->GetTransform();
     b.position = t.Position();
     b.rotation = t.Rotation();
+    b.scale = t.LossyScale();
     b.v = rb->Velocity();
     b.w = rb->AngularVelocity();
     const bool movable =
@@ -94,7 +97,7 @@ BodyState MakeState(Rigidbody* rb) {
     }
     b.invMass = 1.f / rb->Mass();
     if (!rb->FreezeRotation()) {
-        const glm::vec3 inertia = JointLocalInertia(*rb, rb->Mass());
+        const glm::vec3 inertia = JointLocalInertia(*rb, rb->Mass(), b.scale);
         const glm::mat3 r = glm::mat3_cast(b.rotation);
         glm::mat3 inv(0.f);
         for (int i = 0; i < 3; ++i) {
@@ -190,7 +193,10 @@ void JointSolver::OnFixedStep(float dt) {
     // Passes are numbered across all solvers, so a number never meets one of another world's.
     static std::atomic<uint64_t> passes{0};
     const uint64_t pass = ++passes;
-    std::vector<BodyState> states;
+    // Scratch kept per thread between steps (worlds on other threads have their own), so a step
+    // allocates nothing once the lists are as long as they get.
+    static thread_local std::vector<BodyState> states;
+    states.clear();
     states.reserve(_joints.size() + 1);
     size_t fixedSlot = SIZE_MAX;  // the world point of joints connected to no body
     auto stateOf = [&](Rigidbody* rb) -> size_t {
@@ -210,7 +216,8 @@ void JointSolver::OnFixedStep(float dt) {
         return rb->_jointSlot;
     };
 
-    std::vector<Link> links;
+    static thread_local std::vector<Link> links;
+    links.clear();
     links.reserve(_joints.size());
     for (const auto& ref : _joints) {
         PhysicsJoint* j = ref.Get();
@@ -227,11 +234,11 @@ void JointSolver::OnFixedStep(float dt) {
         if (a.invMass == 0.f && b.invMass == 0.f) {
             continue;
         }
-        l.rA = a.rotation * (l.localA * a.rb->GetTransform().LossyScale());
+        l.rA = a.rotation * (l.localA * a.scale);
         const glm::vec3 pA = a.position + l.rA;
         glm::vec3 pB = l.localB;
         if (b.rb) {
-            l.rB = b.rotation * (l.localB * b.rb->GetTransform().LossyScale());
+            l.rB = b.rotation * (l.localB * b.scale);
             pB = b.position + l.rB;
         }
         const glm::mat3 sa = Skew(l.rA);

@@ -87,7 +87,7 @@ private:
     friend class Physics;
     friend class JointSolver;
     // The joint solver's inertia of this body (PhysicsJoint.cpp).
-    friend glm::vec3 JointLocalInertia(Rigidbody& body, float mass);
+    friend glm::vec3 JointLocalInertia(Rigidbody& body, float mass, const glm::vec3& scale);
     void Changed();
 
     float _mass = 1.f;
