@@ -88,6 +88,14 @@ public:
     void setAabb(btBroadphaseProxy* base, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* /*dispatcher*/) override {
         auto* proxy = static_cast<LayerProxy*>(base);
+        btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        // Still inside its padded box (the common case for a walking crowd): it can meet nothing
+        // it does not already overlap, and its lead is not needed.
+        if (proxy->leaf->volume.Contain(volume) && !proxy->pairsPending) {
+            proxy->m_aabbMin = aabbMin;
+            proxy->m_aabbMax = aabbMax;
+            return;
+        }
         // A fast body (a projectile) leaves any stretched box at its next step anyway: it gets
         // only the padding.
         btVector3 lead = (aabbMin - proxy->m_aabbMin) * kLeadMoves;
@@ -98,8 +106,6 @@ public:
         }
         proxy->m_aabbMin = aabbMin;
         proxy->m_aabbMax = aabbMax;
-        btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-        // Still inside its padded box: it can meet nothing it does not already overlap.
         if (!_trees[static_cast<size_t>(proxy->tree)].dbvt.update(proxy->leaf, volume, lead,
                                                                   kPadding) &&
             !proxy->pairsPending) {
