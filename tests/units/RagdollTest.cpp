@@ -1,6 +1,8 @@
 // Ragdolls: a figure of jointed bodies that falls, is pushed by explosions, settles and is cleared;
 // and the ball joints it is made of.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "WeaponTestSupport.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -294,6 +297,59 @@ TEST_F(JointTest, JointedPairFallsTogetherAndAPushMovesBoth) {
     EXPECT_NEAR((2.f * za + zb) / 3.f, 2.f, 0.15f);
     EXPECT_LT(joint.Gap(), 0.05f);
     EXPECT_LT(a.GetTransform().Position().y, 6.f) << "and both still fall";
+}
+
+// Every limb's position and rotation, as raw bits, after figures thrown in all directions have
+// tumbled for a second in a world of their own, solved with vector registers or plain floats.
+std::vector<uint32_t> TumbledLimbBits(bool plainMath) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::Random::Seed(7);
+    world.GetSystem<engine::JointSolver>().SetPlainMath(plainMath);
+    {
+        engine::World::BuildScope scope(world);
+        Object& g = world.CreateObject("Ground");
+        g.SetTag("Battle ground");
+        g.SetLayer(game::PhysicsLayers::kGroundLayer);
+        g.GetTransform().SetPosition({0.f, -0.5f, 0.f});
+        g.AddComponent<engine::BoxCollider>().SetSize({600.f, 1.f, 600.f});
+    }
+    std::vector<RagdollController*> figures;
+    for (int i = 0; i < 6; ++i) {
+        Object* o = world.Instantiate(
+            "Game/Ragdoll", {static_cast<float>(i) * 3.f, 0.f, 0.f},
+            glm::angleAxis(glm::radians(60.f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+        figures.push_back(o->GetComponent<RagdollController>());
+        if (i % 2 == 0) {
+            figures.back()->AddExplosiveForce();
+        }
+    }
+    for (int f = 0; f < 60; ++f) {
+        world.Step(1.f / 60.f);
+    }
+    std::vector<uint32_t> bits;
+    for (RagdollController* r : figures) {
+        for (const auto& ref : r->_bodies) {
+            const engine::Transform& t = ref.Get()->GetTransform();
+            const glm::vec3 p = t.Position();
+            const glm::quat q = t.Rotation();
+            const float values[] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+            for (float v : values) {
+                uint32_t u = 0;
+                std::memcpy(&u, &v, sizeof u);
+                bits.push_back(u);
+            }
+        }
+    }
+    return bits;
+}
+
+TEST_F(JointTest, VectorSolveGivesThePlainFloatsBitForBit) {
+    const std::vector<uint32_t> plain = TumbledLimbBits(true);
+    const std::vector<uint32_t> lanes = TumbledLimbBits(false);
+    World().MakeCurrent();
+    ASSERT_EQ(plain.size(), 6u * 7u * 7u) << "six figures of seven limbs, still jointed";
+    EXPECT_EQ(lanes, plain);
 }
 
 TEST_F(JointTest, JointBetweenImmovableBodiesDoesNothing) {

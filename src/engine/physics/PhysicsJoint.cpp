@@ -1,5 +1,12 @@
 #include "engine/physics/PhysicsJoint.h"
 
+#if defined(__SSE2__) && !defined(__FMA__) && !defined(__FP_FAST_FMAF)
+#include <xmmintrin.h>
+#define BATTLESTRIP_JOINT_LANES 1
+#else
+#define BATTLESTRIP_JOINT_LANES 0
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -108,6 +115,123 @@ BodyState MakeState(Rigidbody* rb) {
     return b;
 }
 
+struct Link {
+    PhysicsJoint* joint;
+    size_t a, b;
+    glm::vec3 localA, localB;
+    glm::mat3 invK{0.f};
+    glm::vec3 rA{0.f}, rB{0.f};
+    glm::vec3 bias{0.f};
+    float damping = 0.f;
+};
+
+// The velocity iterations in plain floats: each joint in turn corrects both bodies so that its
+// anchors move together and close a share of their gap.
+void SolvePlain(std::vector<BodyState>& states, const std::vector<Link>& links, int iterations) {
+    for (int iter = 0; iter < iterations; ++iter) {
+        for (const Link& l : links) {
+            BodyState& a = states[l.a];
+            BodyState& b = states[l.b];
+            const glm::vec3 velA = a.v + glm::cross(a.w, l.rA);
+            const glm::vec3 velB = b.v + glm::cross(b.w, l.rB);
+            const glm::vec3 impulse = l.invK * -(velA - velB + l.bias);
+            a.v += impulse * a.invMass;
+            a.w += a.invInertia * glm::cross(l.rA, impulse);
+            b.v -= impulse * b.invMass;
+            b.w -= b.invInertia * glm::cross(l.rB, impulse);
+        }
+    }
+}
+
+#if BATTLESTRIP_JOINT_LANES
+// The same iterations with a vector's x, y, z in three lanes of one register (the fourth is
+// unused). Every lane does the plain path's float operations in its order, each rounded on its
+// own (no fused multiply-add on this target), so the results agree to the bit.
+struct alignas(16) LaneBody {
+    __m128 v, w;
+    __m128 i0, i1, i2;  // the inverse inertia's columns
+    __m128 invMass;
+};
+struct alignas(16) LaneLink {
+    __m128 rA, rB, bias;
+    __m128 k0, k1, k2;  // invK's columns
+    uint32_t a, b;
+};
+
+inline __m128 Lanes(const glm::vec3& v) {
+    return _mm_setr_ps(v.x, v.y, v.z, 0.f);
+}
+inline glm::vec3 FromLanes(__m128 m) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, m);
+    return {f[0], f[1], f[2]};
+}
+// glm::cross: (x.y y.z - y.y x.z, x.z y.x - y.z x.x, x.x y.y - y.x x.y).
+inline __m128 Cross(__m128 x, __m128 y) {
+    const __m128 xYzx = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 xZxy = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 yYzx = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 yZxy = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 1, 0, 2));
+    return _mm_sub_ps(_mm_mul_ps(xYzx, yZxy), _mm_mul_ps(yYzx, xZxy));
+}
+// glm's mat3 * vec3: m[0] v.x + m[1] v.y + m[2] v.z, added left to right.
+inline __m128 Times(__m128 c0, __m128 c1, __m128 c2, __m128 v) {
+    const __m128 x = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z));
+}
+
+void SolveInLanes(std::vector<BodyState>& states, const std::vector<Link>& links, int iterations) {
+    static thread_local std::vector<LaneBody> bodies;
+    static thread_local std::vector<LaneLink> lanes;
+    bodies.resize(states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        const BodyState& s = states[i];
+        LaneBody& b = bodies[i];
+        b.v = Lanes(s.v);
+        b.w = Lanes(s.w);
+        b.i0 = Lanes(s.invInertia[0]);
+        b.i1 = Lanes(s.invInertia[1]);
+        b.i2 = Lanes(s.invInertia[2]);
+        b.invMass = _mm_set1_ps(s.invMass);
+    }
+    lanes.resize(links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        const Link& l = links[i];
+        LaneLink& x = lanes[i];
+        x.rA = Lanes(l.rA);
+        x.rB = Lanes(l.rB);
+        x.bias = Lanes(l.bias);
+        x.k0 = Lanes(l.invK[0]);
+        x.k1 = Lanes(l.invK[1]);
+        x.k2 = Lanes(l.invK[2]);
+        x.a = static_cast<uint32_t>(l.a);
+        x.b = static_cast<uint32_t>(l.b);
+    }
+    const __m128 sign = _mm_set1_ps(-0.f);
+    for (int iter = 0; iter < iterations; ++iter) {
+        for (const LaneLink& l : lanes) {
+            // a and b may be one body: each update is stored before the next one reads.
+            LaneBody& a = bodies[l.a];
+            LaneBody& b = bodies[l.b];
+            const __m128 velA = _mm_add_ps(a.v, Cross(a.w, l.rA));
+            const __m128 velB = _mm_add_ps(b.v, Cross(b.w, l.rB));
+            const __m128 gap = _mm_add_ps(_mm_sub_ps(velA, velB), l.bias);
+            const __m128 impulse = Times(l.k0, l.k1, l.k2, _mm_xor_ps(gap, sign));
+            a.v = _mm_add_ps(a.v, _mm_mul_ps(impulse, a.invMass));
+            a.w = _mm_add_ps(a.w, Times(a.i0, a.i1, a.i2, Cross(l.rA, impulse)));
+            b.v = _mm_sub_ps(b.v, _mm_mul_ps(impulse, b.invMass));
+            b.w = _mm_sub_ps(b.w, Times(b.i0, b.i1, b.i2, Cross(l.rB, impulse)));
+        }
+    }
+    for (size_t i = 0; i < states.size(); ++i) {
+        states[i].v = FromLanes(bodies[i].v);
+        states[i].w = FromLanes(bodies[i].w);
+    }
+}
+#endif
+
 }  // namespace
 
 // ---- PhysicsJoint ----
@@ -179,15 +303,6 @@ void JointSolver::OnFixedStep(float dt) {
         return;
     }
 
-    struct Link {
-        PhysicsJoint* joint;
-        size_t a, b;
-        glm::vec3 localA, localB;
-        glm::mat3 invK{0.f};
-        glm::vec3 rA{0.f}, rB{0.f};
-        glm::vec3 bias{0.f};
-        float damping = 0.f;
-    };
     // Each body gets one state, in the order the joints first name it; a body notes its slot for
     // this pass, so finding it again costs no lookup.
     // Passes are numbered across all solvers, so a number never meets one of another world's.
@@ -254,19 +369,17 @@ void JointSolver::OnFixedStep(float dt) {
         links.push_back(l);
     }
 
-    for (int iter = 0; iter < _iterations; ++iter) {
-        for (const Link& l : links) {
-            BodyState& a = states[l.a];
-            BodyState& b = states[l.b];
-            const glm::vec3 velA = a.v + glm::cross(a.w, l.rA);
-            const glm::vec3 velB = b.v + glm::cross(b.w, l.rB);
-            const glm::vec3 impulse = l.invK * -(velA - velB + l.bias);
-            a.v += impulse * a.invMass;
-            a.w += a.invInertia * glm::cross(l.rA, impulse);
-            b.v -= impulse * b.invMass;
-            b.w -= b.invInertia * glm::cross(l.rB, impulse);
-            a.touched = b.touched = true;
-        }
+#if BATTLESTRIP_JOINT_LANES
+    if (!_plainMath) {
+        SolveInLanes(states, links, _iterations);
+    } else {
+        SolvePlain(states, links, _iterations);
+    }
+#else
+    SolvePlain(states, links, _iterations);
+#endif
+    for (const Link& l : links) {
+        states[l.a].touched = states[l.b].touched = true;
     }
     // Stiffness: take a share of the relative spin out, split by how easily each side turns.
     for (const Link& l : links) {

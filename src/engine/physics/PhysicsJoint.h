@@ -78,6 +78,8 @@ public:
     void SetStiffness(float share) { _stiffness = share; }
 
     size_t JointCount() const { return _joints.size(); }
+    // Solves with plain floats instead of vector registers (both give the same bits; for tests).
+    void SetPlainMath(bool plain) { _plainMath = plain; }
 
 private:
     friend class PhysicsJoint;
@@ -88,6 +90,7 @@ private:
     std::vector<Ref<PhysicsJoint>> _joints;
     int _iterations = 8;
     float _stiffness = 0.4f;
+    bool _plainMath = false;
 };
 
 }  // namespace engine
