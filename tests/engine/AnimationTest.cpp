@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "WorldFixture.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationPose.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/animation/ClipPlayer.h"
@@ -322,6 +325,155 @@ TEST_F(ClipPlayback, PlayersDeliverInTheOrderTheyJoined) {
         }
         Step();
     }
+}
+
+// A looping clip without events waits aside from the animation pass. Each waiting player here has
+// a twin that plays the same clips, except that the twin's loop carries an event (answered by
+// nobody that cares), so the twin advances every frame. The same commands go to both, between
+// frames and from inside the pass (a driver before all of them and one after them, answering their
+// own events), with frames of different lengths and of no time: the twins' times must match to the
+// bit, frame after frame, and enough players wait for the kept frame steps to be dropped in rounds.
+struct Driver : engine::Component {
+    static void DescribeMethods(engine::MethodTable<Driver> m) { m.Add("Drive", &Driver::Drive); }
+    void Drive() {
+        if (act) {
+            act();
+        }
+    }
+    std::function<void()> act;
+};
+
+struct Ignore : engine::Component {
+    static void DescribeMethods(engine::MethodTable<Ignore> m) { m.Add("Tick", &Ignore::Tick); }
+    void Tick() {}
+};
+
+class ClipWaiting : public WorldTest {};
+
+TEST_F(ClipWaiting, PlayersAnswerAsIfAdvancedEveryFrame) {
+    for (const int pairs : {30, 700}) {
+        SCOPED_TRACE(pairs);
+        const float lengths[] = {0.6f, 1.f, 0.013f};
+        auto clipsFor = [&](bool twin) {
+            std::vector<std::shared_ptr<const AnimationClip>> clips;
+            for (size_t k = 0; k < 3; ++k) {
+                std::vector<std::pair<float, std::string>> events;
+                if (twin) {
+                    events.push_back({0.f, "Tick"});
+                }
+                clips.push_back(MakeClip("Loop" + std::to_string(k), lengths[k], true, events));
+            }
+            clips.push_back(MakeClip("Once", 0.4f, false, {}));
+            return clips;
+        };
+        auto makeDriver = [&](const char* name) {
+            engine::Object& o = World().CreateObject(name);
+            auto& d = o.AddComponent<Driver>();
+            auto& p = o.AddComponent<ClipPlayer>();
+            p.AddClip(MakeClip("Drive", 1.f / 60.f, true, {{0.f, "Drive"}}));
+            p.SetDefaultClip("Drive");
+            return &d;
+        };
+        Driver* first = makeDriver("first driver");
+        std::vector<ClipPlayer*> players[2];
+        for (int twin = 0; twin < 2; ++twin) {
+            const auto clips = clipsFor(twin == 1);
+            for (int i = 0; i < pairs; ++i) {
+                engine::Object& o = World().CreateObject("figure");
+                o.AddComponent<Ignore>();
+                auto& p = o.AddComponent<ClipPlayer>();
+                for (const auto& c : clips) {
+                    p.AddClip(c);
+                }
+                p.SetDefaultClip("Loop" + std::to_string(i % 3));
+                players[twin].push_back(&p);
+            }
+        }
+        Driver* last = makeDriver("last driver");
+        std::mt19937 rng(5);
+        auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        // One command to both twins of a pair.
+        auto command = [&] {
+            const size_t i = static_cast<size_t>(roll(pairs));
+            const int what = roll(7);
+            const int clip = roll(4);
+            const float value = 0.25f * static_cast<float>(roll(8));
+            for (int twin = 0; twin < 2; ++twin) {
+                ClipPlayer& p = *players[twin][i];
+                switch (what) {
+                    case 0:
+                        p.Play(clip == 3 ? "Once" : "Loop" + std::to_string(clip));
+                        break;
+                    case 1:
+                        p.Stop();
+                        break;
+                    case 2:
+                        p.SetTime(value);
+                        break;
+                    case 3:
+                        p.SetSpeed(value);
+                        break;
+                    case 4:
+                        p.SetEnabled(!p.Enabled());
+                        break;
+                    case 5:
+                        p.GetObject().SetActive(!p.GetObject().ActiveSelf());
+                        break;
+                    default:
+                        (void)p.Time();
+                        break;  // a read in between changes nothing
+                }
+            }
+        };
+        first->act = [&] { command(); };
+        last->act = [&] { command(); };
+        auto& animation = World().GetSystem<engine::AnimationSystem>();
+        size_t mostWaiting = 0;
+        for (int frame = 0; frame < 1500; ++frame) {
+            command();
+            const int r = roll(8);
+            Step(1, r == 0 ? 0.f : r == 1 ? kEighth : 1.f / 60.f);
+            mostWaiting = std::max(mostWaiting, animation.WaitingAsideCount());
+            for (size_t i = 0; i < players[0].size(); ++i) {
+                ASSERT_EQ(players[0][i]->IsPlaying(), players[1][i]->IsPlaying()) << i;
+                ASSERT_EQ(players[0][i]->Time(), players[1][i]->Time()) << i << " at " << frame;
+            }
+        }
+        EXPECT_GT(mostWaiting, static_cast<size_t>(pairs) / 2);
+        for (auto& list : players) {
+            for (auto* p : list) {
+                World().Destroy(p->GetObject());
+            }
+        }
+        World().Destroy(first->GetObject());
+        World().Destroy(last->GetObject());
+        Step();
+    }
+}
+
+// A player that waited aside kept its place: when it plays a clip with events again, it delivers
+// them before the players that joined after it.
+TEST_F(ClipPlayback, AWaitingPlayerKeepsItsPlaceForEvents) {
+    std::vector<std::string> heard;
+    auto beat = MakeClip("Beat", kEighth, true, {{kEighth / 2, "Hit"}});
+    auto quiet = MakeClip("Quiet", 0.3f, true, {});
+    std::vector<ClipPlayer*> players;
+    for (int i = 0; i < 3; ++i) {
+        engine::Object& o = World().CreateObject("p" + std::to_string(i));
+        o.AddComponent<Beat>().heard = &heard;
+        auto& p = o.AddComponent<ClipPlayer>();
+        p.AddClip(beat);
+        p.AddClip(quiet);
+        p.SetDefaultClip(i == 0 ? "Quiet" : "Beat");
+        players.push_back(&p);
+    }
+    Step(3, kEighth);
+    ASSERT_EQ(World().GetSystem<engine::AnimationSystem>().WaitingAsideCount(), 1u);
+    players[0]->Play("Beat");
+    heard.clear();
+    Step(1, kEighth);
+    EXPECT_EQ(heard, (std::vector<std::string>{"p0", "p1", "p2"}));
+    EXPECT_EQ(World().GetSystem<engine::AnimationSystem>().WaitingAsideCount(), 0u);
 }
 
 class AnimatorTest : public WorldTest {

@@ -58,6 +58,7 @@ bool ClipPlayer::Play(std::string_view name) {
                    "'");
         return false;
     }
+    Rejoin();
     _current = std::move(clip);
     _time = 0.0;
     _playing = true;
@@ -66,6 +67,7 @@ bool ClipPlayer::Play(std::string_view name) {
 }
 
 void ClipPlayer::Stop() {
+    Rejoin();
     _playing = false;
     ++_serial;
 }
@@ -81,6 +83,9 @@ std::string_view ClipPlayer::CurrentClipName() const {
 float ClipPlayer::Time() const {
     if (!_current) {
         return 0.f;
+    }
+    if (_aside) {
+        CatchUp();
     }
     double length = _current->Length();
     if (_current->Loop()) {
@@ -104,11 +109,56 @@ void ClipPlayer::SetTime(float seconds) {
     if (!_current) {
         return;
     }
+    Rejoin();
     double t = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.0;
     if (!_current->Loop() && t > _current->Length()) {
         t = _current->Length();
     }
     _time = t;
+}
+
+void ClipPlayer::SetSpeed(float speed) {
+    Rejoin();
+    _speed = speed > 0.f ? speed : 0.f;
+}
+
+// What Advance does to the time of a looping clip without events, once per frame missed.
+void ClipPlayer::CatchUp() const {
+    const AnimationSystem* system = GetWorld().FindSystem<AnimationSystem>();
+    if (!system) {
+        return;
+    }
+    const uint64_t end = system->FramesStepped();
+    if (_asideFrom < end) {
+        for (uint64_t frame = _asideFrom; frame < end; ++frame) {
+            double delta = static_cast<double>(system->StepOf(frame)) * _speed;
+            if (!(delta > 0.0)) {
+                delta = 0.0;
+            }
+            _time = _time + delta;
+        }
+        _asideFrom = end;
+    }
+    // In the middle of a pass that has gone past this player's place: this frame's step too.
+    if (system->InPass() && _listIndex < system->PassIndex() && _asideFrom == end) {
+        double delta = static_cast<double>(system->PassStep()) * _speed;
+        if (!(delta > 0.0)) {
+            delta = 0.0;
+        }
+        _time = _time + delta;
+        _asideFrom = end + 1;
+    }
+}
+
+void ClipPlayer::Rejoin() {
+    if (!_aside) {
+        return;
+    }
+    CatchUp();
+    _aside = false;
+    if (AnimationSystem* system = GetWorld().FindSystem<AnimationSystem>()) {
+        system->_playerAside[_listIndex] = 0;
+    }
 }
 
 Pose ClipPlayer::CurrentPose() const {
@@ -150,6 +200,7 @@ void ClipPlayer::OnEnable() {
 }
 
 void ClipPlayer::OnDisable() {
+    Rejoin();
     if (_listed) {
         if (auto* system = GetWorld().FindSystem<AnimationSystem>()) {
             system->NoteOff();

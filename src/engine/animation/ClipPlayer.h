@@ -15,6 +15,10 @@
 //   If a handler starts another clip, the rest of the old clip's events in that frame are dropped.
 // - While the component is disabled or its object inactive, time stands still.
 // - A default clip, when set, starts playing when the component starts.
+// - A looping clip without events has nothing to deliver: while it plays, the player waits aside
+//   from the animation system's pass (AnimationSystem.h) and works its time out when it is read or
+//   a command comes, with the advance's own arithmetic, so every answer is the same as if it had
+//   advanced every frame. It keeps its place in the system's list meanwhile.
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +63,7 @@ public:
     void SetTime(float seconds);
 
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed > 0.f ? speed : 0.f; }
+    void SetSpeed(float speed);
 
     // What the renderer draws: the current clip at its time, or the rest pose before any clip.
     Pose CurrentPose() const;
@@ -75,14 +79,25 @@ private:
     friend class AnimationSystem;
 
     std::shared_ptr<const AnimationClip> Find(std::string_view name) const;
+    // Only a looping clip with no events: every pass would only move its time on.
+    bool CanWaitAside() const {
+        return _playing && _current && _current->Loop() && _current->Events().empty();
+    }
+    // Brings the time of a waiting player up to the frames stepped since it went aside.
+    void CatchUp() const;
+    // Catches up and takes the player back into the pass, at its place in the list.
+    void Rejoin();
 
     // What every frame's advance reads comes first, together right after the component's own
     // fields; the clips and the default are read only when a clip is chosen.
     std::shared_ptr<const AnimationClip> _current;
-    double _time = 0.0;  // unwrapped
+    mutable double _time = 0.0;  // unwrapped; a waiting player catches up when read
     float _speed = 1.f;
     bool _playing = false;
     bool _listed = false;  // in the animation system's list
+    bool _aside = false;   // waiting aside (still listed, at _listIndex)
+    size_t _listIndex = 0;
+    mutable uint64_t _asideFrom = 0;  // the first of the system's frames not yet in _time
     uint64_t _serial = 0;  // bumped by every Play, so event delivery can tell it was replaced
     std::vector<const AnimationEvent*> _passed;
     std::vector<std::shared_ptr<const AnimationClip>> _clips;
