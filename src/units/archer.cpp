@@ -275,7 +275,8 @@ engine::Routine archer::ThrowRoutine() {
 
 // The launch step: a projectile gets its force once, in the frame it was launched.
 void archer::OnLateUpdate() {
-    if (arrow.empty() || !arrowSpawner || !addArrowForce) {
+    // The flag first: it is set only on the frame an arrow leaves, and reads no other object.
+    if (!addArrowForce || arrow.empty() || !arrowSpawner) {
         return;
     }
     engine::Object* projectile = newArrow.Get();
