@@ -61,7 +61,7 @@ void BuildBackground(Object& root, int index) {
     ground.SetTag("Battle ground");
     ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
-    ground.AddComponent<engine::NavSurface>().size = size;
+    ground.AddComponent<engine::NavSurface>().SetSize(size);
     // Seen below the camera, nearer than the walkable strip.
     Object& apron =
         MeshObject(root, "Foreground", MeshKind::Box, {center.x, -0.51f, cf::kWalkMinZ - 40.f},
@@ -165,8 +165,8 @@ game::Castle& Piece(BaseBuild& b, const char* name, PieceKind kind, float dx, fl
     box.SetCenter(middle);
     box.SetSize(size);
     auto& obstacle = o.AddComponent<engine::NavObstacle>();
-    obstacle.center = middle;
-    obstacle.size = size;
+    obstacle.SetCenter(middle);
+    obstacle.SetSize(size);
     auto& mesh = o.AddComponent<engine::MeshRenderer>();
     mesh.SetKind(kind == PieceKind::Tower ? MeshKind::Cylinder : MeshKind::Box);
     mesh.SetCenter(middle);

@@ -98,7 +98,7 @@ void BuildGround(engine::World& world) {
     ground.SetLayer(game::PhysicsLayers::kGroundLayer);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
     auto& walk = ground.AddComponent<engine::NavSurface>();
-    walk.size = size;
+    walk.SetSize(size);
 
     // Grass below the camera, only seen: the view reaches nearer than the walkable strip, and
     // without it the bottom of the screen shows the void.

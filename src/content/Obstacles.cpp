@@ -443,8 +443,8 @@ void BuildObstacle(Object& root, const Blueprint& blueprint,
     box.SetSize(blueprint.box);
     if (blueprint.nav.x > 0.f) {
         auto& nav = root.AddComponent<engine::NavObstacle>();
-        nav.center = {0.f, 0.5f * blueprint.nav.y, 0.f};
-        nav.size = blueprint.nav;
+        nav.SetCenter({0.f, 0.5f * blueprint.nav.y, 0.f});
+        nav.SetSize(blueprint.nav);
     }
     switch (blueprint.clearing) {
         case Clearing::KeepNearer:

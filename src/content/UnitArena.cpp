@@ -62,8 +62,8 @@ void BuildUnitArena(engine::World& world, const ArenaSettings& s) {
     ground.GetTransform().SetPosition(center);
     ground.AddComponent<engine::BoxCollider>().SetSize(size);
     auto& walk = ground.AddComponent<engine::NavSurface>();
-    walk.center = {0.f, 0.f, 0.f};
-    walk.size = size;
+    walk.SetCenter({0.f, 0.f, 0.f});
+    walk.SetSize(size);
     // An open strip with nothing to walk around: its long edges stay whole, so the mesh is a few
     // wide polygons and the crowd's corridors across it are short.
     auto& nav = world.GetSystem<engine::Navigation>();

@@ -41,14 +41,14 @@ protected:
     Object& Ground(glm::vec3 center = {30, -0.5f, 10}, glm::vec3 size = {60, 1, 20}) {
         Object& g = World().CreateObject("Ground");
         g.GetTransform().SetPosition(center);
-        g.AddComponent<NavSurface>().size = size;
+        g.AddComponent<NavSurface>().SetSize(size);
         return g;
     }
     Object& Obstacle(glm::vec3 center, glm::vec3 size) {
         Object& o = World().CreateObject("Obstacle");
         o.GetTransform().SetPosition(center);
         auto& ob = o.AddComponent<NavObstacle>();
-        ob.size = size;
+        ob.SetSize(size);
         return o;
     }
     NavMeshAgent& Agent(glm::vec3 at, float radius = 0.5f, float speed = 4.f) {
@@ -353,6 +353,29 @@ TEST_F(Nav, MeshFollowsTheScenePieces) {
     EXPECT_EQ(N().BuildCount(), builds + 3) << "nothing changed, nothing rebuilt";
 }
 
+// A piece's box set anew: the mesh follows a box that changed, and is left alone for the same box.
+TEST_F(Nav, MeshFollowsThePiecesBoxes) {
+    Object& ground = Ground();
+    NavObstacle& crate = *Obstacle({30, 1, 10}, {4, 2, 4}).GetComponent<NavObstacle>();
+    EXPECT_FALSE(N().IsOnNavMesh({31.5f, 0, 10}));
+    const uint64_t builds = N().BuildCount();
+
+    crate.SetSize({4, 2, 4});
+    crate.SetCenter({0, 0, 0});
+    EXPECT_FALSE(N().IsOnNavMesh({31.5f, 0, 10}));
+    EXPECT_EQ(N().BuildCount(), builds) << "the same box: nothing rebuilt";
+
+    crate.SetSize({1, 2, 1});
+    EXPECT_TRUE(N().IsOnNavMesh({31.5f, 0, 10})) << "the smaller crate leaves room";
+    EXPECT_FALSE(N().IsOnNavMesh({30, 0, 10}));
+    crate.SetCenter({10, 0, 0});
+    EXPECT_TRUE(N().IsOnNavMesh({30, 0, 10}));
+    EXPECT_FALSE(N().IsOnNavMesh({40, 0, 10})) << "the box moved within its object";
+    ground.GetComponent<NavSurface>()->SetSize({40, 1, 20});
+    EXPECT_FALSE(N().IsOnNavMesh({55, 0, 10})) << "the ground shrank";
+    EXPECT_EQ(N().BuildCount(), builds + 3);
+}
+
 TEST_F(Nav, AFieldLaidOutBeforeItsUnitsIsVoxelisedOnceWhenTheFirstComes) {
     const uint64_t builds = N().BuildCount();
     Ground();
@@ -381,7 +404,7 @@ TEST_F(Nav, LoadingASceneRebuildsForItsField) {
     engine::RegisterScene("NavTestNear", [](engine::World& w) {
         Object& g = w.CreateObject("Ground");
         g.GetTransform().SetPosition({25, -0.5f, 10});
-        g.AddComponent<NavSurface>().size = {50, 1, 20};
+        g.AddComponent<NavSurface>().SetSize({50, 1, 20});
         Object& u = w.CreateObject("Unit");
         u.GetTransform().SetPosition({10, 0, 10});
         u.AddComponent<NavMeshAgent>();
@@ -389,7 +412,7 @@ TEST_F(Nav, LoadingASceneRebuildsForItsField) {
     engine::RegisterScene("NavTestFar", [](engine::World& w) {
         Object& g = w.CreateObject("Ground");
         g.GetTransform().SetPosition({125, -0.5f, 10});
-        g.AddComponent<NavSurface>().size = {50, 1, 20};
+        g.AddComponent<NavSurface>().SetSize({50, 1, 20});
     });
     engine::RegisterScene("NavTestMenu", [](engine::World& w) { w.CreateObject("Title"); });
 
@@ -540,13 +563,13 @@ std::vector<glm::vec3> RunScriptedCrowd(bool skipIdleWork, engine::NavCrowdStats
     nav.SetCrowdSettings(cs);
     Object& ground = h.world.CreateObject("Ground");
     ground.GetTransform().SetPosition({30, -0.5f, 10});
-    ground.AddComponent<NavSurface>().size = {60, 1, 20};
+    ground.AddComponent<NavSurface>().SetSize({60, 1, 20});
     // Crates in a slalom, so that the field is many polygons and paths have corners to cut.
     for (int i = 0; i < 6; ++i) {
         Object& crate = h.world.CreateObject("Crate");
         crate.GetTransform().SetPosition(
             {12.f + 6.f * static_cast<float>(i), 1, i % 2 ? 6.f : 14.f});
-        crate.AddComponent<NavObstacle>().size = {1.5f, 2, 5};
+        crate.AddComponent<NavObstacle>().SetSize({1.5f, 2, 5});
     }
     auto agent = [&](glm::vec3 at, float speed) -> NavMeshAgent& {
         Object& o = h.world.CreateObject("Unit");

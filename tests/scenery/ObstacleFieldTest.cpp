@@ -81,9 +81,10 @@ TEST_F(ObstacleField, EveryObstacleTemplateIsTaggedOnTheObstacleLayerAndCutsNoMo
         EXPECT_TRUE(box->IsTrigger()) << "obstacles push nothing; they only clear overlaps";
         EXPECT_GT(o->GetTransform().ChildCount(), 0u) << "something to see";
         if (auto* nav = o->GetComponent<engine::NavObstacle>()) {
-            EXPECT_NEAR(nav->center.y - 0.5f * nav->size.y, 0.f, 1e-4f) << "stands on the ground";
-            EXPECT_LE(nav->size.x, box->Size().x + 1e-4f);
-            EXPECT_LE(nav->size.z, box->Size().z + 1e-4f);
+            EXPECT_NEAR(nav->Center().y - 0.5f * nav->Size().y, 0.f, 1e-4f)
+                << "stands on the ground";
+            EXPECT_LE(nav->Size().x, box->Size().x + 1e-4f);
+            EXPECT_LE(nav->Size().z, box->Size().z + 1e-4f);
         }
         // The generators pick from these; none of the kinds' lists names a template that is not
         // here.

@@ -36,8 +36,8 @@ protected:
         box.SetCenter({0.f, 2.f, 0.f});
         box.SetSize({2.f, 4.f, 10.f});
         auto& obstacle = o.AddComponent<engine::NavObstacle>();
-        obstacle.center = {0.f, 2.f, 0.f};
-        obstacle.size = {2.f, 4.f, 10.f};
+        obstacle.SetCenter({0.f, 2.f, 0.f});
+        obstacle.SetSize({2.f, 4.f, 10.f});
         auto& piece = o.AddComponent<BasePiece>();
         piece.lives = lives;
         return piece;

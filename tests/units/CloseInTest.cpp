@@ -45,8 +45,8 @@ TEST_P(CloseIn, TwoBigUnitsFreshFromAShortAttackCloseInAndFightToTheEnd) {
         engine::Object& block = World().CreateObject("Block");
         block.GetTransform().SetPosition({100.f, 0.f, 10.f});
         auto& nav = block.AddComponent<engine::NavObstacle>();
-        nav.center = {0.f, 1.f, 0.f};
-        nav.size = {2.f, 2.f, 5.f};
+        nav.SetCenter({0.f, 1.f, 0.f});
+        nav.SetSize({2.f, 2.f, 5.f});
     }
     // Each big unit has a small opponent right beside it that falls at the first blow.
     engine::Ref<Character> mine(Spawn(k.player, ArenaSide::Player, {86.f, 0.f, 10.f}));

@@ -13,13 +13,21 @@ namespace engine {
 
 class NavObstacle : public Component {
 public:
-    glm::vec3 center{0.f};
-    glm::vec3 size{1.f, 1.f, 1.f};
+    // The box's centre and size; changing either marks the mesh stale.
+    const glm::vec3& Center() const { return _center; }
+    void SetCenter(const glm::vec3& center);
+    const glm::vec3& Size() const { return _size; }
+    void SetSize(const glm::vec3& size);
 
     NavBox WorldBox() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Navigation;
+    glm::vec3 _center{0.f};
+    glm::vec3 _size{1.f, 1.f, 1.f};
 };
 
 }  // namespace engine

@@ -8,7 +8,21 @@ namespace engine {
 
 NavBox NavSurface::WorldBox() const {
     const Transform& t = GetTransform();
-    return NavBox{t.TransformPoint(center), size * 0.5f * t.LossyScale(), t.Rotation()};
+    return NavBox{t.TransformPoint(_center), _size * 0.5f * t.LossyScale(), t.Rotation()};
+}
+
+void NavSurface::SetCenter(const glm::vec3& center) {
+    _center = center;
+    if (Navigation* nav = GetWorld().FindSystem<Navigation>()) {
+        nav->SourceEdited();
+    }
+}
+
+void NavSurface::SetSize(const glm::vec3& size) {
+    _size = size;
+    if (Navigation* nav = GetWorld().FindSystem<Navigation>()) {
+        nav->SourceEdited();
+    }
 }
 
 void NavSurface::OnEnable() {

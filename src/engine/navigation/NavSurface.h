@@ -12,14 +12,22 @@ namespace engine {
 
 class NavSurface : public Component {
 public:
-    glm::vec3 center{0.f};
-    glm::vec3 size{10.f, 0.f, 10.f};
+    // The box's centre and size; changing either marks the mesh stale.
+    const glm::vec3& Center() const { return _center; }
+    void SetCenter(const glm::vec3& center);
+    const glm::vec3& Size() const { return _size; }
+    void SetSize(const glm::vec3& size);
 
     // The box in world space, from the object's transform.
     NavBox WorldBox() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Navigation;
+    glm::vec3 _center{0.f};
+    glm::vec3 _size{10.f, 0.f, 10.f};
 };
 
 }  // namespace engine

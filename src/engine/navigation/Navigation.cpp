@@ -190,13 +190,18 @@ void Navigation::SetCrowdSettings(const NavCrowdSettings& settings) {
 bool Navigation::Build() {
     std::vector<NavBox> walkable, blocking;
     _sourceStates.clear();
+    _sourceEditsAtBuild = _sourceEdits;
+    auto keep = [this](const Component& c, const glm::vec3& center, const glm::vec3& size) {
+        const Transform& t = c.GetTransform();
+        _sourceStates.push_back({&t, &center, &size, t.ChangeStamp(), center, size});
+    };
     for (NavSurface* s : _surfaces) {
         walkable.push_back(s->WorldBox());
-        _sourceStates.push_back({s->GetTransform().ChangeStamp(), s->center, s->size});
+        keep(*s, s->_center, s->_size);
     }
     for (NavObstacle* o : _obstacles) {
         blocking.push_back(o->WorldBox());
-        _sourceStates.push_back({o->GetTransform().ChangeStamp(), o->center, o->size});
+        keep(*o, o->_center, o->_size);
     }
     _dirty = false;
     bool built = BuildFrom(_buildSettings, walkable, blocking);
@@ -328,21 +333,20 @@ void Navigation::EnsureMesh() {
 }
 
 bool Navigation::SourcesMoved() const {
-    size_t i = 0;
-    auto moved = [&](const Component& c, const glm::vec3& center, const glm::vec3& size) {
-        const SourceState& s = _sourceStates[i++];
-        return s.stamp != c.GetTransform().ChangeStamp() || s.center != center || s.size != size;
-    };
     if (_sourceStates.size() != _surfaces.size() + _obstacles.size()) {
         return true;
     }
-    for (NavSurface* s : _surfaces) {
-        if (moved(*s, s->center, s->size)) {
-            return true;
+    if (_sourceEdits == _sourceEditsAtBuild) {
+        for (const SourceState& s : _sourceStates) {
+            if (s.stamp != s.transform->ChangeStamp()) {
+                return true;
+            }
         }
+        return false;
     }
-    for (NavObstacle* o : _obstacles) {
-        if (moved(*o, o->center, o->size)) {
+    for (const SourceState& s : _sourceStates) {
+        if (s.stamp != s.transform->ChangeStamp() || *s.center != s.centerThen ||
+            *s.size != s.sizeThen) {
             return true;
         }
     }

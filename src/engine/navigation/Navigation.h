@@ -178,6 +178,8 @@ private:
     std::optional<glm::vec3> SampleDestination(const glm::vec3& pos);
     float RemainingDistance(const NavMeshAgent& agent) const;
     void AddSource(NavSurface* surface, NavObstacle* obstacle);
+    // A source's box was set (perhaps to what it was).
+    void SourceEdited() { ++_sourceEdits; }
     void RemoveSource(NavSurface* surface, NavObstacle* obstacle);
 
     // Rebuilds a stale mesh.
@@ -212,12 +214,21 @@ private:
     std::vector<Transform*> _agentTransforms;
     std::vector<NavSurface*> _surfaces;
     std::vector<NavObstacle*> _obstacles;
-    // The sources as they were when the mesh was last built from them.
+    // The sources as they were when the mesh was last built from them, each with its transform
+    // and box fields reached directly, so that checking them is one pass over this list. Valid
+    // while the mesh is built from the sources: adding or removing one marks the mesh stale first.
     struct SourceState {
+        const Transform* transform;
+        const glm::vec3* center;
+        const glm::vec3* size;
         uint64_t stamp;
-        glm::vec3 center, size;
+        glm::vec3 centerThen, sizeThen;
     };
     std::vector<SourceState> _sourceStates;
+    // Box edits so far, and when the mesh was last built from the sources: with none since, only
+    // the transforms need looking at.
+    uint64_t _sourceEdits = 0;
+    uint64_t _sourceEditsAtBuild = 0;
     NavBuildSettings _meshSettings;  // of the current mesh
     int _refused = 0;                // agents on the mesh that a full crowd turned away
     bool _dirty = false;
