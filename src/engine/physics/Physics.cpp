@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
@@ -77,6 +78,17 @@ struct Physics::Impl {
         // ask for its layer need it where its object is, and only they bring it up to date.
         bool queryOnly = false;
         bool simpleContacts = false;  // a dynamic solid whose Rigidbody asked for them
+        // Its velocity is noted each step: Bullet moves it, or it is solid (only solid pairs
+        // report a velocity). Fixed for the body's life: a static body that moves turns
+        // kinematic, never dynamic.
+        bool measured = false;
+        // The rotation the sync last turned into a pose, with the two bases it made from it:
+        // the object's and the body's (times the offset). A body that only moved along reuses
+        // them instead of working them out again from the same numbers.
+        bool rotationKept = false;
+        glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
+        btMatrix3x3 keptObjectBasis;
+        btMatrix3x3 keptBodyBasis;
         glm::vec3 prevCenter{0.f};
         glm::vec3 center{0.f};  // where the sync last put a static or kinematic body
         glm::vec3 prevVelocity{0.f};
@@ -321,6 +333,24 @@ struct Physics::Impl {
         return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
     }
 
+    // ObjectPose(t) * b.offset, the same bits; the bases come from the body's last rotation when
+    // the object has not turned since.
+    static btTransform BodyPose(Body& b, const Transform& t) {
+        const glm::quat rotation = t.Rotation();
+        const btVector3 position = ToBt(t.Position());
+        if (!b.rotationKept || std::memcmp(&rotation, &b.keptRotation, sizeof rotation) != 0) {
+            const btTransform object(ToBt(rotation), position);
+            const btTransform pose = object * b.offset;
+            b.rotationKept = true;
+            b.keptRotation = rotation;
+            b.keptObjectBasis = object.getBasis();
+            b.keptBodyBasis = pose.getBasis();
+            return pose;
+        }
+        const btTransform object(b.keptObjectBasis, position);
+        return btTransform(b.keptBodyBasis, object(b.offset.getOrigin()));
+    }
+
     Body* NewBody(Object& object, Kind kind, Rigidbody* rb, const std::vector<Collider*>& members,
                   const uint32_t* layerMasks, const glm::vec3& gravity) {
         auto* body = new Body();
@@ -410,6 +440,7 @@ struct Physics::Impl {
                 bt.setCcdSweptSphereRadius(body->size * 0.8f);
             }
         }
+        body->measured = dynamic || !body->trigger;
         int group = static_cast<int>(1u << body->layer);
         int mask = static_cast<int>(members.empty() ? 0u : layerMasks[body->layer]);
         body->queryOnly = mask == 0 && !dynamic;
@@ -520,8 +551,7 @@ struct Physics::Impl {
         for (size_t i = 0; i < bodies.size(); ++i) {
             Body& b = *bodies[i];
             const uint64_t stamp = b.seen;
-            // A trigger that Bullet does not move needs no velocity: only solid pairs report one.
-            const bool measured = b.kind == Kind::Dynamic || !b.trigger;
+            const bool measured = b.measured;
             if ((stamp == b.stamp && (b.kind == Kind::Static || !measured)) || skipped(b)) {
                 continue;  // never moved (nothing to send, no velocity to measure), or not asked
             }
@@ -529,7 +559,7 @@ struct Physics::Impl {
             btRigidBody& bt = *b.bt;
             if (stamp != b.stamp) {
                 b.stamp = stamp;
-                const btTransform pose = ObjectPose(t) * b.offset;
+                const btTransform pose = BodyPose(b, t);
                 if (b.kind == Kind::Static && b.queryOnly) {
                     bt.setCollisionFlags(bt.getCollisionFlags() |
                                          btCollisionObject::CF_KINEMATIC_OBJECT);
