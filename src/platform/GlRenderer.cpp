@@ -24,6 +24,7 @@
 #include "platform/GlShaders.h"
 #include "platform/GlShapes.h"
 #include "platform/GlText.h"
+#include "platform/HeapPages.h"
 
 namespace platform {
 
@@ -692,6 +693,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (!renderer->_impl->Init(error)) {
         return nullptr;
     }
+    // The process renders between its steps from now on: its heap on large pages.
+    KeepHeapOnLargePages();
     return renderer;
 }
 
@@ -1129,6 +1132,7 @@ void GlRenderer::Impl::SmoothIntoWindow(RenderStats& stats) {
 }
 
 void GlRenderer::Render(engine::World& world) {
+    FollowHeapGrowth();
     Impl& g = *_impl;
     engine::BuildRenderFrame(world, g.frame);
     _size = glm::max(g.frame.screenSize, glm::ivec2(1));
