@@ -89,6 +89,10 @@ struct Physics::Impl {
         glm::quat keptRotation{1.f, 0.f, 0.f, 0.f};
         btMatrix3x3 keptObjectBasis;
         btMatrix3x3 keptBodyBasis;
+        // A capsule's half size along the world axes in that body basis (its bounds about its
+        // centre), once a step has needed it.
+        bool extentKept = false;
+        btVector3 keptExtent{0, 0, 0};
         glm::vec3 prevCenter{0.f};
         glm::vec3 center{0.f};  // where the sync last put a static or kinematic body
         glm::vec3 prevVelocity{0.f};
@@ -161,7 +165,11 @@ struct Physics::Impl {
                     if (b) {
                         b->boundsStale = false;
                     }
-                    updateSingleAabb(o);
+                    if (b && b->kind == Kind::Kinematic) {
+                        KinematicBounds(*b, *o);
+                    } else {
+                        updateSingleAabb(o);
+                    }
                     ++boundsSent;
                 }
             }
@@ -183,6 +191,38 @@ struct Physics::Impl {
             }
         }
         uint64_t boundsSent = 0;  // bodies whose bounds went to the broadphase, for tests
+
+        // What updateSingleAabb does for a body Bullet does not move (its shape's box widened by
+        // the contact threshold, sent unless absurdly large); a capsule's box is made from the
+        // extent kept for its current basis: the same bits.
+        void KinematicBounds(Body& b, btCollisionObject& o) {
+            const btTransform& t = o.getWorldTransform();
+            const btCollisionShape& shape = *o.getCollisionShape();
+            btVector3 lo, hi;
+            if (b.rotationKept && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+                if (!b.extentKept) {
+                    // Centred on zero, the capsule's box is its extent itself (0 + e is e: e is
+                    // never -0); about its centre, the box is centre -/+ e, as the shape makes it.
+                    btVector3 unusedLo;
+                    shape.getAabb(btTransform(b.keptBodyBasis, btVector3(0, 0, 0)), unusedLo,
+                                  b.keptExtent);
+                    b.extentKept = true;
+                }
+                lo = t.getOrigin() - b.keptExtent;
+                hi = t.getOrigin() + b.keptExtent;
+            } else {
+                shape.getAabb(t, lo, hi);
+            }
+            const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                      gContactBreakingThreshold);
+            lo -= threshold;
+            hi += threshold;
+            if (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12)) {
+                m_broadphasePairCache->setAabb(o.getBroadphaseHandle(), lo, hi, m_dispatcher1);
+            } else {
+                updateSingleAabb(&o);  // Bullet's own handling of a runaway box
+            }
+        }
     };
 
     // Closed-form sphere/capsule-box contacts for the dynamic solids that asked for them, against
@@ -342,6 +382,7 @@ struct Physics::Impl {
             const btTransform object(ToBt(rotation), position);
             const btTransform pose = object * b.offset;
             b.rotationKept = true;
+            b.extentKept = false;
             b.keptRotation = rotation;
             b.keptObjectBasis = object.getBasis();
             b.keptBodyBasis = pose.getBasis();
