@@ -178,6 +178,11 @@ private:
     // Whether the simulation may set this effect aside after its step: its next frames change
     // nothing but its clock.
     bool Parkable() const;
+    // Asks the memory for the particles' arrays the step reads (a hint; changes nothing).
+    void PrefetchParticles() const {
+        __builtin_prefetch(_life.data());
+        __builtin_prefetch(_motion.data());
+    }
     void Spawn(int count, const glm::vec3& origin, const glm::quat& rotation);
     // Spawn for a world that does not draw: the same draws, only the lifetime is kept.
     void SpawnUndrawn(int count);

@@ -13,6 +13,18 @@ namespace {
 constexpr uint64_t kTidyEvery = 1024;
 constexpr uint64_t kMaxLag = 16384;
 
+// How many places ahead in the list the pass asks for an effect's particles (and twice as many
+// for the effect itself), and how much of an effect object it asks for.
+constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kObjectLines = std::min<size_t>((sizeof(ParticleEffect) + 63) / 64, 6);
+
+void PrefetchObject(const void* at) {
+    const auto* bytes = static_cast<const char*>(at);
+    for (size_t line = 0; line < kObjectLines; ++line) {
+        __builtin_prefetch(bytes + line * 64);
+    }
+}
+
 }  // namespace
 
 void ParticleSimulation::OnFrame(float dt) {
@@ -31,6 +43,17 @@ void ParticleSimulation::OnFrame(float dt) {
     const size_t count = _effects.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        // The pass mostly starts on cold memory (the frame was drawn since the last one): the
+        // effects further down the list are asked for early, so that their loads overlap the
+        // steps before them. Their objects first, their particles once the objects are in.
+        if (i + 2 * kPrefetchAhead < count) {
+            PrefetchObject(_effects[i + 2 * kPrefetchAhead].at);
+        }
+        if (i + kPrefetchAhead < count) {
+            if (const ParticleEffect* next = _effects[i + kPrefetchAhead].ref.Get()) {
+                next->PrefetchParticles();
+            }
+        }
         ParticleEffect* fx = _effects[i].ref.Get();
         if (fx && fx->IsActiveAndEnabled()) {
             fx->Simulate(dt);
@@ -59,7 +82,7 @@ void ParticleSimulation::OnFrame(float dt) {
 void ParticleSimulation::Add(ParticleEffect& effect) {
     effect._listed = true;
     effect._listOrder = _nextOrder++;
-    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder});
+    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder, &effect});
 }
 
 void ParticleSimulation::Park(ParticleEffect& effect) {
@@ -77,7 +100,7 @@ void ParticleSimulation::Restore(ParticleEffect& effect) {
     if (!_effects.empty() && _effects.back().order > effect._listOrder) {
         _unsorted = true;
     }
-    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder});
+    _effects.push_back({Ref<ParticleEffect>(&effect), effect._listOrder, &effect});
 }
 
 void ParticleSimulation::SortList() const {

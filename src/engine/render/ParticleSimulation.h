@@ -58,6 +58,9 @@ private:
     struct Entry {
         Ref<ParticleEffect> ref;
         uint64_t order;
+        // Where the effect was when listed: only ever prefetched, never read through (the ref
+        // says whether it is still there).
+        const void* at;
     };
     // Frames in a row with one frame time.
     struct Run {
