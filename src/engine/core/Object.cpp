@@ -23,7 +23,7 @@ std::string ReadableTypeName(const std::type_info& type) {
 }
 
 Object::Object(World& world, std::string name)
-    : _world(world), _name(std::move(name)), _transform(*this) {}
+    : _world(world), _name(std::move(name)), _transform(*this, world) {}
 
 Object::~Object() = default;
 

@@ -217,10 +217,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::NoteWatchedChange() {
-    _owner.GetWorld().NoteWatchedChange();
+    _world->NoteWatchedChange();
 }
 
-uint64_t Transform::ChangeStamp() const {
+uint64_t Transform::StampUnderParent() const {
     uint64_t s = _stamp;
     for (const Transform* t = _parent; t; t = t->_parent) {
         s += t->_stamp;

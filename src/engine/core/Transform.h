@@ -14,13 +14,14 @@
 namespace engine {
 
 class Object;
+class World;
 
 // The axes a relative rotation or translation is measured in.
 enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : _owner(owner) {}
+    Transform(Object& owner, World& world) : _owner(owner), _world(&world) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -92,7 +93,7 @@ public:
 
     // Bumped on every change of this transform or an ancestor; lets systems (physics, navigation)
     // notice that game code moved an object.
-    uint64_t ChangeStamp() const;
+    uint64_t ChangeStamp() const { return _parent ? StampUnderParent() : _stamp; }
 
     // A watched transform counts its moves (position or parent changes) in its world's
     // WatchedChanges(), so that a cache built from watched positions (a spatial index) knows
@@ -121,6 +122,7 @@ private:
     static uint64_t NextVersion() { return ++t_version; }
     static uint64_t CurrentVersion() { return t_version; }
     glm::quat RotationUnderParent() const;
+    uint64_t StampUnderParent() const;
     // Whether nothing on the way up changed since the version `at`.
     bool ChainUnchangedSince(uint64_t at) const;
     void Moved() {
@@ -140,6 +142,9 @@ private:
     std::vector<Transform*> _children;
     uint64_t _stamp = 1;
     uint32_t _watchers = 0;
+    // The owner's world, kept here: a watched move counts in it, and the object's own fields are
+    // a cache line away from its transform's.
+    World* _world;
     // World values are computed the way they always are and kept with the version they were
     // computed at, so reading them again costs a walk up the parents instead of the matrices.
     uint64_t _version = 0;
