@@ -501,6 +501,34 @@ TEST_F(Nav, AWalkingAgentTurnsFromWhereGameCodeLastTurnedItAtItsCurrentTurnSpeed
     EXPECT_NEAR(yaw(), 90.f, 0.5f) << "turned back to where it walks";
 }
 
+// Turned away by game code, a walking agent turns back the short way, also when that way passes
+// behind it (through a yaw of 180 degrees).
+TEST_F(Nav, AWalkingAgentTurnsBackTheShortWay) {
+    Ground();
+    NavMeshAgent& a = Agent({55, 0, 10});
+    a.SetAngularSpeed(360.f);
+    a.SetDestination({5, 0, 10});
+    StepSeconds(1.0);
+    auto yaw = [&] {
+        glm::vec3 f = a.GetTransform().Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    ASSERT_NEAR(yaw(), -90.f, 0.5f) << "walking along -x, facing it";
+    struct Case {
+        float from;  // yaw game code turns it to, degrees
+        float step;  // the first frame's turn, at 60 degrees a second
+    };
+    const Case cases[] = {{0.f, -1.f}, {-150.f, 1.f}, {135.f, 1.f}, {175.f, 1.f}, {-30.f, -1.f}};
+    a.SetAngularSpeed(60.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const float r = glm::radians(c.from);
+        a.GetTransform().LookAt(Pos(a) + glm::vec3(std::sin(r), 0, std::cos(r)));
+        Step();
+        EXPECT_NEAR(std::remainder(yaw() - (c.from + c.step), 360.f), 0.f, 0.05f);
+    }
+}
+
 TEST_F(Nav, DisablingAnAgentTakesItOutOfTheCrowd) {
     Ground();
     NavMeshAgent& a = Agent({5, 0, 10});

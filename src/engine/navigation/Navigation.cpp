@@ -60,6 +60,16 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+// The angle a brought into [-pi, pi], as std::remainder(a, 2 pi) gives it. That remainder is
+// exact, and an angle already within half a turn is its own remainder, so only the others go to
+// the library (the difference of two headings mostly lies within half a turn).
+float WrapAngle(float a) {
+    constexpr float kTurn = 2.f * glm::pi<float>();
+    if (std::abs(a) <= 0.5f * kTurn) {
+        return a;
+    }
+    return std::remainder(a, kTurn);
+}
 float Horizontal(const glm::vec3& a, const glm::vec3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
@@ -838,7 +848,7 @@ void Navigation::WriteObjects(float alpha, float frameDt) {
                 }
                 const glm::vec3 f = q * glm::vec3(0, 0, 1);
                 const float current = std::atan2(f.x, f.z);
-                const float delta = std::remainder(a->_heading - current, 2.f * glm::pi<float>());
+                const float delta = WrapAngle(a->_heading - current);
                 const float yaw = current + std::clamp(delta, -maxTurn, maxTurn);
                 a->_turnFrom = q;
                 a->_turnLimit = maxTurn;
