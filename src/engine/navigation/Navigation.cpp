@@ -207,11 +207,11 @@ bool Navigation::Build() {
     };
     for (NavSurface* s : _surfaces) {
         walkable.push_back(s->WorldBox());
-        keep(*s, s->_center, s->_size);
+        keep(*s, s->Center(), s->Size());
     }
     for (NavObstacle* o : _obstacles) {
         blocking.push_back(o->WorldBox());
-        keep(*o, o->_center, o->_size);
+        keep(*o, o->Center(), o->Size());
     }
     _dirty = false;
     bool built = BuildFrom(_buildSettings, walkable, blocking);

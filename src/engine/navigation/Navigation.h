@@ -165,6 +165,7 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend class NavBoxSource;
     friend class NavSurface;
     friend class NavObstacle;
     struct Impl;
