@@ -60,12 +60,11 @@ void AnimationSystem::RunPlayers(float dt) {
         if (_players[i].Get() == p && p->IsActiveAndEnabled() && p->CanWaitAside()) {
             _playerAside[i] = 1;
             p->_aside = true;
-            p->_asideFrom = _framesStepped + 1;  // this frame's step is in its time already
+            p->_asideFrom = _steps.FramesStepped() + 1;  // this frame's step is in its time already
         }
     }
     _inPass = false;
-    _steps.push_back(dt);
-    ++_framesStepped;
+    _steps.Push(dt);
     CatchUpSome();
 }
 
@@ -115,9 +114,7 @@ void AnimationSystem::CatchUpSome() {
         return;
     }
     // Every player waiting now has caught up (or went aside) since the round began.
-    _steps.erase(_steps.begin(), _steps.begin() + static_cast<long>(_roundFrom - _stepsFrom));
-    _stepsFrom = _roundFrom;
-    _roundFrom = _framesStepped;
+    _steps.EndRound();
     _roundCursor = 0;
 }
 

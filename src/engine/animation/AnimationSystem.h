@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FrameSteps.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 
@@ -40,8 +41,8 @@ public:
     // For waiting players: how far a player's time has to go. The frames stepped so far and the
     // step of one of them; during the pass, an entry before `PassIndex()` has already taken
     // `PassStep()`, this frame's, which is kept with the others only once the pass is over.
-    uint64_t FramesStepped() const { return _framesStepped; }
-    float StepOf(uint64_t frame) const { return _steps[static_cast<size_t>(frame - _stepsFrom)]; }
+    uint64_t FramesStepped() const { return _steps.FramesStepped(); }
+    float StepOf(uint64_t frame) const { return _steps.StepOf(frame); }
     bool InPass() const { return _inPass; }
     size_t PassIndex() const { return _passIndex; }
     float PassStep() const { return _passStep; }
@@ -57,10 +58,7 @@ private:
 
     std::vector<Ref<ClipPlayer>> _players;
     std::vector<uint8_t> _playerAside;  // beside _players: 1 while that player waits aside
-    std::vector<float> _steps;          // the scaled frame time of every frame from _stepsFrom on
-    uint64_t _stepsFrom = 0;
-    uint64_t _framesStepped = 0;
-    uint64_t _roundFrom = 0;  // the frame the round-robin last started over
+    FrameSteps _steps;
     size_t _roundCursor = 0;
     bool _inPass = false;
     size_t _passIndex = 0;

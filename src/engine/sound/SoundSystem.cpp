@@ -21,8 +21,7 @@ void SoundSystem::OnFrame(float dt) {
     const size_t count = _sources.size();
     _voices.clear();
     if (!_backend) {
-        _steps.push_back(dt);
-        ++_framesStepped;
+        _steps.Push(dt);
         CatchUpSome();
     }
     if (_backend) {
@@ -171,9 +170,7 @@ void SoundSystem::SetBackend(AudioBackend* backend) {
         }
         _waiting.clear();
         _waitingCursor = 0;
-        _steps.clear();
-        _stepsFrom = _framesStepped;
-        _roundFrom = _framesStepped;
+        _steps.Clear();
     }
     _backend = backend;
 }
@@ -185,7 +182,7 @@ bool SoundSystem::StillAside(const SoundSource* s, uint32_t stint) const {
 void SoundSystem::SetAside(SoundSource& source) {
     source._listed = false;
     source._aside = true;
-    source._asideFrom = _framesStepped;
+    source._asideFrom = _steps.FramesStepped();
     ++source._asideStint;
     _waiting.push_back({Ref<SoundSource>(&source), source._asideStint});
 }
@@ -204,7 +201,7 @@ void SoundSystem::CatchUpSome() {
             continue;
         }
         s->_time = s->TimeAside();
-        s->_asideFrom = _framesStepped;
+        s->_asideFrom = _steps.FramesStepped();
         ++_waitingCursor;
         --visits;
     }
@@ -212,9 +209,7 @@ void SoundSystem::CatchUpSome() {
         return;
     }
     // Every source waiting now caught up (or went aside) since the round began.
-    _steps.erase(_steps.begin(), _steps.begin() + static_cast<long>(_roundFrom - _stepsFrom));
-    _stepsFrom = _roundFrom;
-    _roundFrom = _framesStepped;
+    _steps.EndRound();
     _waitingCursor = 0;
 }
 

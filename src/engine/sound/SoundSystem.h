@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FrameSteps.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/sound/AudioBackend.h"
@@ -63,8 +64,8 @@ public:
 
     // For waiting sources: the frames stepped so far, and the scaled step of one of them (one not
     // older than the oldest waiting source's catch-up).
-    uint64_t FramesStepped() const { return _framesStepped; }
-    float StepOf(uint64_t frame) const { return _steps[static_cast<size_t>(frame - _stepsFrom)]; }
+    uint64_t FramesStepped() const { return _steps.FramesStepped(); }
+    float StepOf(uint64_t frame) const { return _steps.StepOf(frame); }
 
 private:
     // Picks what the backend gets from the candidates (AudioBackend.h) into _voices.
@@ -90,10 +91,7 @@ private:
     std::vector<AudioVoiceEnd> _endedSent;
     std::vector<Waiting> _waiting;
     size_t _waitingCursor = 0;
-    std::vector<float> _steps;  // the scaled frame time of every frame from _stepsFrom on
-    uint64_t _stepsFrom = 0;
-    uint64_t _framesStepped = 0;
-    uint64_t _roundFrom = 0;  // the frame the round-robin last started over
+    FrameSteps _steps;
     AudioBackend* _backend = nullptr;
     float _listenerVolume = 1.f;
     bool _releaseUnused = false;
