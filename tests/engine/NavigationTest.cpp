@@ -60,6 +60,11 @@ protected:
         return a;
     }
     static glm::vec3 Pos(const NavMeshAgent& a) { return a.GetTransform().Position(); }
+    // The agent's heading in degrees about +y, 0 facing +z, 90 facing +x.
+    static float Yaw(const NavMeshAgent& a) {
+        const glm::vec3 f = a.GetTransform().Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
 };
 
 // A wall across the field at x = 30 that leaves a gap only at z > 14.
@@ -483,22 +488,18 @@ TEST_F(Nav, AWalkingAgentTurnsFromWhereGameCodeLastTurnedItAtItsCurrentTurnSpeed
     a.SetAngularSpeed(360.f);
     a.SetDestination({55, 0, 10});
     StepSeconds(1.0);
-    auto yaw = [&] {
-        glm::vec3 f = a.GetTransform().Forward();
-        return glm::degrees(std::atan2(f.x, f.z));
-    };
-    ASSERT_NEAR(yaw(), 90.f, 0.5f) << "walking along +x, facing it";
+    ASSERT_NEAR(Yaw(a), 90.f, 0.5f) << "walking along +x, facing it";
     // One frame each, so that the cases fall on frames with and without a crowd update.
     for (float speed : {60.f, 0.f, 600.f, 120.f, 60.f}) {
         SCOPED_TRACE(speed);
         a.SetAngularSpeed(speed);
         a.GetTransform().LookAt(Pos(a) + glm::vec3(0, 0, 1));  // facing +z: yaw 0
         Step();
-        EXPECT_NEAR(yaw(), speed / 60.f, 0.05f) << "one frame's turn from +z toward +x";
+        EXPECT_NEAR(Yaw(a), speed / 60.f, 0.05f) << "one frame's turn from +z toward +x";
     }
     a.SetAngularSpeed(360.f);
     Step(30);
-    EXPECT_NEAR(yaw(), 90.f, 0.5f) << "turned back to where it walks";
+    EXPECT_NEAR(Yaw(a), 90.f, 0.5f) << "turned back to where it walks";
 }
 
 // Turned away by game code, a walking agent turns back the short way, also when that way passes
@@ -509,11 +510,7 @@ TEST_F(Nav, AWalkingAgentTurnsBackTheShortWay) {
     a.SetAngularSpeed(360.f);
     a.SetDestination({5, 0, 10});
     StepSeconds(1.0);
-    auto yaw = [&] {
-        glm::vec3 f = a.GetTransform().Forward();
-        return glm::degrees(std::atan2(f.x, f.z));
-    };
-    ASSERT_NEAR(yaw(), -90.f, 0.5f) << "walking along -x, facing it";
+    ASSERT_NEAR(Yaw(a), -90.f, 0.5f) << "walking along -x, facing it";
     struct Case {
         float from;  // yaw game code turns it to, degrees
         float step;  // the first frame's turn, at 60 degrees a second
@@ -525,7 +522,7 @@ TEST_F(Nav, AWalkingAgentTurnsBackTheShortWay) {
         const float r = glm::radians(c.from);
         a.GetTransform().LookAt(Pos(a) + glm::vec3(std::sin(r), 0, std::cos(r)));
         Step();
-        EXPECT_NEAR(std::remainder(yaw() - (c.from + c.step), 360.f), 0.f, 0.05f);
+        EXPECT_NEAR(std::remainder(Yaw(a) - (c.from + c.step), 360.f), 0.f, 0.05f);
     }
 }
 
